@@ -1,0 +1,90 @@
+#include "platform/reporter.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/cp932.h"
+#include "platform/sj.h"
+
+namespace {
+
+ZReportSink* g_Sink = nullptr;
+bool g_ShowWarning = false;
+bool g_Stderr = true;
+
+// Formatted texts and traced lines are limited to 511 characters.
+constexpr std::size_t kLineLimit = 511;
+
+std::string Format(const char* format, va_list ap) {
+  char buf[kLineLimit + 1];
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  return buf;
+}
+
+void Emit(const std::string& line, bool openFirst) {
+  if (g_Stderr) std::fprintf(stderr, "%s\n", zvn::Cp932ToUtf8(line).c_str());
+  if (!g_Sink) return;
+  if (openFirst) g_Sink->Open();
+  if (g_Sink->Exists()) g_Sink->Out(line);
+}
+
+std::string Traced(const char* format, int lineNumber, const std::string& text) {
+  char buf[kLineLimit + 1];
+  std::snprintf(buf, sizeof buf, format, lineNumber, text.c_str());
+  return buf;
+}
+
+}  // namespace
+
+void SetReportSink(ZReportSink* sink) { g_Sink = sink; }
+void SetReportShowWarning(bool on) { g_ShowWarning = on; }
+bool GetReportShowWarning() { return g_ShowWarning; }
+void SetReportStderr(bool on) { g_Stderr = on; }
+
+void ReportLoading(const std::string& fileName) {
+  if (g_ShowWarning) Emit(">> " + fileName + " を読み込んでいます."_sj, false);
+}
+
+void ReportFileNotFound(const std::string& fileName) {
+  Emit("【エラー】 ファイル "_sj + fileName + " が見つかりません."_sj, true);
+}
+
+void ReportError(const std::string& text) { Emit("【エラー】 "_sj + text, true); }
+
+void ReportErrorF(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string text = Format(format, ap);
+  va_end(ap);
+  ReportError(text);
+}
+
+void ReportWarning(const char* format, ...) {
+  if (!g_ShowWarning) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string text = Format(format, ap);
+  va_end(ap);
+  Emit("【警告】 "_sj + text, false);
+}
+
+void ReportScriptLine(int lineNumber, const std::string& text) {
+  if (g_ShowWarning) Emit(Traced("[%03d] %s", lineNumber, text), false);
+}
+
+void ReportErrorLine(int lineNumber, const std::string& text) {
+  Emit(Traced("→ [%03d] %s"_sj, lineNumber, text), false);
+}
+
+void ReportText(const std::string& text) {
+  if (g_ShowWarning) Emit(text, false);
+}
+
+void ReportTextF(const char* format, ...) {
+  if (!g_ShowWarning) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string text = Format(format, ap);
+  va_end(ap);
+  Emit(text, false);
+}
