@@ -1,0 +1,77 @@
+#include "graphics/bitmap_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zvn {
+
+namespace {
+
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+  Put16(p, v);
+  Put16(p + 2, v >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBitmap24(int width, int height,
+                                    const std::function<uint32_t(int x, int y)>& pixel) {
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  const size_t size = static_cast<size_t>(height) * stride + 54;
+  std::vector<uint8_t> out(size, 0);
+  uint8_t* h = out.data();
+  h[0] = 'B';
+  h[1] = 'M';
+  Put32(h + 2, static_cast<uint32_t>(size));
+  Put32(h + 10, 54);
+  Put32(h + 14, 40);
+  Put32(h + 18, static_cast<uint32_t>(width));
+  Put32(h + 22, static_cast<uint32_t>(height));  // positive: rows bottom-up
+  Put16(h + 26, 1);
+  Put16(h + 28, 24);
+  Put32(h + 38, 3780);
+  Put32(h + 42, 3780);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = h + 54 + static_cast<size_t>(height - 1 - y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t c = pixel(x, y);
+      row[3 * x] = static_cast<uint8_t>(c);
+      row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+      row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
+    }
+  }
+  return out;
+}
+
+int WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return 1;
+  fchmod(fd, 0644);
+  FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    close(fd);
+    unlink(temp.c_str());
+    return 1;
+  }
+  const bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
+  const bool synced = written && fsync(fileno(f)) == 0;
+  if (std::fclose(f) != 0 || !written || !synced) {
+    unlink(temp.c_str());
+    return written ? 3 : 2;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace zvn

@@ -1,0 +1,22 @@
+// Writing 24-bit BMP files (captures, thumbnails, plane dumps).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zvn {
+
+// The file bytes of a 24-bit bottom-up BMP of width x height whose pixel
+// (x, y) is pixel(x, y) as 0x..RRGGBB (the top byte is dropped). Rows are
+// padded to a multiple of 4 bytes; 3780 pixels per metre.
+std::vector<uint8_t> EncodeBitmap24(int width, int height,
+                                    const std::function<uint32_t(int x, int y)>& pixel);
+
+// Writes data to a temporary file beside path and renames it over path, so
+// a failure never leaves a half-written file. 0 ok, 1 the file could not be
+// made, 2 writing failed, 3 closing or renaming failed.
+int WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size);
+
+}  // namespace zvn

@@ -1,0 +1,72 @@
+// Per-pixel rules of the sixteen blits, as row kernels. Two semantics give
+// the same colour bytes except where noted: the plain one (32-bit integer
+// arithmetic) and the "MMX" one (saturating alpha in add and subtract, and
+// a destination weight of 256 minus the source weight in AlphaBlt). Each
+// semantics has a scalar reference; the SSE2 and AVX2 kernels must give the
+// same bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace zvn {
+
+enum BlitOp {
+  kOpBlt,
+  kOpBltFast,
+  kOpBlendHalf,
+  kOpBlendHalfFast,
+  kOpBlendBlt,
+  kOpBlendBltFast,
+  kOpAddBlt,
+  kOpAddBltFast,
+  kOpSubBlt,
+  kOpSubBltFast,
+  kOpBltRGB,
+  kOpBltRGBFast,
+  kOpAlphaBlendBlt,
+  kOpAlphaBlt,
+  kOpBltKeepAlpha,
+  kOpBltKeepAlphaFast,
+  kBlitOpCount
+};
+
+enum class BlitSemantics { Plain, Mmx };
+
+enum class BlitBackend { Scalar, Sse2, Avx2 };
+
+struct BlitParams {
+  uint32_t key = 0;     // the source's colour key
+  uint32_t dstMul = 0;  // BlendBlt, AlphaBlendBlt: per-channel 0..255
+  uint32_t srcMul = 0;
+};
+
+// dst[i] = rule(src[i], dst[i]) for i = 0..n-1, in that order.
+using BlitRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p);
+// dst[i] = rule(src[cols[i]], dst[i]), in order: the stretched and mirrored
+// rows of the reference traversal.
+using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const int32_t* cols, int n,
+                                  const BlitParams& p);
+
+struct BlitKernels {
+  BlitRowFn rows[kBlitOpCount];
+  BlitIndexedRowFn indexed[kBlitOpCount];  // scalar only; null in SIMD sets
+};
+
+// The kernel sets of each backend (null where a backend is not built in).
+const BlitKernels* GetScalarBlitKernels(BlitSemantics semantics);
+
+// The kernel set of one semantics on one backend; null when the backend is
+// not built in.
+const BlitKernels* GetBlitKernels(BlitSemantics semantics, BlitBackend backend);
+
+// Whether this processor runs the backend.
+bool BlitBackendSupported(BlitBackend backend);
+
+// The backend blits use: the best the processor has, unless forced.
+BlitBackend ActiveBlitBackend();
+// Test seam: forces a backend (it must be supported); ResetBlitBackend goes
+// back to detection.
+void ForceBlitBackend(BlitBackend backend);
+void ResetBlitBackend();
+
+}  // namespace zvn

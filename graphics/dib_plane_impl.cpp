@@ -1,0 +1,135 @@
+#include "graphics/dib_plane_impl.h"
+
+#include <algorithm>
+#include <new>
+
+#include "graphics/blit_setup.h"
+
+using zvn::BlitOp;
+
+CDIBPlaneImpl::CDIBPlaneImpl(zvn::BlitSemantics semantics) : m_Semantics(semantics) {}
+
+int CDIBPlaneImpl::Allocate(int width, int height) {
+  Release();
+  if (width <= 0 || height <= 0 || width > kMaxPlaneSide || height > kMaxPlaneSide) return 1;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  // Rows start on a 64-byte boundary for the vector kernels.
+  std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[bytes + 63]);
+  if (!memory) return 1;
+  try {
+    m_RowTable.resize(static_cast<size_t>(height));
+    m_Columns.resize(static_cast<size_t>(width));
+  } catch (const std::bad_alloc&) {
+    m_RowTable.clear();
+    m_Columns.clear();
+    return 1;
+  }
+  const uintptr_t raw = reinterpret_cast<uintptr_t>(memory.get());
+  m_Pixels = reinterpret_cast<uint32_t*>((raw + 63) & ~uintptr_t{63});
+  m_Memory = std::move(memory);
+  m_Rect = RECT{0, 0, width, height};
+  m_Pitch = width * 4;
+  for (int y = 0; y < height; ++y) m_RowTable[static_cast<size_t>(y)] = m_Pixels + static_cast<size_t>(y) * width;
+  return 0;
+}
+
+int CDIBPlaneImpl::Create(int width, int height) { return CreateFilled(width, height, kDefaultFillColor); }
+
+int CDIBPlaneImpl::CreateUncleared(int width, int height) { return Allocate(width, height); }
+
+int CDIBPlaneImpl::CreateFilled(int width, int height, uint32_t colour) {
+  if (int r = Allocate(width, height)) return r;
+  Clear(colour, nullptr);
+  return 0;
+}
+
+int CDIBPlaneImpl::Release() {
+  m_Memory.reset();
+  m_Pixels = nullptr;
+  m_RowTable.clear();
+  m_Columns.clear();
+  m_Rect = RECT{0, 0, 0, 0};
+  m_Pitch = 0;
+  m_Loaded = false;
+  m_HasAlpha = false;
+  return 0;
+}
+
+int CDIBPlaneImpl::Clear(uint32_t colour, const RECT* rect) {
+  if (!m_Pixels) return 1;
+  if (colour == kDefaultFillColor) colour = m_FillColor;
+  RECT r;
+  ClipRect(&r, rect);
+  for (int y = r.top; y < r.bottom; ++y) std::fill(GetRow(y) + r.left, GetRow(y) + r.right, colour);
+  return 0;
+}
+
+uint32_t CDIBPlaneImpl::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_Rect.right || y >= m_Rect.bottom) return 0;
+  return GetRow(y)[x];
+}
+
+void CDIBPlaneImpl::ClipRect(RECT* out, const RECT* rect) const {
+  RECT r = rect ? *rect : m_Rect;
+  r.left = std::max(r.left, m_Rect.left);
+  r.top = std::max(r.top, m_Rect.top);
+  r.right = std::min(r.right, m_Rect.right);
+  r.bottom = std::min(r.bottom, m_Rect.bottom);
+  *out = r;
+}
+
+int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x, int y,
+                        uint32_t dstMul, uint32_t srcMul, const RECT* srcRect, const SIZE* dstSize,
+                        RECT* clip) {
+  zvn::BlitSetup s;
+  if (!zvn::PrepareBlit(src.GetWidth(), src.GetHeight(), GetWidth(), GetHeight(), x, y, srcRect,
+                        dstSize, clip, mirror, &s)) {
+    return 0;
+  }
+  const zvn::BlitParams p{src.m_ColorKey, dstMul, srcMul};
+  const zvn::BlitKernels& k = *zvn::GetScalarBlitKernels(m_Semantics);
+  const int n = s.dst.right - s.dst.left;
+  const int rows = s.dst.bottom - s.dst.top;
+
+  if (s.unscaled && !mirror) {
+    for (int i = 0; i < rows; ++i) {
+      k.rows[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(s.src.top + i) + s.src.left, n, p);
+    }
+    return 0;
+  }
+
+  // Every row of a blit takes the same source columns.
+  int32_t* cols = m_Columns.data();
+  if (s.unscaled) {
+    for (int j = 0; j < n; ++j) cols[j] = s.src.right - 1 - j;
+  } else {
+    const int dir = mirror ? -1 : 1;
+    int64_t col = mirror ? s.src.right - 1 : s.src.left;
+    int64_t e = s.h.error;
+    for (int j = 0; j < n; ++j) {
+      cols[j] = static_cast<int32_t>(col);
+      col += dir * s.h.step;
+      e += s.h.remainder;
+      if (e >= 0) {
+        col += dir;
+        e -= s.h.denominator;
+      }
+    }
+  }
+  int row = s.src.top;
+  int64_t e = s.v.error;
+  for (int i = 0; i < rows; ++i) {
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(row), cols, n, p);
+    if (s.unscaled) {
+      ++row;
+      continue;
+    }
+    row += s.v.step;
+    e += s.v.remainder;
+    if (e >= 0) {
+      ++row;
+      e -= s.v.denominator;
+    }
+  }
+  return 0;
+}
