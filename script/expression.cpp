@@ -1,0 +1,303 @@
+#include "script/expression.h"
+
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/reporter.h"
+#include "platform/sj.h"
+#include "script/command_table.h"
+#include "script/script_line.h"
+#include "script/variables.h"
+
+namespace {
+
+// Longest token content (string literal, name) and number literal kept;
+// longer ones are cut at a character boundary and their rest skipped.
+constexpr std::size_t kTokenLimit = 9999;
+constexpr std::size_t kNumberLimit = 127;
+
+void Fail(const char* message, const ZScriptLine* line) {
+  ReportError(message);
+  if (line) ReportErrorLine(line->m_LineNumber, line->m_Text);
+}
+
+ZValue Operator(char c) { return ZValue(0, std::string(1, c)); }
+
+bool IsOperand(const ZValue& t) {
+  char k = t.Kind();
+  return k == 'n' || k == '"' || k == '#' || k == '$';
+}
+
+bool IsNameByte(char c) { return c >= '_' && c <= 'z'; }
+
+// A variable name from its sigil at text[pos]; gives the position behind it.
+std::size_t ReadName(std::string_view text, std::size_t pos, const ZScriptLine* line, std::string& name) {
+  std::size_t start = pos++;
+  while (pos < text.size() && IsNameByte(text[pos])) ++pos;
+  name.assign(text.substr(start, std::min(pos - start, kTokenLimit)));
+  if (pos - start > 4) Fail("変数名に問題があります."_sj, line);
+  return pos;
+}
+
+// Input mode from pos into raw (infix) tokens. Gives the position behind
+// the argument; closed is true when it ended at ',', '}' or the end.
+std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine* line, std::vector<ZValue>& raw,
+                      bool& closed) {
+  closed = false;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == ' ' || c == '\t') {
+      ++pos;
+    } else if (c == '"') {
+      std::string content;
+      std::size_t i = pos + 1;
+      bool open = true;
+      while (i < text.size()) {
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            if (content.size() < kTokenLimit) content += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          open = false;
+          break;
+        }
+        std::size_t n = zvn::CharLength(text, i);
+        if (content.size() + n <= kTokenLimit) content.append(text.substr(i, n));
+        i += n;
+      }
+      pos = i;
+      if (!open) raw.push_back(ZValue(0, "\"" + content));
+    } else if (c == '#' || c == '$') {
+      std::string name;
+      pos = ReadName(text, pos, line, name);
+      raw.push_back(ZValue(0, name));
+    } else if ((c >= '0' && c <= '9') || c == '.') {
+      std::size_t start = pos;
+      int points = 0;
+      while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.')) {
+        if (text[pos] == '.' && ++points == 2) Fail("小数点が重複しています."_sj, line);
+        ++pos;
+      }
+      raw.push_back(ZValue::Number(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit)))));
+    } else if (c == '%' || c == '&' || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' ||
+               c == '\\' || c == '^' || c == '|') {
+      raw.push_back(Operator(c));
+      ++pos;
+    } else if (c == '<' || c == '>' || c == '=' || c == '!') {
+      bool pair = pos + 1 < text.size() && text[pos + 1] == '=';
+      if (pair) {
+        raw.push_back(Operator(c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual));
+        pos += 2;
+      } else if (c == '!') {
+        Fail("数式もしくは文字式に誤りがあります."_sj, line);
+        return pos + 1;
+      } else {
+        raw.push_back(Operator(c));
+        ++pos;
+      }
+    } else if (c == '[') {
+      raw.push_back(Operator(kOpIndex));
+      raw.push_back(Operator('('));
+      ++pos;
+    } else if (c == ']') {
+      raw.push_back(Operator(')'));
+      ++pos;
+    } else if (c == ',' || c == '}') {
+      closed = true;
+      return pos + 1;
+    } else {
+      Fail("不適切な文字が使われています."_sj, line);
+      // A double-byte character is skipped whole: its trail byte starts nothing.
+      return pos + zvn::CharLength(text, pos);
+    }
+  }
+  closed = true;
+  return pos;
+}
+
+std::deque<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
+  const ZCommandTable& table = CommandTable();
+  std::deque<ZValue> out;
+  std::vector<char> stack;
+  const ZValue* pending = nullptr;
+  // True at the start, after '(' and after an operator other than ')'.
+  bool operandPlace = true;
+  for (const ZValue& t : raw) {
+    if (IsOperand(t)) {
+      pending = &t;
+      operandPlace = false;
+      continue;
+    }
+    char c = t.text[0];
+    if (pending) {
+      out.push_back(*pending);
+      pending = nullptr;
+    } else if (c == '-' && operandPlace) {
+      out.push_back(ZValue::Number(0));
+      c = kOpNegate;
+    }
+    if (c == '(') {
+      stack.push_back(c);
+    } else if (c == ')') {
+      while (!stack.empty() && stack.back() != '(') {
+        out.push_back(Operator(stack.back()));
+        stack.pop_back();
+      }
+      if (!stack.empty()) stack.pop_back();
+    } else {
+      int p = table.Precedence(c);
+      while (!stack.empty() && stack.back() != '(' && table.Precedence(stack.back()) <= p) {
+        out.push_back(Operator(stack.back()));
+        stack.pop_back();
+      }
+      stack.push_back(c);
+    }
+    operandPlace = c != ')';
+  }
+  if (pending) out.push_back(*pending);
+  return out;
+}
+
+ZFixed Compare(char op, ZFixed x, ZFixed y) {
+  bool r = false;
+  switch (op) {
+    case '<': r = x < y; break;
+    case '>': r = x > y; break;
+    case kOpGreaterEqual: r = x >= y; break;
+    case kOpLessEqual: r = x <= y; break;
+    case kOpEqual: r = x == y; break;
+    default: r = x != y; break;
+  }
+  return zvn::FlagToFixed(r);
+}
+
+}  // namespace
+
+std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
+                             std::deque<ZValue>& tokens, std::string& outputName) {
+  std::vector<ZValue> raw;
+  outputName.clear();
+  bool closed = false;
+  if (!outputMode) {
+    raw.push_back(Operator('('));
+    pos = ReadInput(text, pos, line, raw, closed);
+    if (closed) raw.push_back(Operator(')'));
+    tokens = ToPostfix(raw);
+    return pos;
+  }
+  int names = 0;
+  bool indexed = false;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == ' ' || c == '\t') {
+      ++pos;
+    } else if (c == '#' || c == '$') {
+      std::string name;
+      pos = ReadName(text, pos, line, name);
+      if (names++ == 0) outputName = name;
+    } else if (c == ',' || c == '}') {
+      ++pos;
+      break;
+    } else if (c == '[') {
+      indexed = true;
+      raw.push_back(Operator('('));
+      pos = ReadInput(text, pos + 1, line, raw, closed);
+      if (closed) raw.push_back(Operator(')'));
+      break;
+    } else {
+      Fail("不適切な引数か、不適切な文字があります."_sj, line);
+      pos += zvn::CharLength(text, pos);
+    }
+  }
+  if (names != 1) Fail("引数が不適切です."_sj, line);
+  if (indexed)
+    tokens = ToPostfix(raw);
+  else
+    tokens.assign(1, ZValue::Number(0));
+  return pos;
+}
+
+ZValue EvaluatePostfix(const std::deque<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line) {
+  if (tokens.empty()) return ZValue::Number(0);
+  std::vector<ZValue> stack;
+  for (const ZValue& t : tokens) {
+    if (IsOperand(t)) {
+      stack.push_back(t);
+      continue;
+    }
+    if (stack.size() < 2) {
+      Fail("数式もしくは文字式に誤りがあります."_sj, line);
+      return ZValue::Number(0);
+    }
+    ZValue y = std::move(stack.back());
+    stack.pop_back();
+    ZValue x = std::move(stack.back());
+    stack.pop_back();
+    char op = t.text[0];
+    if (op == kOpIndex) {
+      x.number = zvn::FixedAdd(x.number, vars.GetNumber(y));
+      stack.push_back(std::move(x));
+      continue;
+    }
+    if (x.IsStringKind()) {
+      if (op == '+') {
+        stack.push_back(ZValue::String(vars.GetString(x) + vars.GetString(y)));
+      } else if (op == '=') {
+        std::string s = vars.GetString(y);
+        vars.SetString(x, s);
+        stack.push_back(ZValue::String(s));
+      } else if (op == kOpEqual || op == kOpNotEqual) {
+        bool equal = vars.GetString(x) == vars.GetString(y);
+        stack.push_back(ZValue::Number((op == kOpEqual) == equal ? 1 : 0));
+      } else {
+        Fail("数式もしくは文字式に誤りがあります."_sj, line);
+        return ZValue::Number(0);
+      }
+      continue;
+    }
+    ZFixed r = 0;
+    switch (op) {
+      case '&':
+        r = vars.GetNumber(x) == 0 ? 0 : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        break;
+      case '|':
+        r = vars.GetNumber(x) != 0 ? zvn::kFixedOne : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        break;
+      case '=':
+        r = vars.GetNumber(y);
+        vars.SetNumber(x, r);
+        break;
+      case kOpNegate:
+        r = zvn::FixedNegate(vars.GetNumber(y));
+        break;
+      default: {
+        ZFixed a = vars.GetNumber(x), b = vars.GetNumber(y);
+        switch (op) {
+          case '+': r = zvn::FixedAdd(a, b); break;
+          case '-': r = zvn::FixedSub(a, b); break;
+          case '*': r = zvn::FixedMultiply(a, b); break;
+          case '/': r = zvn::FixedDivide(a, b); break;
+          case '%': r = zvn::FixedModulo(a, b); break;
+          case '\\': r = zvn::FixedIntegerDivide(a, b); break;
+          case '^': r = zvn::FixedPower(a, b); break;
+          default: r = Compare(op, a, b); break;
+        }
+      }
+    }
+    stack.push_back(ZValue::Number(r));
+  }
+  if (stack.empty()) return ZValue::Number(0);
+  const ZValue& top = stack.back();
+  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top));
+  if (top.Kind() == '$') return ZValue::String(vars.GetString(top));
+  return top;
+}
+
+ZValue EvaluateExpression(std::string_view text, ZVariableManager& vars) {
+  std::deque<ZValue> tokens;
+  std::string name;
+  TokenizeArgument(text, 0, false, nullptr, tokens, name);
+  return EvaluatePostfix(tokens, vars, nullptr);
+}

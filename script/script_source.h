@@ -1,0 +1,28 @@
+// The line source of the script file reader: an in-memory file of the
+// store, or a file read whole (loose, from a folder archive or a memory
+// view). Lines end at CR LF or at the end of the data; a lone CR or LF
+// belongs to the line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class ZScriptSource {
+ public:
+  // 0 opened; -1 empty name; 7 no in-memory file of that name; else the
+  // file reader's failure code.
+  int Open(const std::string& name);
+  // 0 a line; 1 no line left; 2 the line does not fit capacity (a file line
+  // of capacity - 1 bytes or more, an in-memory line of capacity or more);
+  // 3 nothing open or the in-memory file is gone.
+  int ReadLine(std::string& line, std::size_t capacity);
+  void Close();
+
+ private:
+  int m_ProxyIndex = -1;
+  int m_NextLine = 0;
+  std::string m_Data;
+  std::size_t m_Cursor = 0;
+  bool m_Open = false;
+};

@@ -1,0 +1,229 @@
+#include "script/variables.h"
+
+#include <algorithm>
+
+#include "platform/error_logger.h"
+#include "platform/reporter.h"
+#include "platform/sj.h"
+
+std::uint32_t MakeNameKey(std::string_view name) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < 4 && i < name.size() && name[i] != '\0'; ++i)
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return key;
+}
+
+std::string NameKeyToText(std::uint32_t key) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    char c = static_cast<char>((key >> (8 * i)) & 0xFF);
+    if (c == '\0') break;
+    out += c;
+  }
+  return out;
+}
+
+namespace {
+
+void ReportMismatch() { ReportError("型が一致しない."_sj); }
+
+void ReportUndeclared(const std::string& name) {
+  ReportError("宣言されていない変数("_sj + name + ") にアクセスした."_sj);
+}
+
+void ReportRange(const std::string& name) {
+  ReportError("変数("_sj + name + ") の添え字が宣言された範囲を超えた."_sj);
+}
+
+// Element access of one scope: absent key false; index outside the
+// declared elements reported and false.
+template <class Vector>
+auto* Element(Vector& elements, const std::string& name, int index) {
+  using Pointer = decltype(elements.data());
+  if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) {
+    ReportRange(name);
+    return Pointer{nullptr};
+  }
+  return elements.data() + index;
+}
+
+}  // namespace
+
+const VarData* ZScope::Find(const std::string& name) const {
+  auto it = m_Vars.find(MakeNameKey(name));
+  return it == m_Vars.end() ? nullptr : &it->second;
+}
+
+void ZScope::Define(const std::string& name, int count) {
+  std::uint32_t key = MakeNameKey(name);
+  if (m_Vars.count(key)) {
+    ReportError("既に宣言されている変数("_sj + name + ") を宣言した."_sj);
+    return;
+  }
+  if (count < 0) count = 0;
+  VarData& data = m_Vars[key];
+  if (!name.empty() && name[0] == '#')
+    data.numbers.assign(static_cast<std::size_t>(count), 0);
+  else if (!name.empty() && name[0] == '$')
+    data.strings.assign(static_cast<std::size_t>(count), std::string());
+  else
+  {
+    ErrorLogger().Out("ZScope::Define");
+    ErrorLogger().OutString(name);
+  }
+}
+
+bool ZScope::GetNumber(ZFixed& out, const std::string& name, int index) const {
+  out = 0;
+  const VarData* data = Find(name);
+  if (!data) return false;
+  const ZFixed* e = Element(data->numbers, name, index);
+  if (!e) return false;
+  out = *e;
+  return true;
+}
+
+bool ZScope::GetString(std::string& out, const std::string& name, int index) const {
+  out.clear();
+  const VarData* data = Find(name);
+  if (!data) return false;
+  const std::string* e = Element(data->strings, name, index);
+  if (!e) return false;
+  out = *e;
+  return true;
+}
+
+bool ZScope::SetNumber(ZFixed value, const std::string& name, int index) {
+  VarData* data = const_cast<VarData*>(Find(name));
+  if (!data) return false;
+  ZFixed* e = Element(data->numbers, name, index);
+  if (!e) return false;
+  *e = value;
+  return true;
+}
+
+bool ZScope::SetString(const std::string& value, const std::string& name, int index) {
+  VarData* data = const_cast<VarData*>(Find(name));
+  if (!data) return false;
+  std::string* e = Element(data->strings, name, index);
+  if (!e) return false;
+  *e = value;
+  return true;
+}
+
+bool ZScope::SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start) {
+  VarData* data = const_cast<VarData*>(Find(name));
+  if (!data) return false;
+  std::int64_t skipped = start < 0 ? -static_cast<std::int64_t>(start) : 0;
+  std::int64_t first = start < 0 ? 0 : start;
+  std::int64_t count = std::min(static_cast<std::int64_t>(data->numbers.size()) - first,
+                                static_cast<std::int64_t>(values.size()) - skipped);
+  for (std::int64_t i = 0; i < count; ++i)
+    data->numbers[static_cast<std::size_t>(first + i)] = values[static_cast<std::size_t>(skipped + i)];
+  return true;
+}
+
+ZVariableManager::ZVariableManager() : LocalScope(1) {}
+
+void ZVariableManager::PopLocalScope() {
+  if (LocalScope.size() > 1)
+    LocalScope.pop_back();
+  else
+    LocalScope.back().Clear();
+}
+
+void ZVariableManager::ResetLocalScopes() {
+  LocalScope.resize(1);
+  LocalScope.back().Clear();
+}
+
+ZFixed ZVariableManager::GetNumber(const ZValue& token) const {
+  if (token.Kind() == 'n') return token.number;
+  if (token.Kind() != '#') {
+    ReportMismatch();
+    return 0;
+  }
+  int index = zvn::FixedToInt(token.number);
+  ZFixed v = 0;
+  if (LocalScope.back().GetNumber(v, token.text, index) || m_WorkScope.GetNumber(v, token.text, index) ||
+      m_GameScope.GetNumber(v, token.text, index))
+    return v;
+  ReportUndeclared(token.text);
+  return 0;
+}
+
+std::string ZVariableManager::GetString(const ZValue& token) const {
+  if (token.Kind() == '"') return token.text.substr(1);
+  if (token.Kind() != '$') {
+    ReportMismatch();
+    return std::string();
+  }
+  int index = zvn::FixedToInt(token.number);
+  std::string v;
+  if (LocalScope.back().GetString(v, token.text, index) || m_WorkScope.GetString(v, token.text, index) ||
+      m_GameScope.GetString(v, token.text, index))
+    return v;
+  ReportUndeclared(token.text);
+  return std::string();
+}
+
+void ZVariableManager::SetNumber(const ZValue& token, ZFixed value) {
+  SetNumberByName(value, token.text, zvn::FixedToInt(token.number));
+}
+
+void ZVariableManager::SetString(const ZValue& token, const std::string& value) {
+  SetStringByName(value, token.text, zvn::FixedToInt(token.number));
+}
+
+void ZVariableManager::SetNumberByName(ZFixed value, const std::string& name, int index) {
+  if (name.empty() || name[0] != '#') {
+    ReportMismatch();
+    return;
+  }
+  if (LocalScope.back().SetNumber(value, name, index) || m_WorkScope.SetNumber(value, name, index) ||
+      m_GameScope.SetNumber(value, name, index))
+    return;
+  ReportUndeclared(name);
+}
+
+void ZVariableManager::SetStringByName(const std::string& value, const std::string& name, int index) {
+  if (name.empty() || name[0] != '$') {
+    ReportMismatch();
+    return;
+  }
+  if (LocalScope.back().SetString(value, name, index) || m_WorkScope.SetString(value, name, index) ||
+      m_GameScope.SetString(value, name, index))
+    return;
+  ReportUndeclared(name);
+}
+
+void ZVariableManager::SetNumbers(const ZValue& token, const std::vector<ZFixed>& values) {
+  if (token.Kind() != '#') {
+    ReportMismatch();
+    return;
+  }
+  int start = zvn::FixedToInt(token.number);
+  if (LocalScope.back().SetNumbers(values, token.text, start) || m_WorkScope.SetNumbers(values, token.text, start) ||
+      m_GameScope.SetNumbers(values, token.text, start))
+    return;
+  ReportUndeclared(token.text);
+}
+
+ZValue ZVariableManager::ToLiteral(const ZValue& token) const {
+  switch (token.Kind()) {
+    case '#':
+      return ZValue::Number(GetNumber(token));
+    case '$':
+      return ZValue::String(GetString(token));
+    case 'n':
+    case '"':
+      return token;
+    default:
+      ReportMismatch();
+      return ZValue::Number(0);
+  }
+}
+
+ZFixed ZVariableManager::GetNumberByName(const std::string& name, int index) const {
+  return GetNumber(ZValue(zvn::IntToFixed(index), name));
+}

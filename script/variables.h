@@ -1,0 +1,81 @@
+// Script variables: scopes of numeric ('#') and string ('$') arrays, and the
+// manager that looks a name up through the top local scope, the work scope
+// and the game scope, in that order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/value.h"
+
+// The first four bytes of a name, zero-padded, read little-endian: the
+// identity of variables, labels and definition lines.
+std::uint32_t MakeNameKey(std::string_view name);
+// The key back as text, at most four characters (for messages and dumps).
+std::string NameKeyToText(std::uint32_t key);
+
+struct VarData {
+  std::vector<ZFixed> numbers;
+  std::vector<std::string> strings;
+};
+
+// One scope. Every access answers false when this scope did not serve it,
+// so that the manager goes on with the next scope.
+class ZScope {
+ public:
+  void Define(const std::string& name, int count);
+  bool GetNumber(ZFixed& out, const std::string& name, int index) const;
+  bool GetString(std::string& out, const std::string& name, int index) const;
+  bool SetNumber(ZFixed value, const std::string& name, int index);
+  bool SetString(const std::string& value, const std::string& name, int index);
+  bool SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start);
+  void Clear() { m_Vars.clear(); }
+
+  // In ascending unsigned key order, the order of saving.
+  const std::map<std::uint32_t, VarData>& Vars() const { return m_Vars; }
+  std::map<std::uint32_t, VarData>& Vars() { return m_Vars; }
+
+ private:
+  const VarData* Find(const std::string& name) const;
+  std::map<std::uint32_t, VarData> m_Vars;
+};
+
+class ZVariableManager {
+ public:
+  ZVariableManager();
+
+  void DefineLocal(const std::string& name, int count) { LocalScope.back().Define(name, count); }
+  void DefineGame(const std::string& name, int count) { m_GameScope.Define(name, count); }
+  void DefineWork(const std::string& name, int count) { m_WorkScope.Define(name, count); }
+  void PushLocalScope() { LocalScope.emplace_back(); }
+  // The bottom scope stays: the stack is never empty.
+  void PopLocalScope();
+  void ClearLocalScope() { LocalScope.back().Clear(); }
+  void ResetLocalScopes();
+
+  ZFixed GetNumber(const ZValue& token) const;
+  std::string GetString(const ZValue& token) const;
+  void SetNumber(const ZValue& token, ZFixed value);
+  void SetString(const ZValue& token, const std::string& value);
+  void SetNumbers(const ZValue& token, const std::vector<ZFixed>& values);
+  ZValue ToLiteral(const ZValue& token) const;
+
+  ZFixed GetNumberByName(const std::string& name, int index) const;
+  void SetNumberByName(ZFixed value, const std::string& name, int index);
+  void SetStringByName(const std::string& value, const std::string& name, int index);
+
+  ZScope& WorkScope() { return m_WorkScope; }
+  ZScope& GameScope() { return m_GameScope; }
+  const ZScope& WorkScope() const { return m_WorkScope; }
+  const ZScope& GameScope() const { return m_GameScope; }
+
+  // Never empty; the back is the running file's or subroutine's scope.
+  std::vector<ZScope> LocalScope;
+
+ private:
+  ZScope m_WorkScope;
+  ZScope m_GameScope;
+};
