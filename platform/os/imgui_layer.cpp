@@ -1,0 +1,77 @@
+#include "platform/os/imgui_layer.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr float kFontPixels = 16.0f;
+const char* const kFontPaths[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+};
+
+// Keeps the caller's context current outside our calls: several windows
+// each own a context.
+class ContextScope {
+ public:
+  explicit ContextScope(ImGuiContext* context) : m_Saved(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+  }
+  ~ContextScope() { ImGui::SetCurrentContext(m_Saved); }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  ImGuiContext* m_Saved;
+};
+
+}  // namespace
+
+ZImGuiLayer::ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
+  ImGuiContext* saved = ImGui::GetCurrentContext();
+  m_Context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(m_Context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini beside the game
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  bool loaded = false;
+  for (const char* path : kFontPaths) {
+    if (access(path, R_OK) != 0) continue;
+    if (io.Fonts->AddFontFromFileTTF(path, kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+      loaded = true;
+      break;
+    }
+  }
+  if (!loaded) io.Fonts->AddFontDefault();
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGui_ImplSDLRenderer_Init(renderer);
+  ImGui::SetCurrentContext(saved);
+}
+
+ZImGuiLayer::~ZImGuiLayer() {
+  ImGuiContext* saved = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(m_Context);
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(m_Context);
+  ImGui::SetCurrentContext(saved == m_Context ? nullptr : saved);
+}
+
+void ZImGuiLayer::ProcessEvent(const SDL_Event& event) {
+  ContextScope scope(m_Context);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void ZImGuiLayer::Frame(const std::function<void()>& draw) {
+  ContextScope scope(m_Context);
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  draw();
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}

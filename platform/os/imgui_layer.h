@@ -1,0 +1,25 @@
+// One Dear ImGui context bound to one SDL window and its renderer, with the
+// Japanese font: menus, modals and the debug list draw through it.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+struct ImGuiContext;
+
+class ZImGuiLayer {
+ public:
+  ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer);
+  ~ZImGuiLayer();
+  ZImGuiLayer(const ZImGuiLayer&) = delete;
+  ZImGuiLayer& operator=(const ZImGuiLayer&) = delete;
+
+  void ProcessEvent(const SDL_Event& event);
+  // One ImGui frame: draw() between NewFrame and Render, then the draw data
+  // into the renderer (the caller presents).
+  void Frame(const std::function<void()>& draw);
+
+ private:
+  ImGuiContext* m_Context = nullptr;
+};

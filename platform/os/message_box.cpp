@@ -1,0 +1,145 @@
+#include "platform/os/message_box.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/os/application.h"
+
+namespace {
+
+struct Choice {
+  const char* label;
+  int answer;
+};
+
+// The first choice answers Enter, the last one Escape and a failed box.
+int Choices(ZMessageBoxButtons buttons, Choice out[2]) {
+  switch (buttons) {
+    case ZMessageBoxButtons::OkCancel:
+      out[0] = {"OK", IDOK};
+      out[1] = {"Cancel", IDCANCEL};
+      return 2;
+    case ZMessageBoxButtons::YesNo:
+      out[0] = {"Yes", IDYES};
+      out[1] = {"No", IDNO};
+      return 2;
+    case ZMessageBoxButtons::Ok:
+    default:
+      out[0] = {"OK", IDOK};
+      return 1;
+  }
+}
+
+class ModalOverlay : public ZWindowOverlay {
+ public:
+  ModalOverlay(const ZMessageBoxRequest& request) : m_Request(request) {
+    m_Count = Choices(request.buttons, m_Choices);
+    m_Title = zvn::Cp932ToUtf8(request.caption) + "##zvn_message_box";
+    m_Text = zvn::Cp932ToUtf8(request.text);
+  }
+  int GetAnswer() const { return m_Answer; }
+
+  void DrawOverlay() override {
+    if (!ImGui::IsPopupOpen(m_Title.c_str())) ImGui::OpenPopup(m_Title.c_str());
+    ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (!ImGui::BeginPopupModal(m_Title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::TextUnformatted(m_Text.c_str());
+    ImGui::Separator();
+    for (int i = 0; i < m_Count; ++i) {
+      if (i > 0) ImGui::SameLine();
+      if (ImGui::Button(m_Choices[i].label, ImVec2(96, 0))) m_Answer = m_Choices[i].answer;
+    }
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) m_Answer = m_Choices[0].answer;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) m_Answer = m_Choices[m_Count - 1].answer;
+    if (m_Answer >= 0) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+
+ private:
+  ZMessageBoxRequest m_Request;
+  Choice m_Choices[2];
+  int m_Count = 0;
+  int m_Answer = -1;
+  std::string m_Title, m_Text;
+};
+
+bool IsHeadless() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+class BuiltInResponder : public ZMessageBoxResponder {
+ public:
+  int Answer(const ZMessageBoxRequest& request) override {
+    Choice choices[2];
+    int count = Choices(request.buttons, choices);
+    int fallback = choices[count - 1].answer;
+    std::fprintf(stderr, "%s: %s\n", zvn::Cp932ToUtf8(request.caption).c_str(),
+                 zvn::Cp932ToUtf8(request.text).c_str());
+    // Nobody could answer a box in a headless run.
+    if (IsHeadless()) return fallback;
+    CApplication* app = CAppManager::GetApp();
+    ZNativeWindow* native = app ? app->GetWindow().GetHandle() : nullptr;
+    if (native && native->HasRenderer() && native->IsShown()) return Modal(app->GetWindow(), request);
+    return SdlBox(request, choices, count, fallback);
+  }
+
+ private:
+  // A nested loop that keeps showing the last picture under the box.
+  static int Modal(CWindow& window, const ZMessageBoxRequest& request) {
+    ModalOverlay overlay(request);
+    ZNativeWindow* native = window.GetHandle();
+    native->AddOverlay(&overlay);
+    while (overlay.GetAnswer() < 0 && window.GetHandle() == native) {
+      WindowBackend().PumpEvents(16);
+      window.PresentAgain();
+    }
+    if (window.GetHandle() == native) {
+      native->RemoveOverlay(&overlay);
+      window.PresentAgain();
+    }
+    return overlay.GetAnswer() < 0 ? IDCANCEL : overlay.GetAnswer();
+  }
+
+  static int SdlBox(const ZMessageBoxRequest& request, const Choice* choices, int count, int fallback) {
+    std::string caption = zvn::Cp932ToUtf8(request.caption);
+    std::string text = zvn::Cp932ToUtf8(request.text);
+    SDL_MessageBoxButtonData buttons[2];
+    for (int i = 0; i < count; ++i) {
+      Uint32 flags = 0;
+      if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      if (i == count - 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      buttons[i] = {flags, choices[i].answer, choices[i].label};
+    }
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = count;
+    data.buttons = buttons;
+    int answer = fallback;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) return fallback;
+    return answer;
+  }
+};
+
+BuiltInResponder g_BuiltIn;
+ZMessageBoxResponder* g_Responder = &g_BuiltIn;
+
+}  // namespace
+
+void SetMessageBoxResponder(ZMessageBoxResponder* responder) { g_Responder = responder ? responder : &g_BuiltIn; }
+
+int ShowMessageBox(const std::string& caption, const std::string& text, ZMessageBoxButtons buttons) {
+  CApplication* app = CAppManager::GetApp();
+  bool wasShown = app ? app->GetWindow().IsCursorShown() : false;
+  if (app) app->GetWindow().ShowCursor(true);
+  int answer = g_Responder->Answer({caption, text, buttons});
+  if (app) app->GetWindow().ShowCursor(wasShown);
+  return answer;
+}
