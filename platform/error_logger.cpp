@@ -2,24 +2,25 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
+
+#include "platform/memory_file.h"
 
 namespace {
 
 CErrorLogger g_BuiltIn;
 CErrorLogger* g_Current = &g_BuiltIn;
 
-std::tm LocalNow() {
+}  // namespace
+
+CErrorLogger& ErrorLogger() { return *g_Current; }
+void SetErrorLogger(CErrorLogger* logger) { g_Current = logger ? logger : &g_BuiltIn; }
+
+std::tm CErrorLogger::LocalTime() const {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
   return tm;
 }
-
-}  // namespace
-
-CErrorLogger& ErrorLogger() { return *g_Current; }
-void SetErrorLogger(CErrorLogger* logger) { g_Current = logger ? logger : &g_BuiltIn; }
 
 int CErrorLogger::Out(const char* format, ...) {
   char buf[2048];
@@ -33,15 +34,15 @@ int CErrorLogger::Out(const char* format, ...) {
 int CErrorLogger::OutString(const std::string& text) {
   m_LastMessage = text;
   if (m_Mode != 1) return 0;
-  std::tm tm = LocalNow();
+  std::tm tm = LocalTime();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d/%02d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                 tm.tm_sec);
-  std::FILE* f = std::fopen("ErrorLog.txt", "a");
-  if (!f) return 1;
-  bool ok = std::fprintf(f, "%s : %s\n", stamp, text.c_str()) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 0 : 1;
+  CMemoryFile file;
+  if (file.Open("ErrorLog.txt", "aw+") != 0) return 1;
+  int rc = file.WriteString(std::string(stamp) + " : " + text + "\n");
+  bool closed = file.Close() == 0;
+  return rc == 0 && closed ? 0 : 1;
 }
 
 int CErrorLogger::OutNumber(int n) { return Out("%d", n); }
@@ -56,17 +57,16 @@ int CErrorLogger::OutIntArrayTitled(const std::vector<int>& values, const std::s
 
 int CErrorLogger::WriteLines(const std::vector<std::string>& lines, const std::string& fileName) {
   if (m_Mode != 1) return 0;
-  std::FILE* f = std::fopen(fileName.c_str(), "w");
-  if (!f) return 1;
-  bool ok = true;
-  for (const std::string& line : lines) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 0 : 1;
+  std::vector<std::string> ended;
+  ended.reserve(lines.size());
+  for (const std::string& line : lines) ended.push_back(line + "\n");
+  CMemoryFile file;
+  return file.WriteLines(ZPath::Absolute(fileName), ended) == 0 ? 0 : 1;
 }
 
 int CErrorLogger::WriteLinesStamped(const std::vector<std::string>& lines, const std::string& prefix,
                                     const std::string& extension) {
-  std::tm tm = LocalNow();
+  std::tm tm = LocalTime();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d%02d-%02d%02d-%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                 tm.tm_sec);

@@ -2,6 +2,7 @@
 // every message with its date and time to "ErrorLog.txt".
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class CErrorLogger {
   virtual std::string GetLastMessage() const;
 
  protected:
+  // The local time of the stamps; tests fix it.
+  virtual std::tm LocalTime() const;
+
   int m_Mode = 0;
   std::string m_LastMessage;
 };

@@ -1,0 +1,344 @@
+#include "platform/file_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/cp932.h"
+
+namespace {
+
+std::string g_BaseFolder;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Positions of the separators of a CP932 text; trail bytes are skipped.
+std::vector<std::size_t> Separators(const std::string& text) {
+  std::vector<std::size_t> seps;
+  for (std::size_t i = 0; i < text.size(); i += zvn::CharLength(text, i))
+    if (IsSeparator(text[i])) seps.push_back(i);
+  return seps;
+}
+
+std::string SlashesForward(const std::string& text) {
+  std::string out = text;
+  for (std::size_t i = 0; i < out.size(); i += zvn::CharLength(out, i))
+    if (out[i] == '\\') out[i] = '/';
+  return out;
+}
+
+std::string CurrentFolder() {
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return "/";
+  return buf;
+}
+
+// Cuts the last folder of a native folder path ending in "/"; the root stays.
+void CutNativeFolder(std::string& base) {
+  if (base.size() <= 1) return;
+  std::size_t pos = base.find_last_of('/', base.size() - 2);
+  if (pos == std::string::npos) return;
+  base.resize(pos + 1);
+}
+
+struct Normalized {
+  std::string base;  // native, ends in "/" (empty for names kept as they are)
+  std::string rest;  // game data, CP932
+};
+
+Normalized NormalizeParts(const std::string& name) {
+  bool colon = name.find(':') != std::string::npos;
+  if (colon || (name.size() >= 2 && name[0] == '\\' && name[1] == '\\')) return {"", name};
+  Normalized n{GetBaseFolder(), name};
+  std::size_t i = 0;
+  for (;;) {
+    std::string_view r(n.rest.data() + i, n.rest.size() - i);
+    if (r.size() >= 3 && r[0] == '.' && r[1] == '.' && IsSeparator(r[2])) {
+      CutNativeFolder(n.base);
+      i += 3;
+    } else if (r.size() >= 2 && r[0] == '.' && IsSeparator(r[1])) {
+      i += 2;
+    } else if (!r.empty() && IsSeparator(r[0])) {
+      i += 1;
+    } else {
+      break;
+    }
+  }
+  n.rest.erase(0, i);
+  return n;
+}
+
+bool Stat(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return Stat(path, st);
+}
+
+// The UTF-8 form of a game-data component, empty when it has none.
+std::string Utf8Form(const std::string& part) {
+  bool ascii = std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return part;
+  std::string out;
+  return zvn::TryCp932ToUtf8(part, out) ? out : std::string();
+}
+
+// The CP932 form of a folder entry for comparing: entries in UTF-8 are
+// converted, entries in raw bytes are taken as they are.
+std::string EntryAsCp932(const std::string& entry) {
+  std::string out;
+  return zvn::TryUtf8ToCp932(entry, out) ? out : entry;
+}
+
+struct ListingCache {
+  std::mutex lock;
+  std::map<std::string, std::vector<std::string>> folders;
+};
+
+ListingCache& Cache() {
+  static ListingCache cache;
+  return cache;
+}
+
+const std::vector<std::string>& ListingLocked(ListingCache& cache, const std::string& folder) {
+  auto it = cache.folders.find(folder);
+  if (it != cache.folders.end()) return it->second;
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.empty() ? "." : folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return cache.folders.emplace(folder, std::move(names)).first->second;
+}
+
+// The entry of a folder that a game-data component names: its UTF-8 form,
+// its raw bytes, then the first entry equal to it without regard to ASCII case.
+std::string MatchInFolder(const std::string& folder, const std::string& part) {
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  const std::vector<std::string>& names = ListingLocked(cache, folder);
+  std::string utf8 = Utf8Form(part);
+  if (!utf8.empty() && std::binary_search(names.begin(), names.end(), utf8)) return utf8;
+  if (std::binary_search(names.begin(), names.end(), part)) return part;
+  for (const std::string& n : names)
+    if (zvn::EqualsIgnoreAsciiCase(EntryAsCp932(n), part) || zvn::EqualsIgnoreAsciiCase(n, part)) return n;
+  return "";
+}
+
+std::string Append(const std::string& folder, const std::string& part) {
+  if (folder.empty()) return part;
+  if (folder.back() == '/') return folder + part;
+  return folder + "/" + part;
+}
+
+// Resolves the first count components; empty when one of them is missing.
+std::string ResolvePrefix(const zvn::PathParts& path, std::size_t count) {
+  std::string cur = path.rooted ? "/" : "";
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& part = path.parts[i];
+    if (i < path.firstDataPart || part == "." || part == "..") {
+      cur = Append(cur, part);
+      continue;
+    }
+    std::string found = MatchInFolder(cur, part);
+    if (found.empty()) return "";
+    cur = Append(cur, found);
+  }
+  return cur;
+}
+
+}  // namespace
+
+void SetBaseFolder(const std::string& path) {
+  std::string base = path;
+  if (!base.empty() && base[0] == '"') {
+    base.erase(0, 1);
+    std::size_t quote = base.find('"');
+    if (quote != std::string::npos) base.resize(quote);
+    if (base.find('.') != std::string::npos) {
+      GetParentFolder(base);
+      g_BaseFolder = SlashesForward(base);
+      return;
+    }
+  }
+  if (base.empty() || !IsSeparator(base.back())) base += "/";
+  g_BaseFolder = base;
+}
+
+void InitBaseFolder() { SetBaseFolder(CurrentFolder()); }
+
+std::string GetBaseFolder() {
+  if (g_BaseFolder.empty()) InitBaseFolder();
+  return g_BaseFolder;
+}
+
+std::string NormalizePath(const std::string& name) {
+  Normalized n = NormalizeParts(name);
+  return n.base + SlashesForward(n.rest);
+}
+
+bool GetParentFolder(std::string& path) {
+  if (path.empty()) return true;
+  std::vector<std::size_t> seps = Separators(path);
+  // A network name's leading "\\server\" is never cut.
+  std::size_t keep = 0;
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+    auto it = std::find_if(seps.begin(), seps.end(), [](std::size_t p) { return p >= 2; });
+    keep = it == seps.end() ? path.size() : *it + 1;
+  }
+  if (!IsSeparator(path.back())) {
+    if (seps.empty()) {
+      path += "\\";
+      return false;
+    }
+    if (seps.back() + 1 < keep) return true;
+    path.resize(seps.back() + 1);
+    return false;
+  }
+  if (seps.size() == 1) return true;
+  std::size_t cut = seps[seps.size() - 2] + 1;
+  if (cut < keep) return true;
+  path.resize(cut);
+  return false;
+}
+
+std::string GetPathFileName(const std::string& path) {
+  std::vector<std::size_t> seps = Separators(path);
+  return seps.empty() ? path : path.substr(seps.back() + 1);
+}
+
+std::string GetPathSuffix(const std::string& path) {
+  std::string file = GetPathFileName(path);
+  std::size_t dot = std::string::npos;
+  for (std::size_t i = 0; i < file.size(); i += zvn::CharLength(file, i))
+    if (file[i] == '.') dot = i;
+  return dot == std::string::npos ? std::string() : file.substr(dot + 1);
+}
+
+void ToLowerInPlace(std::string& text) { text = zvn::AsciiLower(text); }
+
+int MakeTempFileName(std::string& out) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string folder = (dir && *dir) ? dir : "/tmp";
+  std::string templ = Append(folder, "ZVNXXXXXX");
+  int fd = mkstemp(templ.data());
+  if (fd < 0) return 2;
+  close(fd);
+  out = templ;
+  return 0;
+}
+
+namespace zvn {
+
+PathParts SplitPath(const ZPath& name) {
+  PathParts p;
+  auto addNative = [&p](const std::string& text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('/', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) p.parts.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  if (name.IsAbsolute()) {
+    p.rooted = !name.Text().empty() && name.Text()[0] == '/';
+    addNative(name.Text());
+    p.firstDataPart = p.parts.size();
+    return p;
+  }
+  Normalized n = NormalizeParts(name.Text());
+  p.rooted = n.base.empty() ? IsSeparator(n.rest.empty() ? ' ' : n.rest[0]) : n.base[0] == '/';
+  addNative(n.base);
+  p.firstDataPart = p.parts.size();
+  std::size_t start = 0;
+  for (std::size_t sep : Separators(n.rest)) {
+    if (sep > start) p.parts.push_back(n.rest.substr(start, sep - start));
+    start = sep + 1;
+  }
+  if (start < n.rest.size()) p.parts.push_back(n.rest.substr(start));
+  return p;
+}
+
+std::string JoinPath(const PathParts& path, std::size_t count) {
+  std::string out = path.rooted ? "/" : "";
+  for (std::size_t i = 0; i < count && i < path.parts.size(); ++i) out = Append(out, path.parts[i]);
+  return out;
+}
+
+std::string ResolveExisting(const PathParts& path) {
+  std::size_t n = path.parts.size();
+  // The common cases first: the whole name in UTF-8, then in raw bytes.
+  PathParts utf8 = path;
+  bool converts = true;
+  for (std::size_t i = path.firstDataPart; i < n && converts; ++i) {
+    utf8.parts[i] = Utf8Form(path.parts[i]);
+    converts = !utf8.parts[i].empty();
+  }
+  if (converts) {
+    std::string p = JoinPath(utf8, n);
+    if (PathExists(p)) return p;
+  }
+  std::string raw = JoinPath(path, n);
+  if (PathExists(raw)) return raw;
+  if (path.firstDataPart >= n) return "";
+  std::string found = ResolvePrefix(path, n);
+  return PathExists(found) ? found : "";
+}
+
+std::string ResolveExisting(const ZPath& name) {
+  if (name.IsEmpty()) return "";
+  if (name.IsAbsolute()) return PathExists(name.Text()) ? name.Text() : "";
+  return ResolveExisting(SplitPath(name));
+}
+
+std::string ResolveForWrite(const ZPath& name) {
+  if (name.IsEmpty()) return "";
+  if (name.IsAbsolute()) return name.Text();
+  PathParts path = SplitPath(name);
+  if (path.parts.size() <= path.firstDataPart) return "";
+  std::size_t last = path.parts.size() - 1;
+  std::string folder;
+  if (last <= path.firstDataPart) {
+    folder = JoinPath(path, last);
+  } else {
+    PathParts parent = path;
+    parent.parts.pop_back();
+    folder = ResolveExisting(parent);
+    if (folder.empty()) return "";
+  }
+  struct stat st;
+  if (!Stat(folder.empty() ? "." : folder, st) || !S_ISDIR(st.st_mode)) return "";
+  std::string found = MatchInFolder(folder, path.parts[last]);
+  if (!found.empty()) return Append(folder, found);
+  std::string utf8 = Utf8Form(path.parts[last]);
+  return Append(folder, utf8.empty() ? path.parts[last] : utf8);
+}
+
+void ClearFileNameCache() {
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.folders.clear();
+}
+
+void ForgetFolderListing(const std::string& nativeFile) {
+  std::size_t slash = nativeFile.find_last_of('/');
+  std::string folder;
+  if (slash == 0)
+    folder = "/";
+  else if (slash != std::string::npos)
+    folder = nativeFile.substr(0, slash);
+  ListingCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.folders.erase(folder);
+}
+
+}  // namespace zvn
