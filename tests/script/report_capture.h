@@ -41,3 +41,10 @@ class ReportCapture : public ZReportSink {
 };
 
 }  // namespace zvn::testing
+
+#include <ostream>
+
+#include "script/value.h"
+
+// Readable values in failure messages.
+inline void PrintTo(const ZValue& v, std::ostream* os) { *os << "{" << v.number << ", \"" << v.text << "\"}"; }

@@ -1,0 +1,220 @@
+#include "script/script_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/sj.h"
+#include "report_capture.h"
+#include "script/command_table.h"
+#include "script/variables.h"
+
+namespace {
+
+using zvn::kFixedOne;
+
+std::string Error(const std::string& text) { return "【エラー】 "_sj + text; }
+std::string Trace(int line, const std::string& text) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%03d", line);
+  return std::string("→ ["_sj) + buf + "] " + text;
+}
+
+// One argument of the letter's kind, as a script writes it.
+std::string SampleArgument(char letter, int i) {
+  switch (letter) {
+    case 'N': return std::to_string(i + 1);
+    case 'S': return "\"s" + std::to_string(i) + "\"";
+    case 'A': return i % 2 ? "\"a\"" : "7";
+    case 'n': return "#n" + std::string(1, static_cast<char>('a' + i % 26));
+    case 's': return "$s[" + std::to_string(i) + "]";
+    default: return "#a";
+  }
+}
+
+TEST(CommandTable, HoldsTheSignaturesOf130Commands) {
+  const ZCommandTable& table = CommandTable();
+  int commands = 0;
+  for (int code = 0; code < ZCommandTable::kSize; ++code) commands += table.Exists(code);
+  EXPECT_EQ(commands, 130);
+  EXPECT_STREQ(table.Signature(CommandCode('C', 'E', 'D')), "");
+  EXPECT_STREQ(table.Signature(CommandCode('L', 'P', 'A')), " NNNNNNNNNNN");
+  EXPECT_STREQ(table.Signature(CommandCode('S', 'B', 'R')), "A.");
+  EXPECT_STREQ(table.Signature(CommandCode('A', 'A', 'A')), "-");
+  EXPECT_STREQ(table.Signature(-1), "-");
+  EXPECT_EQ(table.Precedence('`'), 1);
+  EXPECT_EQ(table.Precedence('('), -20);
+  EXPECT_EQ(table.Precedence('a'), 0);
+  EXPECT_EQ(table.Precedence('\x90'), 0);
+}
+
+TEST(CommandTable, ArgumentKindsRepeatTheLetterBeforeTheDot) {
+  zvn::testing::ReportCapture capture;
+  std::string kinds;
+  for (int i = 0; i < 7; ++i) kinds += GetArgumentKind(" NNSN.", i);
+  EXPECT_EQ(kinds, "NNSNNNN");
+  EXPECT_EQ(GetArgumentKind("A.", 0), 'A');
+  EXPECT_EQ(GetArgumentKind("A.", 3), 'A');
+  EXPECT_TRUE(capture.lines.empty());
+  EXPECT_EQ(GetArgumentKind(" NS", 2), 0);
+  EXPECT_EQ(capture.lines, std::vector<std::string>{Error("引数が多すぎます."_sj)});
+}
+
+// Every command of the table with one argument per letter (a repeated
+// letter twice more) parses without a report and keeps the letters.
+TEST(ParseScriptLine, SampleLineForEverySignature) {
+  zvn::testing::ReportCapture capture;
+  for (const char* source : ZCommandTable::Sources()) {
+    int code = CommandCode(source[1], source[2], source[3]);
+    const char* entry = CommandTable().Signature(code);
+    std::string kinds;
+    std::size_t n = std::strlen(entry);
+    for (std::size_t i = 1; i < n; ++i)
+      if (entry[i] != '.') kinds += entry[i];
+    if (n == 2 && entry[1] == '.') kinds = entry[0];
+    if (n >= 2 && entry[n - 1] == '.') kinds += std::string(2, entry[n - 2]);
+    std::string text = std::string(source, 4);
+    for (std::size_t i = 0; i < kinds.size(); ++i) text += (i ? "," : " ") + SampleArgument(kinds[i], static_cast<int>(i));
+    ZScriptLine line;
+    ParseScriptLine(text, 12, line);
+    EXPECT_EQ(line.m_Code, code) << text;
+    ASSERT_EQ(line.m_Arguments.size(), kinds.size()) << text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      const ZScriptArgument& arg = line.m_Arguments[i];
+      EXPECT_EQ(arg.m_Kind, kinds[i]) << text;
+      EXPECT_EQ(arg.m_Tokens.size(), 1u) << text;
+      if (kinds[i] == 'n' || kinds[i] == 's' || kinds[i] == 'a') {
+        EXPECT_EQ(arg.m_Tokens[0].text, arg.m_OutputName);
+      }
+    }
+    EXPECT_TRUE(capture.lines.empty()) << text << ": " << (capture.lines.empty() ? "" : capture.lines[0]);
+    capture.lines.clear();
+  }
+}
+
+TEST(ParseScriptLine, TooFewTooManyAndWrongKinds) {
+  zvn::testing::ReportCapture capture;
+  for (const char* source : ZCommandTable::Sources()) {
+    int code = CommandCode(source[1], source[2], source[3]);
+    const char* entry = CommandTable().Signature(code);
+    std::size_t n = std::strlen(entry);
+    if (n <= 1) continue;
+    std::string bare(source, 4);
+    ZScriptLine line;
+    capture.lines.clear();
+    ParseScriptLine(bare, 3, line);
+    if (entry[1] == '.')
+      EXPECT_TRUE(capture.lines.empty()) << bare;
+    else
+      EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が少なすぎます."_sj), Trace(3, bare)})) << bare;
+
+    if (entry[n - 1] != '.') {
+      std::string text = bare;
+      for (std::size_t i = 1; i <= n; ++i) text += (i > 1 ? "," : " ") + SampleArgument(entry[i < n ? i : n - 1], 0);
+      capture.lines.clear();
+      ParseScriptLine(text, 4, line);
+      EXPECT_EQ(line.m_Arguments.size(), n) << text;
+      EXPECT_EQ(line.m_Arguments.back().m_Kind, 0) << text;
+      EXPECT_EQ(capture.lines, std::vector<std::string>{Error("引数が多すぎます."_sj)}) << text;
+    }
+
+    char first = entry[1] == '.' ? entry[0] : entry[1];
+    const char* wrong = first == 'N' || first == 'n' ? "\"x\"" : first == 'S' || first == 's' ? "1" : nullptr;
+    if (first == 'n') wrong = "$x";
+    if (first == 's') wrong = "#x";
+    if (!wrong) continue;
+    std::string text = bare + " " + wrong;
+    capture.lines.clear();
+    ParseScriptLine(text, 5, line);
+    EXPECT_EQ(line.m_Code, code);
+    ASSERT_GE(capture.lines.size(), 2u) << text;
+    EXPECT_EQ(capture.lines[0], Error("引数が不適切です."_sj)) << text;
+    EXPECT_EQ(capture.lines[1], Trace(5, text)) << text;
+  }
+}
+
+TEST(ParseScriptLine, CodesOfLabelsTextAndFailedCommands) {
+  zvn::testing::ReportCapture capture;
+  struct Case {
+    const char* text;
+    int code;
+    std::vector<std::string> report;
+  };
+  const Case cases[] = {
+      {":12", kLineCodeLabel, {}},
+      {"Hello#", kLineCodeText, {}},
+      {"@CED", CommandCode('C', 'E', 'D'), {}},
+      {"@CED ", CommandCode('C', 'E', 'D'), {}},
+      {"@CED anything at all", CommandCode('C', 'E', 'D'), {}},
+      {"@SBR", CommandCode('S', 'B', 'R'), {}},
+      {"@LLD 1", CommandCode('L', 'L', 'D'), {}},
+      {"@CWT\t5", CommandCode('C', 'W', 'T'), {}},
+      {"@cwt 5", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@cwt 5")}},
+      {"@AAA 5", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@AAA 5")}},
+      {"@CW", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@CW")}},
+      {"@CWT1", kLineCodeInvalid, {Error("@CWT1"), Error("命令と引数の間に空白がありません."_sj)}},
+  };
+  for (const auto& c : cases) {
+    capture.lines.clear();
+    ZScriptLine line;
+    ParseScriptLine(c.text, 9, line);
+    EXPECT_EQ(line.m_Code, c.code) << c.text;
+    EXPECT_EQ(line.m_Text, c.text);
+    EXPECT_EQ(line.m_LineNumber, 9);
+    EXPECT_EQ(capture.lines, c.report) << c.text;
+    if (c.code <= 0) {
+      EXPECT_TRUE(line.m_Arguments.empty()) << c.text;
+    }
+  }
+}
+
+TEST(ParseScriptLine, FoldsConstantsAndKeepsVariablesForRunTime) {
+  zvn::testing::ReportCapture capture;
+  ZScriptLine line;
+  ParseScriptLine("@CWT 1+2", 1, line);
+  ASSERT_EQ(line.m_Arguments.size(), 1u);
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue::Number(3 * kFixedOne)});
+
+  ParseScriptLine("@CWT #abc", 1, line);
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue(0, "#abc")});
+
+  ParseScriptLine("@CWT #abc+1", 1, line);
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens.size(), 3u);
+  ZVariableManager vars;
+  vars.DefineWork("#abc", 1);
+  vars.SetNumber(ZValue(0, "#abc"), 4 * kFixedOne);
+  std::vector<ZValue> values;
+  EvaluateLineArguments(line, vars, values);
+  EXPECT_EQ(values, std::vector<ZValue>{ZValue::Number(5 * kFixedOne)});
+
+  ParseScriptLine("@CLS #abc", 1, line);
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue(0, "#abc")});
+  ParseScriptLine("@CLS #abc[#abc-1]", 1, line);
+  EvaluateLineArguments(line, vars, values);
+  EXPECT_EQ(values, std::vector<ZValue>{ZValue(3 * kFixedOne, "#abc")});
+  EXPECT_TRUE(capture.lines.empty());
+
+  ParseScriptLine("@CLS $abc", 2, line);
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が不適切です."_sj), Trace(2, "@CLS $abc")}));
+
+  // A run-time value of the wrong kind is reported and kept.
+  capture.lines.clear();
+  vars.DefineWork("$t", 1);
+  ParseScriptLine("@CWT $t+\"a\"", 3, line);
+  EXPECT_TRUE(capture.lines.empty());
+  EvaluateLineArguments(line, vars, values);
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が不適切です."_sj), Trace(3, "@CWT $t+\"a\"")}));
+  EXPECT_EQ(values, std::vector<ZValue>{ZValue::String("a")});
+}
+
+TEST(ParseScriptLine, CommaTrailBytesStayInsideStrings) {
+  zvn::testing::ReportCapture capture;
+  ZScriptLine line;
+  // 0x81 0x7B and 0x95 0x5C are double-byte characters whose trail bytes are '{' and '\'.
+  ParseScriptLine("@CSM \"\x81\x7B\x95\x5C\",\"b\",3", 1, line);
+  ASSERT_EQ(line.m_Arguments.size(), 3u);
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens[0], ZValue::String("\x81\x7B\x95\x5C"));
+  EXPECT_TRUE(capture.lines.empty());
+}
+
+}  // namespace
