@@ -60,6 +60,7 @@ int CDIBPlaneImpl::Clear(uint32_t colour, const RECT* rect) {
   if (colour == kDefaultFillColor) colour = m_FillColor;
   RECT r;
   ClipRect(&r, rect);
+  if (r.left >= r.right) return 0;
   for (int y = r.top; y < r.bottom; ++y) std::fill(GetRow(y) + r.left, GetRow(y) + r.right, colour);
   return 0;
 }
