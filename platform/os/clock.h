@@ -53,7 +53,7 @@ class CStopwatch {
  public:
   CStopwatch() { Reset(); }
   virtual ~CStopwatch() = default;
-  void Reset() { m_Start = GetTime(); }
+  void Reset() { m_Start = ::GetTime(); }
   std::uint32_t GetTime() const { return ::GetTime() - m_Start; }
 
  private:
