@@ -1,0 +1,145 @@
+// The rule functions of the mahjong game. ZMJAIAssist has no state: every
+// function takes hand records and a player status, reads the round state and
+// the rule block (MJRound(), MJRule()) directly, answers an int code and logs
+// inconsistent input to the error logger with texts that begin with the
+// function's name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mahjong/rules/mj_records.h"
+
+// Yaku slots of ZMJYakuInfo::m_Yaku.
+enum ZMJYakuSlot {
+  kYakuPinfu = 0,
+  kYakuTanyao = 1,
+  kYakuIipeikou = 2,
+  kYakuHaku = 3,
+  kYakuHatsu = 4,
+  kYakuChun = 5,
+  kYakuJikaze = 6,
+  kYakuBakaze = 7,
+  kYakuChanta = 8,
+  kYakuHonroutou = 9,
+  kYakuSanshoku = 10,
+  kYakuIttsu = 11,
+  kYakuToitoi = 12,
+  kYakuSanshokuDoukou = 13,
+  kYakuSanankou = 14,
+  kYakuSankantsu = 15,
+  kYakuShousangen = 16,
+  kYakuChiitoitsu = 17,
+  kYakuIsshokuSanjun = 18,
+  kYakuSanrenkou = 19,
+  kYakuRyanpeikou = 20,
+  kYakuJunchan = 21,
+  kYakuHonitsu = 22,
+  kYakuChinitsu = 23,
+  kYakuSuuankou = 24,
+  kYakuSuuankouTanki = 25,
+  kYakuDaisangen = 26,
+  kYakuTsuuiisou = 27,
+  kYakuShousuushii = 28,
+  kYakuDaisuushii = 29,
+  kYakuRyuuiisou = 30,
+  kYakuChuuren = 31,
+  kYakuJunseiChuuren = 32,
+  kYakuChinroutou = 33,
+  kYakuSuukantsu = 34,
+  kYakuSuurenkou = 35,
+  kYakuDaisharin = 36,
+  kYakuKokushi = 37,
+  kYakuKokushi13 = 38,
+  kYakuDora = 39,
+  kYakuUraDora = 40,
+  kYakuKanDora = 41,
+  kYakuKanUraDora = 42,
+  kYakuAkaDora = 43,
+  kYakuReach = 44,
+  kYakuDoubleReach = 45,
+  kYakuIppatsu = 46,
+  kYakuMenzenTsumo = 47,
+  kYakuRinshan = 48,
+  kYakuChankan = 49,
+  kYakuHaitei = 50,
+  kYakuHoutei = 51,
+  kYakuTenhou = 52,
+  kYakuChiihou = 53,
+  kYakuRenhou = 54,
+  kYakuPaarenchan = 55,
+  kYakuShiisanPuutaa = 56,
+  kYakuNone = 57,
+};
+
+// Items of the fu breakdown word: the form in bits 0-3, the win type in
+// 4-7, the wait in 8-11, then one nibble per set from bit 12.
+enum ZMJFuItem {
+  kFuFormSets = 0,
+  kFuFormTitoi25 = 1,
+  kFuFormTitoi50 = 2,
+  kFuFormThirteen = 3,
+  kFuWinClosedRon = 0,
+  kFuWinOpenRon = 1,
+  kFuWinOpenPinfuRon = 2,
+  kFuWinTumo = 3,
+  kFuWinPinfuTumo = 4,
+  kFuWaitRyanmen = 0,
+  kFuWaitKanchan = 1,
+  kFuWaitPenchan = 2,
+  kFuWaitTanki = 3,
+  kFuWaitShanpon = 4,
+  kFuSetPlainPair = 0,
+  kFuSetYakuhaiPair = 1,
+  kFuSetDoubleWindPair = 2,
+  kFuSetOpenTriplet = 5,  // + 1 terminal or honour, + 2 concealed
+  kFuSetOpenQuad = 9,     // + 1 terminal or honour, + 2 concealed
+  kFuSetSequence = 13,
+};
+
+class ZMJAIAssist {
+ public:
+  // ---- decomposition ----
+  // Is the hand (concealed tiles, drawn tile, sets; 14 tiles) a winning
+  // shape, and with out given every distinct reading of it. 0 a winning
+  // shape (out then holds at least one candidate), 1 a set of undetermined
+  // kind, 2 not fourteen tiles, 3 no winning shape (out empty). status is
+  // needed only for the thirteen-unconnected form and may be null. The hand
+  // is not changed. Once out has held as many readings before, the search
+  // allocates nothing.
+  static int ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
+                              std::vector<ZMJHandInfo>* out);
+  // Concealed tiles plus 2 per pair and 3 per sequence, triplet or quad;
+  // -1 (logged) when a set is of another kind. The drawn tile is not counted.
+  static int GetHandSizeLooks(const ZMJHandInfo& hand);
+
+  // ---- yaku ----
+  static void MakeYakuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status);
+  static void IsSangenYaku(ZMJHandInfo& cand);
+  static void IsSusiho(ZMJHandInfo& cand);
+  static void IsChurenpoto(ZMJHandInfo& cand);
+  static void IsDaisharin(ZMJHandInfo& cand);
+  // 0 to 2: prevailing wind, seat wind and dragon, one each.
+  static int GetYakuhaiCount(int kind, const ZMJPlayerStatus& status);
+  static bool IsYaochuKind(int kind);
+  // Dora by the current indicators (refreshed first), or a counted red five.
+  static bool IsDoraTile(HaiID tile);
+
+  // ---- fu and points ----
+  static void MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status);
+  static void MakeHuTbl(ZMJHandInfo& cand, const ZMJPlayerStatus& status);
+  static void CalcTensu(int fu, int han, bool dealer, ZMJHandInfo& cand);
+  // Index of the best scoring candidate, copied into out; -1 no candidates,
+  // -2 none scores, -3 the best has no points (out cleared on failure).
+  static int SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandInfo& out);
+  // Decomposition, yaku, fu and points: 0 with the best reading in out;
+  // the decomposition's 1 to 3; 4 when no reading scores.
+  static int CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& status, ZMJHandInfo& out);
+
+  // ---- tile text ----
+  // One diagnostic line to the error log; level -1 won, 0 tenpai, 1-13
+  // shanten; other levels print no label.
+  static void DumpHandAnalysis(const ZMJHandInfo& hand, const char* prefix, int level);
+  static std::string HandToText(const ZMJHandInfo& hand);
+  static std::string HaiListToText(const std::vector<HaiID>& tiles);
+};
