@@ -1,8 +1,5 @@
 #include "script/script_source.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "script/file_proxy_store.h"
 
 int ZScriptSource::Open(const std::string& name) {
@@ -15,12 +12,9 @@ int ZScriptSource::Open(const std::string& name) {
     m_Open = true;
     return 0;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return 1;
-  m_Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  m_Cursor = 0;
-  m_Open = true;
-  return 0;
+  int r = m_File.Read(ZPath(name));
+  m_Open = r == 0;
+  return r;
 }
 
 int ZScriptSource::ReadLine(std::string& line, std::size_t capacity) {
@@ -37,23 +31,15 @@ int ZScriptSource::ReadLine(std::string& line, std::size_t capacity) {
     ++m_NextLine;
     return 0;
   }
-  if (m_Cursor >= m_Data.size()) return 1;
-  std::size_t end = m_Data.find("\r\n", m_Cursor);
-  if (end == std::string::npos) end = m_Data.size();
-  if (end - m_Cursor >= capacity - 1) {
-    line.assign(m_Data, m_Cursor, capacity - 1);
-    m_Cursor += capacity - 1;
-    return 2;
-  }
-  line.assign(m_Data, m_Cursor, end - m_Cursor);
-  m_Cursor = end + 2;
-  return 0;
+  if (m_Buffer.size() < capacity) m_Buffer.resize(capacity);
+  int r = m_File.ReadLineToBuffer(m_Buffer.data(), capacity);
+  if (r == 0 || r == 2) line.assign(m_Buffer.data());
+  return r;
 }
 
 void ZScriptSource::Close() {
   m_ProxyIndex = -1;
   m_NextLine = 0;
-  m_Data.clear();
-  m_Cursor = 0;
+  m_File.Close();
   m_Open = false;
 }

@@ -1,12 +1,14 @@
 // The line source of the script file reader: an in-memory file of the
 // store, or a file read whole (loose, from a folder archive or a memory
-// view). Lines end at CR LF or at the end of the data; a lone CR or LF
+// view, through CMemoryFile and its name resolution). Lines end at CR LF or at the end of the data; a lone CR or LF
 // belongs to the line.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "platform/memory_file.h"
 
 class ZScriptSource {
  public:
@@ -22,7 +24,7 @@ class ZScriptSource {
  private:
   int m_ProxyIndex = -1;
   int m_NextLine = 0;
-  std::string m_Data;
-  std::size_t m_Cursor = 0;
+  CMemoryFile m_File;
+  std::vector<char> m_Buffer;
   bool m_Open = false;
 };
