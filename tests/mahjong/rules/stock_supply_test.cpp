@@ -47,7 +47,7 @@ TEST_F(SupplyTest, PlainShuffleDealsTheFullSetInItsOrder) {
     SCOPED_TRACE(c.rule);
     MJRule().m_Slot[16] = c.rule;
     random = ScriptedRandom();
-    monitor.lines.clear();
+    monitor.m_Calls.clear();
     stock->ShuffleStock();
     EXPECT_EQ(random.draws, 136);
     ASSERT_EQ(stock->m_Row[0].m_Yama.size(), 31u);
@@ -69,7 +69,7 @@ TEST_F(SupplyTest, PlainShuffleDealsTheFullSetInItsOrder) {
               (std::vector<HaiID>{220, 220, 220, 220, 230, 230, 230, 230, 240, 240}));
     EXPECT_EQ(std::vector<int>(stock->m_DoraKind, stock->m_DoraKind + 10),
               (std::vector<int>{23, 23, 23, 23, 24, 24, 24, 24, 25, 25}));
-    EXPECT_EQ(monitor.lines, (std::vector<std::string>{std::string("＜洗牌テンプレ＞"_sj) + ":" + "完全ヒラ"_sj}));
+    EXPECT_EQ(monitor.m_Calls, (std::vector<std::string>{std::string("＜洗牌テンプレ＞"_sj) + ":" + "完全ヒラ"_sj}));
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(SupplyTest, NoCrossDrawsNoRandomValueAndRecordsAStraightDraw) {
 
 TEST_F(SupplyTest, ShortStreamsAreNeverReadPastTheirEnd) {
   // A stacking file that failed half-way leaves short streams behind.
-  stock->m_Row[0].m_Yama = Tiles({1, 2, 3});
+  stock->m_Row[0].m_Yama = KindTiles({1, 2, 3});
   HaiID tile = 7;
   stock->m_TumoPos[0] = 3;
   EXPECT_EQ(stock->GetTumo(0, tile, true), -1);
@@ -185,7 +185,7 @@ TEST_F(SupplyTest, ReplayDrawsTheSameTilesIncludingSearchedOnes) {
   CMersenneTwister mt;
   mt.SetSeed(2024);
   stock->SetRandom([&] { return mt.Get(); });
-  meta.noStack = true;
+  meta.m_NoStack = true;
   stock->m_CrossScale = 100;
   stock->m_CrossExp = 1;
   ASSERT_TRUE(stock->CreateStock(0));
@@ -341,7 +341,7 @@ TEST_F(SupplyTest, LastChanceDrawTakesOnlyTilesOutsideTheSupply) {
     wantedHits += std::count(waits.begin(), waits.end(), tile / 10) > 0;
   }
   EXPECT_GT(wantedHits, runs / 8);  // a quarter of the draws look for a wanted tile first
-  EXPECT_TRUE(log.messages.empty());
+  EXPECT_TRUE(log.m_Lines.empty());
 }
 
 TEST_F(SupplyTest, LastChanceDrawKeepsTheSpareTilesNotYetHandedOut) {

@@ -1,13 +1,14 @@
 // Helpers of the wall builder's tests: a scripted random source, a logger
-// and a debug monitor that record what they get, and the set-up every test
-// of the wall starts from.
+// that also records the line writer, and the set-up every test of the wall
+// starts from.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "mahjong/rules/mj_records.h"
 #include "mahjong/rules/mj_services.h"
 #include "mahjong/rules/stock.h"
+#include "platform/cp932.h"
 #include "platform/error_logger.h"
+#include "platform/file_path.h"
+#include "testing/mahjong_fakes.h"
 
 namespace zvn::testing {
 
@@ -35,45 +39,22 @@ struct ScriptedRandom {
   }
 };
 
-class RecordingLogger : public CErrorLogger {
+// The recording logger, which also keeps what goes to the line writer.
+class StockLogger : public RecordingErrorLogger {
  public:
-  int Out(const char* format, ...) override {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    messages.push_back(buffer);
-    return 0;
-  }
   int WriteLines(const std::vector<std::string>& lines, const std::string& fileName) override {
-    written = lines;
-    writtenName = fileName;
+    m_Written = lines;
+    m_WrittenName = fileName;
     return 0;
   }
   int Count(const std::string& message) const {
     int n = 0;
-    for (const std::string& m : messages) n += m == message;
+    for (const std::string& m : m_Lines) n += m == message;
     return n;
   }
 
-  std::vector<std::string> messages;
-  std::vector<std::string> written;
-  std::string writtenName;
-};
-
-class RecordingMonitor : public ZDebugMonitorSink {
- public:
-  void WriteLine(const char* key, const char* text) override { lines.push_back(std::string(key) + ":" + text); }
-  std::vector<std::string> lines;
-};
-
-class FakeMeta : public ZMJMetaFlags {
- public:
-  bool IsFreePlay() const override { return freePlay; }
-  bool IsNoStack() const override { return noStack; }
-  bool freePlay = false;
-  bool noStack = false;
+  std::vector<std::string> m_Written;
+  std::string m_WrittenName;
 };
 
 // A fresh wall with a scripted source, the loggers installed and the rule,
@@ -81,9 +62,6 @@ class FakeMeta : public ZMJMetaFlags {
 class StockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetErrorLogger(&log);
-    SetDebugMonitor(&monitor);
-    SetMJMeta(&meta);
     stock = std::make_unique<ZMJStock>();
     UseScript();
     MJRule().SetStartValues();
@@ -92,9 +70,6 @@ class StockTest : public ::testing::Test {
     MJPlayer(1).m_Status.m_Kaze = 2;
   }
   void TearDown() override {
-    SetErrorLogger(nullptr);
-    SetDebugMonitor(nullptr);
-    SetMJMeta(nullptr);
     MJRule().SetStartValues();
   }
   void UseScript() {
@@ -103,19 +78,51 @@ class StockTest : public ::testing::Test {
   void Script(std::initializer_list<uint32_t> values) { random.values.assign(values.begin(), values.end()); }
 
   ScriptedRandom random;
-  RecordingLogger log;
-  RecordingMonitor monitor;
-  FakeMeta meta;
+  StockLogger log;
+  RecordingDebugMonitor monitor;
+  FakeMetaFlags meta;
   std::unique_ptr<ZMJStock> stock;
 };
 
+// A game folder of its own for files the wall reads, made the base folder
+// while it lives. Names are CP932 as the game gives them.
+class GameFolder {
+ public:
+  GameFolder() : m_OldBase(GetBaseFolder()) {
+    char pattern[] = "/tmp/zvn_stock_XXXXXX";
+    m_Path = mkdtemp(pattern);
+    SetBaseFolder(m_Path);
+    zvn::ClearFileNameCache();
+  }
+  ~GameFolder() {
+    SetBaseFolder(m_OldBase);
+    std::filesystem::remove_all(m_Path);
+    zvn::ClearFileNameCache();
+  }
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  void Write(const std::string& cp932Name, const std::string& content) {
+    std::filesystem::path path = std::filesystem::path(m_Path) / zvn::Cp932ToUtf8(cp932Name);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    zvn::ClearFileNameCache();
+  }
+  void Remove(const std::string& cp932Name) {
+    std::filesystem::remove(std::filesystem::path(m_Path) / zvn::Cp932ToUtf8(cp932Name));
+    zvn::ClearFileNameCache();
+  }
+
+ private:
+  std::string m_OldBase;
+  std::string m_Path;
+};
+
 // Tile ids of a kind list, all plain.
-inline std::vector<HaiID> Tiles(std::initializer_list<int> kinds) {
+inline std::vector<HaiID> KindTiles(std::initializer_list<int> kinds) {
   std::vector<HaiID> tiles;
   for (int k : kinds) tiles.push_back(k * 10);
   return tiles;
 }
-
-inline std::vector<HaiID> Repeat(HaiID tile, int n) { return std::vector<HaiID>(n, tile); }
 
 }  // namespace zvn::testing
