@@ -194,7 +194,8 @@ bool GetParentFolder(std::string& path) {
     auto it = std::find_if(seps.begin(), seps.end(), [](std::size_t p) { return p >= 2; });
     keep = it == seps.end() ? path.size() : *it + 1;
   }
-  if (!IsSeparator(path.back())) {
+  bool endsInSeparator = !seps.empty() && seps.back() == path.size() - 1;
+  if (!endsInSeparator) {
     if (seps.empty()) {
       path += "\\";
       return false;

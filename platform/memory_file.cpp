@@ -274,14 +274,14 @@ int CMemoryFile::ReadLineToBuffer(char* buffer, std::size_t capacity) {
   for (;;) {
     std::size_t at = m_Cursor;
     bool lineEnd = at >= m_Size || (m_Data[at] == '\r' && at + 1 < m_Size && m_Data[at + 1] == '\n');
+    if (copied == capacity - 1) {
+      buffer[copied] = '\0';
+      return 2;
+    }
     if (lineEnd) {
       buffer[copied] = '\0';
       m_Cursor = at + 2;
       return 0;
-    }
-    if (copied == capacity - 1) {
-      buffer[copied] = '\0';
-      return 2;
     }
     buffer[copied++] = static_cast<char>(m_Data[at]);
     ++m_Cursor;
