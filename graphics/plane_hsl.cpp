@@ -106,30 +106,28 @@ void Adjust(CDIBPlaneImpl& plane, const RECT& r, int hue, int saturation, int li
       const int mn = std::min(cr, std::min(cg, cb));
       const int l = (mx + mn) >> 1;
       const uint32_t chroma = static_cast<uint32_t>(mx - mn);
-      int s = 0;
+      // A grey pixel has saturation 0 and hue 0 before the change.
+      int s = 0, h = 0;
       if (chroma != 0) {
         const uint32_t d = static_cast<uint32_t>(l >= 128 ? 510 - mx - mn : mx + mn);
-        s = satTable[Divide(chroma * 255, d)];
+        s = Divide(chroma * 255, d);
+        // The hue from the maximum channel, red first, then green.
+        if (cr == mx) {
+          h = DivideTruncated((cg - cb) * 256, chroma);
+        } else if (cg == mx) {
+          h = DivideTruncated((cb - cr) * 256, chroma) + 512;
+        } else {
+          h = DivideTruncated((cr - cg) * 256, chroma) + 1024;
+        }
       }
+      s = satTable[s];
       if (s == 0) {
         row[x] = uint32_t{light[l]} * 0x010101u;
         continue;
       }
       int k = l * s / 255;
       if (l >= 128) k = s - k;
-      // The hue of the maximum channel (red first, then green).
-      int n, base;
-      if (cr == mx) {
-        n = cg - cb;
-        base = 0;
-      } else if (cg == mx) {
-        n = cb - cr;
-        base = 512;
-      } else {
-        n = cr - cg;
-        base = 1024;
-      }
-      int h = hue + base + DivideTruncated(n * 256, chroma) + kHueSteps;
+      h += hue + kHueSteps;
       while (h >= kHueSteps) h -= kHueSteps;
       const int w = (2 * k * (h & 255)) >> 8;
       const uint32_t levels = PackLevels(l + k, l - k, w);
