@@ -136,17 +136,22 @@ TEST_F(DebugWindowTest, OpensBesideTheMainWindow) {
     }
     int MainThread() override {
       OpenDebugWindow();
+      if (CDebugListWindow* w = GetDebugWindow()) {
+        w->GetNativeWindow()->GetPosition(x, y);
+        w->GetNativeWindow()->GetSize(width, height);
+      }
       return 0;
     }
+    int x = 0, y = 0, width = 0, height = 0;
   } app;
   app.Run();
-  // The main application's end closed it again; its window was placed first.
-  EXPECT_EQ(GetDebugWindow(), nullptr);
   EXPECT_EQ(m_Backend.creations, 2);
-  FakeNativeWindow* debug = m_Backend.last;
-  EXPECT_EQ(debug->x, 50);
-  EXPECT_EQ(debug->y, 280 - 240 - 27);
-  EXPECT_EQ(debug->width, 638);
+  EXPECT_EQ(app.x, 50);
+  EXPECT_EQ(app.y, 280 - 240 - 27);
+  EXPECT_EQ(app.width, 638);
+  EXPECT_EQ(app.height, 240);
+  // The main application's end closed it.
+  EXPECT_EQ(GetDebugWindow(), nullptr);
 }
 
 TEST_F(DebugWindowTest, WindowThatCannotOpenLeavesTheLinesToStderr) {
