@@ -114,7 +114,10 @@ bool PrepareBlit(int srcW, int srcH, int dstW, int dstH, int x, int y, const REC
   }
   const i64 dr = std::min<i64>(dx + dw, k.right);
   const i64 db = std::min<i64>(dy + dh, k.bottom);
-  if (sl >= sr || st >= sb || dl >= dr || dt >= db) return false;
+  // A mirrored clip may leave the start one pixel past the far end (right
+  // == left or top == bottom); the traversal holds the last pixel there.
+  const i64 spare = mirror ? 1 : 0;
+  if (sl >= sr + spare || st >= sb + spare || dl >= dr || dt >= db) return false;
   out->unscaled = false;
   out->src = RECT{int(sl), int(st), int(sr), int(sb)};
   out->dst = RECT{int(dl), int(dt), int(dr), int(db)};

@@ -108,7 +108,9 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     int64_t col = mirror ? s.src.right - 1 : s.src.left;
     int64_t e = s.h.error;
     for (int j = 0; j < n; ++j) {
-      cols[j] = static_cast<int32_t>(col);
+      // Mirrored stretches of twice the size or more would step one column
+      // past the rectangle's left end: they hold its last column instead.
+      cols[j] = static_cast<int32_t>(std::max<int64_t>(col, s.src.left));
       col += dir * s.h.step;
       e += s.h.remainder;
       if (e >= 0) {
@@ -120,7 +122,8 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   int row = s.src.top;
   int64_t e = s.v.error;
   for (int i = 0; i < rows; ++i) {
-    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(row), cols, n, p);
+    // Likewise for the rows below the rectangle's bottom.
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(std::min(row, s.src.bottom - 1)), cols, n, p);
     if (s.unscaled) {
       ++row;
       continue;

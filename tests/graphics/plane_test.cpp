@@ -412,8 +412,8 @@ TEST_P(PlaneBlitTest, SelfBlitsFollowTheRowOrder) {
           sx = c.mirror ? area.right - 1 - x : area.left + x;
           sy = area.top + y;
         } else {
-          sx = zvn::testing::ModelSteps(area.left, 8, 10, c.mirror)[x];
-          sy = zvn::testing::ModelRowSteps(area.top, 6, 7, c.mirror)[y];
+          sx = zvn::testing::ModelSteps(area.left, 8, 10, c.mirror, true, 0)[x];
+          sy = zvn::testing::ModelRowSteps(area.top, 6, 7, c.mirror, true, 0)[y];
         }
         model.Impl().GetRow(dy)[dx] = model.GetPixel(sx, sy);
       }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,21 +82,39 @@ inline std::vector<uint32_t> Pixels(const CDIBPlane& p) {
   return std::vector<uint32_t>(p.GetPixels(), p.GetPixels() + static_cast<size_t>(r.right) * r.bottom);
 }
 
-// The source index of each of the dst destination pixels of an unclipped
-// stretch of src source pixels starting at first (mirrored: read from
-// first + src - 1 leftwards), by the error stepping the blits document: the
-// error starts at -dst - 1 (mirrored: pixel centres, doubled numerator and
-// denominator, starting at -dst - 1) and every carry past zero takes one
-// more step.
-inline std::vector<int> ModelSteps(int first, int src, int dst, bool mirror) {
-  const int64_t num = mirror ? 2 * int64_t{src} : src, den = mirror ? 2 * int64_t{dst} : dst;
-  const int64_t step = num / den, rem = num % den;
-  int64_t e = -int64_t{dst} - 1;
-  int64_t at = mirror ? first + src - 1 : first;
-  const int dir = mirror ? -1 : 1;
+// The source index of the destination pixels skip..dst-1 of a stretch of
+// src source pixels starting at first onto dst pixels whose first skip
+// pixels are clipped off, by the error stepping the blits document: the
+// error starts at -dst; a clip of skip pixels adds src * skip and, when that
+// is positive, moves on by error / dst + 1 pixels; then the error drops by
+// one and every carry past zero takes one more step. Mirrored blits read
+// from first + src - 1 leftwards and sample pixel centres (numerator and
+// denominator doubled, the start error unchanged); where that would step one
+// pixel past the far end they hold the last pixel. Unscaled blits just skip.
+inline std::vector<int> ModelSteps(int first, int src, int dst, bool mirror, bool scaled, int skip) {
   std::vector<int> out;
-  for (int i = 0; i < dst; ++i) {
-    out.push_back(static_cast<int>(at));
+  const int dir = mirror ? -1 : 1;
+  const int64_t start = mirror ? first + src - 1 : first;
+  if (!scaled) {
+    for (int i = skip; i < dst; ++i) out.push_back(static_cast<int>(start + dir * i));
+    return out;
+  }
+  const int64_t f = mirror ? 2 : 1;
+  const int64_t num = f * src, den = f * dst;
+  const int64_t step = num / den, rem = num % den;
+  int64_t e = -int64_t{dst};
+  int64_t at = start;
+  if (skip > 0) {
+    e += num * skip;
+    if (e > 0) {
+      const int64_t q = e / den + 1;
+      at += dir * q;
+      e -= den * q;
+    }
+  }
+  e -= 1;
+  for (int i = skip; i < dst; ++i) {
+    out.push_back(static_cast<int>(std::clamp<int64_t>(at, first, first + src - 1)));
     at += dir * step;
     e += rem;
     if (e >= 0) {
@@ -106,9 +125,9 @@ inline std::vector<int> ModelSteps(int first, int src, int dst, bool mirror) {
   return out;
 }
 
-// Rows of a mirrored blit go downwards with the pixel-centre stepping.
-inline std::vector<int> ModelRowSteps(int first, int src, int dst, bool mirror) {
-  std::vector<int> rows = ModelSteps(0, src, dst, mirror);
+// Rows go downwards; those of mirrored blits with the pixel-centre stepping.
+inline std::vector<int> ModelRowSteps(int first, int src, int dst, bool mirror, bool scaled, int skip) {
+  std::vector<int> rows = ModelSteps(0, src, dst, mirror, scaled, skip);
   for (int& r : rows) r = mirror ? first + (src - 1 - r) : first + r;
   return rows;
 }
