@@ -284,12 +284,10 @@ std::string ResolveExisting(const PathParts& path) {
     utf8.parts[i] = Utf8Form(path.parts[i]);
     converts = !utf8.parts[i].empty();
   }
-  if (converts) {
-    std::string p = JoinPath(utf8, n);
-    if (PathExists(p)) return p;
-  }
+  std::string first = converts ? JoinPath(utf8, n) : std::string();
+  if (converts && PathExists(first)) return first;
   std::string raw = JoinPath(path, n);
-  if (PathExists(raw)) return raw;
+  if (raw != first && PathExists(raw)) return raw;
   if (path.firstDataPart >= n) return "";
   std::string found = ResolvePrefix(path, n);
   return PathExists(found) ? found : "";

@@ -157,6 +157,8 @@ bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) {
     if (!file) continue;
     ArchiveEntry entry;
     auto matches = [&inner](const ArchiveEntry& e) {
+      // Lower-casing keeps the length, so most names are ruled out by it.
+      if (e.name.size() != inner.size()) return false;
       std::string name = e.name;
       ToLowerInPlace(name);
       return name == inner;
