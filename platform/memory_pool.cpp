@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+// Named on every link line (platform/build.cmake), so this file is always
+// part of the program.
+extern "C" {
+int zvn_memory_pool_anchor = 0;
+}
+
 namespace {
 
 constinit CSmallBlockPool g_Pool;
