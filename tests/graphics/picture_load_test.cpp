@@ -62,6 +62,20 @@ Bytes Rle8() {
   return picture_fixtures::MakeBmp(s);
 }
 
+// Opaque alpha bytes in the file: a loaded plane still has none.
+Bytes Bmp32() {
+  BmpSpec s;
+  s.width = 3;
+  s.height = 2;
+  s.bitCount = 32;
+  for (int y = 1; y >= 0; --y)
+    for (int x = 0; x < 3; ++x) {
+      const std::uint32_t p = 0xFF000000 | k3x2[y * 3 + x];
+      for (int i = 0; i < 4; ++i) s.bits.push_back((p >> (8 * i)) & 0xFF);
+    }
+  return picture_fixtures::MakeBmp(s);
+}
+
 Bytes Gif() {
   picture_fixtures::GifSpec s;
   s.screenWidth = s.width = 3;
@@ -82,6 +96,7 @@ TEST_F(PictureLoad, EveryFormatInBothModes) {
   const Case cases[] = {
       {"pic.bmp", picture_fixtures::MakeBmp24(3, 2, k3x2), k3x2},
       {"PIC8.BMP", Bmp8(), k3x2},
+      {"alpha32.bmp", Bmp32(), k3x2},
       {"rle.Bmp", Rle8(), {0xFF00FF, 0x102030, 0xFFFFFF, 0x000001, 0, 0}},
       {"anim.GIF", Gif(), {0xFF00FF, 0x102030, 0xFFFFFF, 0x000001, 0xFF00FF, 0}},
       // Recognised by the content, not by the name.
