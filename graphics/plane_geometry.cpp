@@ -114,8 +114,10 @@ int QuadBlit(CDIBPlaneImpl& dst, const CDIBPlaneImpl& src, const POINT srcPoints
   });
   const int top = order[0];
   const int p = kNeighbours[top][0], q = kNeighbours[top][1];
-  const int64_t cross =
-      (c[p].y - c[top].y) * (c[q].x - c[top].x) - (c[q].y - c[top].y) * (c[p].x - c[top].x);
+  // Products of two coordinate differences can pass 2^63.
+  __extension__ using Wide = __int128;
+  const Wide cross = Wide{c[p].y - c[top].y} * (c[q].x - c[top].x) -
+                     Wide{c[q].y - c[top].y} * (c[p].x - c[top].x);
   const int leftEnd = cross < 0 ? q : p;
   const int rightEnd = cross < 0 ? p : q;
   // In a convex quad the second-highest corner ends one of the two sides.
