@@ -5,8 +5,8 @@
 void ZDirtyRectGrid::Init(int width, int height) {
   m_Width = std::max(width, 0);
   m_Height = std::max(height, 0);
-  m_Columns = (m_Width + kTileSize - 1) / kTileSize;
-  m_Rows = (m_Height + kTileSize - 1) / kTileSize;
+  m_Columns = m_Width / kTileSize + (m_Width % kTileSize != 0);
+  m_Rows = m_Height / kTileSize + (m_Height % kTileSize != 0);
   m_Tiles = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(m_Columns) * m_Rows);
   Reset();
 }

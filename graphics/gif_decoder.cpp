@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <gif_lib.h>
@@ -103,8 +104,8 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, PixelImage* image) {
       PixelImage out;
       out.width = width;
       out.height = height;
-      out.pixels = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
-      if (!DrawFrame(gif.get(), transparent, &out)) return false;
+      out.pixels.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * height]());
+      if (out.pixels == nullptr || !DrawFrame(gif.get(), transparent, &out)) return false;
       *image = std::move(out);
       return true;
     } else {

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -77,7 +78,11 @@ bool Run(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_mgr* pr
   const int height = static_cast<int>(cinfo->output_height);
   image->width = width;
   image->height = height;
-  image->pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
+  image->pixels.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * height]);
+  if (image->pixels == nullptr) {
+    jpeg_destroy_decompress(cinfo);
+    return false;
+  }
   JSAMPARRAY cmykRow =
       cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 4, 1)
            : nullptr;
