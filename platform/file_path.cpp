@@ -81,22 +81,26 @@ bool PathExists(const std::string& path) {
 
 // The UTF-8 form of a game-data component, empty when it has none.
 std::string Utf8Form(const std::string& part) {
-  bool ascii = std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return part;
+  if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return part;
   std::string out;
   return zvn::TryCp932ToUtf8(part, out) ? out : std::string();
 }
 
-// The CP932 form of a folder entry for comparing: entries in UTF-8 are
-// converted, entries in raw bytes are taken as they are.
-std::string EntryAsCp932(const std::string& entry) {
-  std::string out;
-  return zvn::TryUtf8ToCp932(entry, out) ? out : entry;
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+// A folder's entries, sorted, each with its case-folded CP932 form (entries
+// in UTF-8 converted, raw entries as they are) computed once per listing.
+struct Listing {
+  std::vector<std::string> names;
+  std::vector<std::string> folded;
+};
 
 struct ListingCache {
   std::mutex lock;
-  std::map<std::string, std::vector<std::string>> folders;
+  std::map<std::string, Listing> folders;
 };
 
 ListingCache& Cache() {
@@ -104,19 +108,24 @@ ListingCache& Cache() {
   return cache;
 }
 
-const std::vector<std::string>& ListingLocked(ListingCache& cache, const std::string& folder) {
+const Listing& ListingLocked(ListingCache& cache, const std::string& folder) {
   auto it = cache.folders.find(folder);
   if (it != cache.folders.end()) return it->second;
-  std::vector<std::string> names;
+  Listing listing;
   if (DIR* d = opendir(folder.empty() ? "." : folder.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
+      if (n != "." && n != "..") listing.names.push_back(n);
     }
     closedir(d);
   }
-  std::sort(names.begin(), names.end());
-  return cache.folders.emplace(folder, std::move(names)).first->second;
+  std::sort(listing.names.begin(), listing.names.end());
+  for (const std::string& n : listing.names) {
+    std::string cp932;
+    if (IsAscii(n) || !zvn::TryUtf8ToCp932(n, cp932)) cp932 = n;
+    listing.folded.push_back(zvn::AsciiLower(cp932));
+  }
+  return cache.folders.emplace(folder, std::move(listing)).first->second;
 }
 
 // The entry of a folder that a game-data component names: its UTF-8 form,
@@ -124,12 +133,14 @@ const std::vector<std::string>& ListingLocked(ListingCache& cache, const std::st
 std::string MatchInFolder(const std::string& folder, const std::string& part) {
   ListingCache& cache = Cache();
   std::lock_guard<std::mutex> guard(cache.lock);
-  const std::vector<std::string>& names = ListingLocked(cache, folder);
+  const Listing& listing = ListingLocked(cache, folder);
+  const std::vector<std::string>& names = listing.names;
   std::string utf8 = Utf8Form(part);
   if (!utf8.empty() && std::binary_search(names.begin(), names.end(), utf8)) return utf8;
   if (std::binary_search(names.begin(), names.end(), part)) return part;
-  for (const std::string& n : names)
-    if (zvn::EqualsIgnoreAsciiCase(EntryAsCp932(n), part) || zvn::EqualsIgnoreAsciiCase(n, part)) return n;
+  std::string folded = zvn::AsciiLower(part);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (listing.folded[i] == folded) return names[i];
   return "";
 }
 
