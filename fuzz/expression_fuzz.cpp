@@ -4,7 +4,7 @@
 // may trap.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <string>
 
 #include "platform/reporter.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vars.DefineWork("$s", 2);
   ZValue v = EvaluateExpression(text, vars);
 
-  std::deque<ZValue> tokens;
+  std::vector<ZValue> tokens;
   std::string name;
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t next = TokenizeArgument(text, pos, (pos & 1) != 0, nullptr, tokens, name);

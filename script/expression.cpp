@@ -117,9 +117,9 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
   return pos;
 }
 
-std::deque<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
+std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
   const ZCommandTable& table = CommandTable();
-  std::deque<ZValue> out;
+  std::vector<ZValue> out;
   std::vector<char> stack;
   const ZValue* pending = nullptr;
   // True at the start, after '(' and after an operator other than ')'.
@@ -176,7 +176,7 @@ ZFixed Compare(char op, ZFixed x, ZFixed y) {
 }  // namespace
 
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
-                             std::deque<ZValue>& tokens, std::string& outputName) {
+                             std::vector<ZValue>& tokens, std::string& outputName) {
   std::vector<ZValue> raw;
   outputName.clear();
   bool closed = false;
@@ -219,7 +219,7 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
   return pos;
 }
 
-ZValue EvaluatePostfix(const std::deque<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line) {
+ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
   std::vector<ZValue> stack;
   for (const ZValue& t : tokens) {
@@ -296,7 +296,7 @@ ZValue EvaluatePostfix(const std::deque<ZValue>& tokens, ZVariableManager& vars,
 }
 
 ZValue EvaluateExpression(std::string_view text, ZVariableManager& vars) {
-  std::deque<ZValue> tokens;
+  std::vector<ZValue> tokens;
   std::string name;
   TokenizeArgument(text, 0, false, nullptr, tokens, name);
   return EvaluatePostfix(tokens, vars, nullptr);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -27,10 +27,10 @@ inline constexpr char kOpNegate = 'M';
 // argument (behind its ',' or '}', behind a byte that ended it with an
 // error, or the end). line, when given, is traced after every message.
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
-                             std::deque<ZValue>& tokens, std::string& outputName);
+                             std::vector<ZValue>& tokens, std::string& outputName);
 
 // Computes a postfix list; references in the result are resolved.
-ZValue EvaluatePostfix(const std::deque<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line);
+ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line);
 
 // Tokenizes text in input mode (ending at the first ',' or '}' outside a
 // string literal) and evaluates it; used by the message-text markup.

@@ -18,7 +18,7 @@ void Fail(const char* message, const ZScriptLine& line) {
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsOutputKind(char k) { return k == 'n' || k == 's' || k == 'a'; }
 
-bool HasReference(const std::deque<ZValue>& tokens) {
+bool HasReference(const std::vector<ZValue>& tokens) {
   for (const ZValue& t : tokens)
     if (t.IsReference()) return true;
   return false;

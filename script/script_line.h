@@ -3,7 +3,7 @@
 // as postfix token lists, folded to one token when they hold no variable.
 #pragma once
 
-#include <deque>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -24,14 +24,14 @@ struct ZScriptArgument {
   // The signature letter ('N', 'S', 'A', 'n', 's', 'a'), 0 beyond the signature.
   char m_Kind = 0;
   // Postfix order; a single token once folded.
-  std::deque<ZValue> m_Tokens;
+  std::vector<ZValue> m_Tokens;
   // The output variable's name for the letters 'n', 's', 'a'.
   std::string m_OutputName;
 };
 
 struct ZScriptLine {
   int m_Code = 0;
-  std::deque<ZScriptArgument> m_Arguments;
+  std::vector<ZScriptArgument> m_Arguments;
   // The whole line (for text lines the joined block).
   std::string m_Text;
   // 1-based source line number (of a text block: its last line).

@@ -106,7 +106,7 @@ TEST_F(ExpressionTest, ErrorsAreReportedAndGiveTheDefault) {
 }
 
 TEST_F(ExpressionTest, TokenizerStopsAndSkipsWholeCharacters) {
-  std::deque<ZValue> tokens;
+  std::vector<ZValue> tokens;
   std::string name;
   // A double-byte character that starts no token is skipped whole, so its
   // trail byte '}' does not end the next argument early.
@@ -136,7 +136,7 @@ TEST_F(ExpressionTest, OutputModeReadsOneNameAndItsIndex) {
   vars.SetNumber(ZValue(0, "#b"), N(5));
   for (const auto& c : cases) {
     capture.lines.clear();
-    std::deque<ZValue> tokens;
+    std::vector<ZValue> tokens;
     std::string name;
     TokenizeArgument(c.text, 0, true, nullptr, tokens, name);
     EXPECT_EQ(name, c.name) << c.text;

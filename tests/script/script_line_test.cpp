@@ -173,10 +173,10 @@ TEST(ParseScriptLine, FoldsConstantsAndKeepsVariablesForRunTime) {
   ZScriptLine line;
   ParseScriptLine("@CWT 1+2", 1, line);
   ASSERT_EQ(line.m_Arguments.size(), 1u);
-  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue::Number(3 * kFixedOne)});
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::vector<ZValue>{ZValue::Number(3 * kFixedOne)});
 
   ParseScriptLine("@CWT #abc", 1, line);
-  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue(0, "#abc")});
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::vector<ZValue>{ZValue(0, "#abc")});
 
   ParseScriptLine("@CWT #abc+1", 1, line);
   EXPECT_EQ(line.m_Arguments[0].m_Tokens.size(), 3u);
@@ -188,7 +188,7 @@ TEST(ParseScriptLine, FoldsConstantsAndKeepsVariablesForRunTime) {
   EXPECT_EQ(values, std::vector<ZValue>{ZValue::Number(5 * kFixedOne)});
 
   ParseScriptLine("@CLS #abc", 1, line);
-  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::deque<ZValue>{ZValue(0, "#abc")});
+  EXPECT_EQ(line.m_Arguments[0].m_Tokens, std::vector<ZValue>{ZValue(0, "#abc")});
   ParseScriptLine("@CLS #abc[#abc-1]", 1, line);
   EvaluateLineArguments(line, vars, values);
   EXPECT_EQ(values, std::vector<ZValue>{ZValue(3 * kFixedOne, "#abc")});
