@@ -220,14 +220,14 @@ void ZSdlWindow::HandleEvent(const SDL_Event& event) {
 ZSdlWindowBackend::~ZSdlWindowBackend() = default;
 
 bool ZSdlWindowBackend::EnsureVideo() {
-  if (!m_VideoTried) {
-    m_VideoTried = true;
+  // The first thread to ask owns SDL video for the rest of the process.
+  std::call_once(m_VideoOnce, [this] {
     m_VideoThread = std::this_thread::get_id();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady) ErrorLogger().Out("ZSdlWindowBackend: SDL video: %s", SDL_GetError());
-  }
+  });
   return m_VideoReady && std::this_thread::get_id() == m_VideoThread;
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -71,8 +72,8 @@ class ZSdlWindowBackend : public ZWindowBackend {
   bool EnsureVideo();
   void Route(const SDL_Event& event);
 
-  bool m_VideoTried = false;
-  bool m_VideoReady = false;
+  std::once_flag m_VideoOnce;
+  bool m_VideoReady = false;  // written once under m_VideoOnce
   std::thread::id m_VideoThread;
   std::map<Uint32, ZSdlWindow*> m_Windows;
 };

@@ -3,18 +3,29 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/os/application.h"
 #include "platform/os/debug_window.h"
+#include "platform/os/message_box.h"
+#include "platform/os/sdl_window_backend.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 
 namespace {
 
 bool HasDisplay() { return std::getenv("ZVN_XVFB") != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+bool IsDummyDriver() {
+  const char* d = std::getenv("SDL_VIDEODRIVER");
+  return d && std::strcmp(d, "dummy") == 0;
+}
 
 std::vector<std::uint32_t> TestPicture(int w, int h) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
@@ -67,6 +78,71 @@ TEST(XvfbShell, WindowShowsThePresentedPicture) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(app.readBack[0], 0x000000u);
   EXPECT_EQ(app.readBack[479 * 640 + 639], (639u & 0xFF) << 16 | (479u & 0xFF) << 8 | ((639u ^ 479u) & 0xFF));
+}
+
+// The same path on SDL's dummy driver: its window surface is readable too.
+TEST(SdlHeadlessShell, WindowShowsThePresentedPicture) {
+  if (!IsDummyDriver()) GTEST_SKIP() << "runs on the dummy driver";
+  PictureApp app;
+  app.Run();
+  ASSERT_TRUE(app.readOk) << SDL_GetError();
+  ASSERT_EQ(app.readWidth, 640);
+  std::vector<std::uint32_t> want = TestPicture(640, 480);
+  int wrong = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) wrong += (app.readBack[i] != (want[i] & 0x00FFFFFFu));
+  EXPECT_EQ(wrong, 0);
+}
+
+class ModalApp : public CApplication {
+ public:
+  int OnPreCreate(CWindowCreateInfo& o) override {
+    o.width = 640;
+    o.height = 480;
+    return 0;
+  }
+  int MainThread() override {
+    std::vector<std::uint32_t> picture(640 * 480, 0xFF204080u);
+    ZPixelView view{picture.data(), 640, 480, 640};
+    m_Window.Present(view);
+    auto* sdl = dynamic_cast<ZSdlWindow*>(m_Window.GetHandle());
+    if (!sdl) return 0;
+    Uint32 id = sdl->GetId();
+    std::atomic<bool> done{false};
+    // Enter, pressed and released until the box has answered.
+    std::thread presser([&] {
+      while (!done) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+          SDL_Event e{};
+          e.type = type;
+          e.key.windowID = id;
+          e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+          e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+          e.key.keysym.sym = SDLK_RETURN;
+          SDL_PushEvent(&e);
+          std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+      }
+    });
+    answer = ShowMessageBox("ZVN", "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48",
+                            ZMessageBoxButtons::YesNo);
+    done = true;
+    presser.join();
+    int w = 0, h = 0;
+    m_Window.GetHandle()->ReadPixels(after, w, h);
+    return 0;
+  }
+  int answer = 0;
+  std::vector<std::uint32_t> after;
+};
+
+TEST(XvfbShell, ModalBoxAnswersEnterAndKeepsThePicture) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  ModalApp app;
+  app.Run();
+  EXPECT_EQ(app.answer, IDYES);
+  ASSERT_EQ(app.after.size(), 640u * 480u);
+  EXPECT_EQ(app.after[0], 0x204080u);  // the box is gone, the picture stays
+  EXPECT_EQ(app.after[240 * 640 + 320], 0x204080u);
 }
 
 class DebugApp : public CApplication {
