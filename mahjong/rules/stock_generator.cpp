@@ -261,10 +261,11 @@ void ZMJStock::SetMinimumShapes(std::vector<int>& kindList) {
     }
     if (!complete) break;
     const ZMJStockTemplete& t = Templete(row);
-    shapeList.insert(shapeList.end(), std::max(0, t.m_ShuntuMin - shuntu), row + 10 * kShapeShuntu);
-    shapeList.insert(shapeList.end(), std::max(0, t.m_KoutuMin - koutu), row + 10 * kShapeKoutu);
-    kindList.insert(kindList.end(), std::max(0, std::min(t.m_YaochuMin - terminal, kMaxCount)), row + 10);
-    kindList.insert(kindList.end(), std::max(0, std::min(t.m_ChunchanMin - simple, kMaxCount)), row + 20);
+    auto demand = [](int wanted, int have) { return std::clamp(wanted, 0, kMaxCount) - std::min(have, kMaxCount); };
+    shapeList.insert(shapeList.end(), std::max(0, demand(t.m_ShuntuMin, shuntu)), row + 10 * kShapeShuntu);
+    shapeList.insert(shapeList.end(), std::max(0, demand(t.m_KoutuMin, koutu)), row + 10 * kShapeKoutu);
+    kindList.insert(kindList.end(), std::max(0, demand(t.m_YaochuMin, terminal)), row + 10);
+    kindList.insert(kindList.end(), std::max(0, demand(t.m_ChunchanMin, simple)), row + 20);
   }
   if (complete) {
     ShuffleList(shapeList);
