@@ -10,6 +10,7 @@
 #include "file_fixture.h"
 #include "platform/lzss_decoder.h"
 #include "platform/memory_file.h"
+#include "platform/scramble.h"
 #include "testing/scale.h"
 
 namespace {
@@ -95,6 +96,38 @@ TEST(LzssDecoder, RoundTripsEncodedData) {
       ASSERT_EQ(rc, 0);
     }
   }
+}
+
+TEST(Scramble, IsAByteMapThatTheReaderUndoes) {
+  std::vector<std::uint8_t> all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  std::vector<std::uint8_t> s = all;
+  zvn::Scramble(s.data(), s.size());
+  std::vector<bool> seen(256, false);
+  int unchanged = 0;
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_FALSE(seen[s[i]]) << i;  // one to one
+    seen[s[i]] = true;
+    unchanged += s[i] == i;
+  }
+  EXPECT_LT(unchanged, 8);
+  // The test fixtures scramble the same way.
+  std::string image = ScrambledImage(std::string(all.begin(), all.end()));
+  EXPECT_EQ(image.substr(4), std::string(s.begin(), s.end()));
+  zvn::Unscramble(s.data(), s.size());
+  EXPECT_EQ(s, all);
+  EXPECT_TRUE(zvn::HasScrambleMarker("ZPK1", 4));
+  EXPECT_FALSE(zvn::HasScrambleMarker("ZPK", 3));
+  EXPECT_FALSE(zvn::HasScrambleMarker(nullptr, 4));
+}
+
+TEST(FolderArchiveWalk, NeverTriesTheRootsOwnArchive) {
+  zvn::ArchiveHit hit;
+  zvn::PathParts inRoot;
+  inRoot.parts = {"x"};
+  EXPECT_FALSE(zvn::FindInFolderArchives(inRoot, hit));
+  zvn::PathParts empty;
+  EXPECT_FALSE(zvn::FindInFolderArchives(empty, hit));
 }
 
 class FolderArchiveTest : public FileFixture {};

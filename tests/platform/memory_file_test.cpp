@@ -1,6 +1,7 @@
 #include "platform/memory_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -142,6 +143,15 @@ TEST_F(MemoryFileTest, ReadCodes) {
     }
     EXPECT_EQ(f.Exists(c.name), c.want) << c.name;
   }
+}
+
+TEST_F(MemoryFileTest, SizeThatCannotHoldTheClosingNul) {
+  // A sparse file of 2^32 - 1 bytes: its size + 1 does not fit 32 bits.
+  std::string native = Put("huge.bin", "");
+  ASSERT_EQ(truncate(native.c_str(), 0xFFFFFFFFll), 0);
+  CMemoryFile f;
+  EXPECT_EQ(f.Read("huge.bin"), 3);
+  EXPECT_EQ(f.GetMemory(), nullptr);
 }
 
 TEST_F(MemoryFileTest, EmptyNameKeepsThePreviousData) {
