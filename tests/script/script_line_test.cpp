@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/sj.h"
 #include "report_capture.h"
 #include "script/command_table.h"
@@ -13,11 +14,15 @@ namespace {
 
 using zvn::kFixedOne;
 
-std::string Error(const std::string& text) { return "【エラー】 "_sj + text; }
+// Messages are spelled through the converter here: clang 14 crashes on
+// some of these _sj literals in this file.
+std::string Sj(const char8_t* utf8) { return zvn::Utf8ToCp932(reinterpret_cast<const char*>(utf8)); }
+
+std::string Error(const std::string& text) { return Sj(u8"【エラー】 ") + text; }
 std::string Trace(int line, const std::string& text) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%03d", line);
-  return std::string("→ ["_sj) + buf + "] " + text;
+  return std::string(Sj(u8"→ [")) + buf + "] " + text;
 }
 
 // One argument of the letter's kind, as a script writes it.
@@ -57,7 +62,7 @@ TEST(CommandTable, ArgumentKindsRepeatTheLetterBeforeTheDot) {
   EXPECT_EQ(GetArgumentKind("A.", 3), 'A');
   EXPECT_TRUE(capture.lines.empty());
   EXPECT_EQ(GetArgumentKind(" NS", 2), 0);
-  EXPECT_EQ(capture.lines, std::vector<std::string>{Error("引数が多すぎます."_sj)});
+  EXPECT_EQ(capture.lines, std::vector<std::string>{Error(Sj(u8"引数が多すぎます."))});
 }
 
 // Every command of the table with one argument per letter (a repeated
@@ -106,7 +111,7 @@ TEST(ParseScriptLine, TooFewTooManyAndWrongKinds) {
     if (entry[1] == '.')
       EXPECT_TRUE(capture.lines.empty()) << bare;
     else
-      EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が少なすぎます."_sj), Trace(3, bare)})) << bare;
+      EXPECT_EQ(capture.lines, (std::vector<std::string>{Error(Sj(u8"引数が少なすぎます.")), Trace(3, bare)})) << bare;
 
     if (entry[n - 1] != '.') {
       std::string text = bare;
@@ -115,7 +120,7 @@ TEST(ParseScriptLine, TooFewTooManyAndWrongKinds) {
       ParseScriptLine(text, 4, line);
       EXPECT_EQ(line.m_Arguments.size(), n) << text;
       EXPECT_EQ(line.m_Arguments.back().m_Kind, 0) << text;
-      EXPECT_EQ(capture.lines, std::vector<std::string>{Error("引数が多すぎます."_sj)}) << text;
+      EXPECT_EQ(capture.lines, std::vector<std::string>{Error(Sj(u8"引数が多すぎます."))}) << text;
     }
 
     char first = entry[1] == '.' ? entry[0] : entry[1];
@@ -128,13 +133,15 @@ TEST(ParseScriptLine, TooFewTooManyAndWrongKinds) {
     ParseScriptLine(text, 5, line);
     EXPECT_EQ(line.m_Code, code);
     ASSERT_GE(capture.lines.size(), 2u) << text;
-    EXPECT_EQ(capture.lines[0], Error("引数が不適切です."_sj)) << text;
+    EXPECT_EQ(capture.lines[0], Error(Sj(u8"引数が不適切です."))) << text;
     EXPECT_EQ(capture.lines[1], Trace(5, text)) << text;
   }
 }
 
 TEST(ParseScriptLine, CodesOfLabelsTextAndFailedCommands) {
   zvn::testing::ReportCapture capture;
+  const std::string unknown = Error(Sj(u8"未知の命令が存在します."));
+  const std::string noBlank = Error(Sj(u8"命令と引数の間に空白がありません."));
   struct Case {
     const char* text;
     int code;
@@ -149,10 +156,10 @@ TEST(ParseScriptLine, CodesOfLabelsTextAndFailedCommands) {
       {"@SBR", CommandCode('S', 'B', 'R'), {}},
       {"@LLD 1", CommandCode('L', 'L', 'D'), {}},
       {"@CWT\t5", CommandCode('C', 'W', 'T'), {}},
-      {"@cwt 5", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@cwt 5")}},
-      {"@AAA 5", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@AAA 5")}},
-      {"@CW", kLineCodeInvalid, {Error("未知の命令が存在します."_sj), Trace(9, "@CW")}},
-      {"@CWT1", kLineCodeInvalid, {Error("@CWT1"), Error("命令と引数の間に空白がありません."_sj)}},
+      {"@cwt 5", kLineCodeInvalid, {unknown, Trace(9, "@cwt 5")}},
+      {"@AAA 5", kLineCodeInvalid, {unknown, Trace(9, "@AAA 5")}},
+      {"@CW", kLineCodeInvalid, {unknown, Trace(9, "@CW")}},
+      {"@CWT1", kLineCodeInvalid, {Error("@CWT1"), noBlank}},
   };
   for (const auto& c : cases) {
     capture.lines.clear();
@@ -195,7 +202,7 @@ TEST(ParseScriptLine, FoldsConstantsAndKeepsVariablesForRunTime) {
   EXPECT_TRUE(capture.lines.empty());
 
   ParseScriptLine("@CLS $abc", 2, line);
-  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が不適切です."_sj), Trace(2, "@CLS $abc")}));
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error(Sj(u8"引数が不適切です.")), Trace(2, "@CLS $abc")}));
 
   // A run-time value of the wrong kind is reported and kept.
   capture.lines.clear();
@@ -203,7 +210,7 @@ TEST(ParseScriptLine, FoldsConstantsAndKeepsVariablesForRunTime) {
   ParseScriptLine("@CWT $t+\"a\"", 3, line);
   EXPECT_TRUE(capture.lines.empty());
   EvaluateLineArguments(line, vars, values);
-  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error("引数が不適切です."_sj), Trace(3, "@CWT $t+\"a\"")}));
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{Error(Sj(u8"引数が不適切です.")), Trace(3, "@CWT $t+\"a\"")}));
   EXPECT_EQ(values, std::vector<ZValue>{ZValue::String("a")});
 }
 
