@@ -169,18 +169,18 @@ std::string ResolvePrefix(const zvn::PathParts& path, std::size_t count) {
 }  // namespace
 
 void SetBaseFolder(const std::string& path) {
+  // The base folder is a native path: "/" separates, bytes are not CP932.
   std::string base = path;
   if (!base.empty() && base[0] == '"') {
     base.erase(0, 1);
     std::size_t quote = base.find('"');
     if (quote != std::string::npos) base.resize(quote);
-    if (base.find('.') != std::string::npos) {
-      GetParentFolder(base);
-      g_BaseFolder = SlashesForward(base);
-      return;
-    }
+    // A quoted program path gives its folder.
+    std::size_t slash = base.find_last_of('/');
+    if (base.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos)
+      base.resize(slash == std::string::npos ? 0 : slash + 1);
   }
-  if (base.empty() || !IsSeparator(base.back())) base += "/";
+  if (base.empty() || base.back() != '/') base += "/";
   g_BaseFolder = base;
 }
 

@@ -52,6 +52,8 @@ TEST(FilePath, SetsTheBaseFolder) {
       {"/g/foo/", "/g/foo/"},
       {"\"/g/foo/GAME.EXE\"", "/g/foo/"},  // a quoted program path gives its folder
       {"\"/g/foo", "/g/foo/"},
+      {"/g/\xE3\x81\x82/", "/g/\xE3\x81\x82/"},                // UTF-8 bytes are no CP932
+      {"\"/g/\xE3\x81\x82/a.exe\"", "/g/\xE3\x81\x82/"},
   };
   for (const Case& c : cases) {
     SetBaseFolder(c.path);
@@ -187,6 +189,19 @@ TEST_F(MemoryFileTest, ResolvesGameNamesOnTheFileSystem) {
     ASSERT_EQ(f.Read(c.name), 0) << c.name;
     EXPECT_EQ(Content(f), c.want) << c.name;
   }
+}
+
+TEST_F(MemoryFileTest, BaseFolderWithANonAsciiName) {
+  // "あ/" in UTF-8 holds bytes that CP932 would pair with the "/".
+  std::string folder = zvn::testing::U8(u8"/ゲームあ");
+  Put(folder.substr(1) + "/Data/a.txt", "in base");
+  Put("a.txt", "beside");
+  SetBaseFolder(m_Root + folder);
+  CMemoryFile f;
+  ASSERT_EQ(f.Read("data\A.TXT"), 0);
+  EXPECT_EQ(Content(f), "in base");
+  ASSERT_EQ(f.Read("..\a.txt"), 0);
+  EXPECT_EQ(Content(f), "beside");
 }
 
 TEST_F(MemoryFileTest, AbsolutePathsAreUsedUntouched) {

@@ -33,7 +33,7 @@ class FakeNativeWindow : public ZNativeWindow {
   }
   void Show(bool s) override { shown = s; }
   bool IsShown() const override { return shown; }
-  void SetFullScreen(bool on) override { fullScreen = on; }
+  void SetFullScreen(bool on, int, int) override { fullScreen = on; }
   void ShowCursor(bool s) override {
     cursorShown = s;
     ++cursorCalls;
