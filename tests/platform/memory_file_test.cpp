@@ -198,9 +198,9 @@ TEST_F(MemoryFileTest, BaseFolderWithANonAsciiName) {
   Put("a.txt", "beside");
   SetBaseFolder(m_Root + folder);
   CMemoryFile f;
-  ASSERT_EQ(f.Read("data\A.TXT"), 0);
+  ASSERT_EQ(f.Read("data\\A.TXT"), 0);
   EXPECT_EQ(Content(f), "in base");
-  ASSERT_EQ(f.Read("..\a.txt"), 0);
+  ASSERT_EQ(f.Read("..\\a.txt"), 0);
   EXPECT_EQ(Content(f), "beside");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/os/debug_window.h"
 #include "platform/os/message_box.h"
 #include "platform/os/sdl_window_backend.h"
+#include "platform/os/window.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 
@@ -143,6 +144,52 @@ TEST(XvfbShell, ModalBoxAnswersEnterAndKeepsThePicture) {
   ASSERT_EQ(app.after.size(), 640u * 480u);
   EXPECT_EQ(app.after[0], 0x204080u);  // the box is gone, the picture stays
   EXPECT_EQ(app.after[240 * 640 + 320], 0x204080u);
+}
+
+class FullScreenApp : public PictureApp {
+ public:
+  int MainThread() override {
+    SetFullScreenFlag(true);
+    m_Window.UpdateScreenMode();
+    std::vector<std::uint32_t> picture = TestPicture(640, 480);
+    ZPixelView view{picture.data(), 640, 480, 640};
+    for (int i = 0; i < 20; ++i) {
+      PumpMessage();
+      m_Window.Present(view);
+    }
+    readOk = m_Window.GetHandle()->ReadPixels(readBack, readWidth, readHeight);
+    m_Window.SetCursorPos(100, 100);
+    PumpMessage();
+    m_Window.GetCursorPos(cursorX, cursorY);
+    SetFullScreenFlag(false);
+    m_Window.UpdateScreenMode();
+    return 0;
+  }
+  int cursorX = 0, cursorY = 0;
+};
+
+TEST(XvfbShell, FullScreenLetterboxesThePictureAndMapsThePointer) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  FullScreenApp app;
+  app.Run();
+  ASSERT_TRUE(app.readOk) << SDL_GetError();
+  // The virtual screen is 1280x1024 and has no 640x480 mode: the picture is
+  // doubled and centred with bars above and below.
+  ASSERT_EQ(app.readWidth, 1280);
+  ASSERT_EQ(app.readHeight, 1024);
+  auto at = [&](int x, int y) { return app.readBack[static_cast<std::size_t>(y) * 1280 + x]; };
+  EXPECT_EQ(at(0, 0), 0u);
+  EXPECT_EQ(at(1279, 1023), 0u);
+  std::vector<std::uint32_t> want = TestPicture(640, 480);
+  int wrong = 0;
+  for (int y = 0; y < 480; y += 7) {
+    for (int x = 0; x < 640; x += 5) {
+      wrong += at(2 * x, 32 + 2 * y) != (want[static_cast<std::size_t>(y) * 640 + x] & 0x00FFFFFFu);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(app.cursorX, 100);
+  EXPECT_EQ(app.cursorY, 100);
 }
 
 class DebugApp : public CApplication {
