@@ -110,7 +110,7 @@ CMemoryFile::~CMemoryFile() {
 }
 
 int CMemoryFile::Open(const ZPath& name, const char* mode) {
-  if (m_Stream) Close();
+  Close();
   if (name.IsEmpty() || !mode) return 1;
   std::string path = mode[0] == 'r' ? zvn::ResolveExisting(name) : zvn::ResolveForWrite(name);
   if (path.empty()) return 1;
