@@ -30,15 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZIniFile::ReadNumber(file, key, n);
   ZIniFile::ReadInt(file, key, i);
 
-  // Writing a key no line has keeps every line and appends one.
+  // Writing a key changes its first line or appends one; every other line
+  // comes back byte for byte.
   const std::string fresh = "\x01zvn-fuzz-key";
+  std::string old;
+  std::vector<std::string> expected = before;
+  int index = ZIniFile::FindKey(before, fresh, old);
+  if (index >= 0)
+    expected[static_cast<std::size_t>(index)] = fresh + "=v";
+  else
+    expected.push_back(fresh + "=v");
   ZIniFile::WriteString(file, fresh, "v");
   std::vector<std::string> after;
   ZIniFile::LoadLines(file, after);
-  std::size_t kept = 0;
-  for (const std::string& line : before)
-    if (line.find('\n') == std::string::npos && line.find('\r') == std::string::npos) ++kept;
-  if (before.size() == kept && after.size() != before.size() + 1) std::abort();
+  if (after != expected) std::abort();
   ZIniFile::DeleteKey(file, fresh);
   ZIniFile::DeleteKey(file, key);
   std::remove(path.c_str());
