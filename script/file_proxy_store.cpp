@@ -183,6 +183,10 @@ void ZFileProxyStore::AddLine(int index, const std::string& line) {
   m_Proxy[static_cast<std::size_t>(index)].Lines.push_back(line);
 }
 
+void ZFileProxyStore::RestoreEntries(std::vector<Entry> entries) {
+  if (!entries.empty()) m_Proxy = std::move(entries);
+}
+
 int ZFileProxyStore::Find(const std::string& name) const {
   std::string lower = zvn::AsciiLower(name);
   for (std::size_t i = 0; i < m_Proxy.size(); ++i)

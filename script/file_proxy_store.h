@@ -26,6 +26,10 @@ class ZFileProxyStore {
   int Find(const std::string& name) const;
 
   const std::vector<Entry>& Proxies() const { return m_Proxy; }
+  // What a snapshot restores: a non-empty list replaces the entries (the
+  // modified flag stays as it is); an empty one, the count a snapshot of
+  // the unchanged store holds, leaves the store alone.
+  void RestoreEntries(std::vector<Entry> entries);
   // Set by AddProxy after construction; saved snapshots then carry the files.
   bool IsModified() const { return m_Modified; }
 

@@ -352,3 +352,31 @@ TEST_F(ScriptFileTest, MissingFilesAndLabelsOfTheStackAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileProxyStore, AddingRestoringAndNames) {
+  ZFileProxyStore store;
+  EXPECT_FALSE(store.IsModified());
+  EXPECT_EQ(store.AddProxy(""), -1);
+  EXPECT_EQ(store.AddProxy("x.zsn"), -2);
+  int index = store.AddProxy(":Mine.ZSN");
+  EXPECT_TRUE(store.IsModified());
+  store.AddLine(index, "@CED");
+  store.AddLine(99, "ignored");
+  EXPECT_EQ(store.Find(":mine.zsn"), index);
+  EXPECT_EQ(store.AddProxy(":MINE.zsn"), index);
+  EXPECT_TRUE(store.Proxies()[static_cast<std::size_t>(index)].Lines.empty());
+  // A trail byte of a double-byte character is not lower-cased.
+  int kanji = store.AddProxy(":\x83\x41.zsn");
+  EXPECT_EQ(store.Proxies()[static_cast<std::size_t>(kanji)].FileName, ":\x83\x41.zsn");
+
+  std::size_t count = store.Proxies().size();
+  store.RestoreEntries({});
+  EXPECT_EQ(store.Proxies().size(), count);
+  store.RestoreEntries({{":a.zsn", {"@CED"}}});
+  ASSERT_EQ(store.Proxies().size(), 1u);
+  EXPECT_EQ(store.Find(":A.zsn"), 0);
+}
+
+}  // namespace
