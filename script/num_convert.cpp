@@ -12,6 +12,9 @@ namespace {
 // ones are cut (at a character boundary) and the rest skipped.
 constexpr std::size_t kSpecLimit = 255;
 constexpr std::size_t kDigitRunLimit = 127;
+// A padded text is at most as long as a text block; a larger width from a
+// script would only exhaust memory.
+constexpr int kWidthLimit = 99999;
 
 const ZNumConvertFormat& DefaultNumFormat() {
   static const ZNumConvertFormat format;
@@ -212,7 +215,7 @@ void ZStrConvertFormat::StrToFormat(std::string_view spec) {
       case 'R': m_Alignment = 2; break;
       case 'E': m_EscapeMarkup = true; break;
       case 'W': m_FullWidth = true; break;
-      case 'T': m_TotalWidth = RunInteger(ReadRun(spec, pos, IsDigit), INT32_MAX); break;
+      case 'T': m_TotalWidth = RunInteger(ReadRun(spec, pos, IsDigit), kWidthLimit); break;
       case 'O': m_CutLength = RunInteger(ReadRun(spec, pos, IsDigit), INT32_MAX); break;
       case 'F': m_PadChar = ReadPad(spec, pos); break;
       default: break;

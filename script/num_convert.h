@@ -51,7 +51,7 @@ struct ZNumConvert {
 
 struct ZStrConvertFormat {
   bool m_FullWidth = false;
-  // Pad to this many bytes; 0 or less: no padding.
+  // Pad to this many bytes (at most 99,999); 0 or less: no padding.
   int m_TotalWidth = -1;
   // Cut to at most this many bytes; 0 or less: no cut.
   int m_CutLength = -1;

@@ -134,6 +134,7 @@ TEST(StrConvert, CutsPadsAlignsAndEscapes) {
   };
   for (const auto& c : cases) EXPECT_EQ(Str(c.text, c.spec), c.expected) << c.spec;
   EXPECT_EQ(ZStrConvert::StrToStr("a<b"), "a<b");
+  EXPECT_EQ(Str("a", "T99999999999").size(), 99999u);
 }
 
 TEST(FullWidth, AsciiAndHalfWidthKatakana) {
