@@ -95,9 +95,15 @@ class BuiltInResponder : public ZMessageBoxResponder {
     ModalOverlay overlay(request);
     ZNativeWindow* native = window.GetHandle();
     native->AddOverlay(&overlay);
+    ZPresentSource* screen = CAppManager::GetScreen();
     while (overlay.GetAnswer() < 0 && window.GetHandle() == native) {
       WindowBackend().PumpEvents(16);
-      window.PresentAgain();
+      ZPixelView picture = screen ? screen->GetPresentPixels() : ZPixelView{};
+      if (picture.pixels) {
+        window.Present(picture);
+      } else {
+        window.PresentAgain();
+      }
     }
     if (window.GetHandle() == native) {
       native->RemoveOverlay(&overlay);

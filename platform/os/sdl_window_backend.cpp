@@ -110,7 +110,22 @@ void ZSdlWindow::Show(bool shown) {
 
 bool ZSdlWindow::IsShown() const { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN) != 0; }
 
-void ZSdlWindow::SetFullScreen(bool on) { SDL_SetWindowFullscreen(m_Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void ZSdlWindow::SetFullScreen(bool on, int width, int height) {
+  if (!on) {
+    SDL_SetWindowFullscreen(m_Window, 0);
+    return;
+  }
+  int display = std::max(SDL_GetWindowDisplayIndex(m_Window), 0);
+  SDL_DisplayMode want{}, got{};
+  want.w = width;
+  want.h = height;
+  bool exact = SDL_GetClosestDisplayMode(display, &want, &got) && got.w == width && got.h == height;
+  if (exact && SDL_SetWindowDisplayMode(m_Window, &got) == 0 &&
+      SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN) == 0) {
+    return;
+  }
+  SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 void ZSdlWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 

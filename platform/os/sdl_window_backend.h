@@ -27,7 +27,7 @@ class ZSdlWindow : public ZNativeWindow {
   void GetSize(int& width, int& height) const override;
   void Show(bool shown) override;
   bool IsShown() const override;
-  void SetFullScreen(bool on) override;
+  void SetFullScreen(bool on, int width, int height) override;
   void ShowCursor(bool shown) override;
   void GetCursor(int& x, int& y) const override;
   void WarpCursor(int x, int y) override;

@@ -71,7 +71,7 @@ int CWindow::Create(const CWindowCreateInfo& options) {
   }
   bool sized = options.width != 0 && options.height != 0;
   if (m_FullScreen) {
-    m_Native->SetFullScreen(true);
+    m_Native->SetFullScreen(true, options.width, options.height);
   } else if (sized) {
     int workW = 0, workH = 0;
     GetWorkAreaSize(workW, workH);
@@ -114,7 +114,7 @@ void CWindow::UpdateScreenMode() {
   m_SizeChanged = false;
   if (!m_Native) return;
   if (full) {
-    m_Native->SetFullScreen(true);
+    m_Native->SetFullScreen(true, m_Info.width, m_Info.height);
     m_Native->Show(true);
     DisableIme();
     return;
@@ -126,7 +126,7 @@ void CWindow::UpdateScreenMode() {
   int top = (workH - m_Info.height) >> 1;
   ZRect rect;
   AdjustRect(rect, m_Info);
-  m_Native->SetFullScreen(false);
+  m_Native->SetFullScreen(false, 0, 0);
   m_Native->SetSize(rect.w, rect.h);
   m_Native->SetPosition(left, top);
   m_Native->Show(true);

@@ -56,6 +56,7 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   // The window has a menu strip of this height above the picture.
   void SetMenu(bool hasMenu, int stripHeight);
   bool HasMenu() const { return m_HasMenu; }
+  int GetMenuHeight() const { return m_MenuHeight; }
   void SetWhiteBackground(bool white) { m_WhiteBackground = white; }
 
   ZWindowHandle GetHandle() const { return m_Native.get(); }

@@ -43,8 +43,9 @@ class ZNativeWindow {
   virtual void GetSize(int& width, int& height) const = 0;
   virtual void Show(bool shown) = 0;
   virtual bool IsShown() const = 0;
-  // Desktop full screen; the picture is letterboxed by the mapping.
-  virtual void SetFullScreen(bool on) = 0;
+  // Full screen in a display mode of exactly width x height where the
+  // display has one, else over the desktop (the mapping letterboxes).
+  virtual void SetFullScreen(bool on, int width, int height) = 0;
   virtual void ShowCursor(bool shown) = 0;
   // The pointer relative to the client origin, read now.
   virtual void GetCursor(int& x, int& y) const = 0;

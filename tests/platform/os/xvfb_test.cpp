@@ -170,8 +170,12 @@ class FullScreenApp : public PictureApp {
 
 TEST(XvfbShell, FullScreenLetterboxesThePictureAndMapsThePointer) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  // Without a window manager the X window keeps its size and only SDL's own
+  // surface follows; the software renderer draws into that surface.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   FullScreenApp app;
   app.Run();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
   ASSERT_TRUE(app.readOk) << SDL_GetError();
   // The virtual screen is 1280x1024 and has no 640x480 mode: the picture is
   // doubled and centred with bars above and below.
