@@ -1,6 +1,11 @@
 // The executor's call stack of script files. The last frame runs; each
 // frame below it waits for its subroutine to return. Empty only before
 // the first jump.
+//
+// A file that cannot be read (JumpToFile, CallSubroutine) and a label the
+// called file lacks (CallSubroutine) are reported here as error lines, so
+// the executor reports only its own label jumps; the frame then ends at
+// its first fetch, as the plain reader does silently.
 #pragma once
 
 #include <string>
