@@ -26,8 +26,13 @@ const BlitKernels* GetBlitKernels(BlitSemantics semantics, BlitBackend backend) 
     case BlitBackend::Scalar:
       return GetScalarBlitKernels(semantics);
     case BlitBackend::Sse2:
+      return GetSse2BlitKernels(semantics);
     case BlitBackend::Avx2:
-      return nullptr;
+#if defined(__x86_64__)
+      // The processor and the system both have to keep the wide registers.
+      if (!__builtin_cpu_supports("avx2")) return nullptr;
+#endif
+      return GetAvx2BlitKernels(semantics);
   }
   return nullptr;
 }

@@ -49,11 +49,13 @@ using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const int3
 
 struct BlitKernels {
   BlitRowFn rows[kBlitOpCount];
-  BlitIndexedRowFn indexed[kBlitOpCount];  // scalar only; null in SIMD sets
+  BlitIndexedRowFn indexed[kBlitOpCount];  // the scalar set only
 };
 
 // The kernel sets of each backend (null where a backend is not built in).
 const BlitKernels* GetScalarBlitKernels(BlitSemantics semantics);
+const BlitKernels* GetSse2BlitKernels(BlitSemantics semantics);
+const BlitKernels* GetAvx2BlitKernels(BlitSemantics semantics);
 
 // The kernel set of one semantics on one backend; null when the backend is
 // not built in.

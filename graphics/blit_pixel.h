@@ -1,6 +1,7 @@
 // The reference per-pixel rules: one function per blit and semantics,
 // written channel by channel exactly as the rules read. The vector kernels
-// use them for their row tails.
+// use them for their row tails; they have internal linkage so that a copy
+// compiled for a wider instruction set never serves another file.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "graphics/blit_kernels.h"
 
 namespace zvn::pixel {
+namespace {
 
 inline uint32_t Channel(uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; }
 
@@ -115,4 +117,5 @@ inline uint32_t Apply(uint32_t s, uint32_t d, const BlitParams& p) {
   return d;
 }
 
+}  // namespace
 }  // namespace zvn::pixel

@@ -88,7 +88,12 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     return 0;
   }
   const zvn::BlitParams p{src.m_ColorKey, dstMul, srcMul};
-  const zvn::BlitKernels& k = *zvn::GetScalarBlitKernels(m_Semantics);
+  // A plane drawn onto itself over the pixels it reads keeps the reference
+  // order, pixel by pixel; the vector kernels read ahead.
+  const bool aliased = &src == this && s.src.left - 1 < s.dst.right && s.dst.left < s.src.right + 1 &&
+                       s.src.top - 1 < s.dst.bottom && s.dst.top < s.src.bottom + 1;
+  const zvn::BlitKernels& k =
+      *zvn::GetBlitKernels(m_Semantics, aliased ? zvn::BlitBackend::Scalar : zvn::ActiveBlitBackend());
   const int n = s.dst.right - s.dst.left;
   const int rows = s.dst.bottom - s.dst.top;
 
@@ -123,7 +128,19 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   int64_t e = s.v.error;
   for (int i = 0; i < rows; ++i) {
     // Likewise for the rows below the rectangle's bottom.
-    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(std::min(row, s.src.bottom - 1)), cols, n, p);
+    const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
+    uint32_t* dstRow = GetRow(s.dst.top + i) + s.dst.left;
+    if (k.indexed[op]) {
+      k.indexed[op](dstRow, srcRow, cols, n, p);
+    } else {
+      // Vector kernels take the row's source pixels gathered in order.
+      uint32_t gathered[256];
+      for (int j = 0; j < n; j += 256) {
+        const int m = std::min(256, n - j);
+        for (int t = 0; t < m; ++t) gathered[t] = srcRow[cols[j + t]];
+        k.rows[op](dstRow + j, gathered, m, p);
+      }
+    }
     if (s.unscaled) {
       ++row;
       continue;
