@@ -37,6 +37,8 @@ ZImGuiLayer::ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini beside the game
   io.LogFilename = nullptr;
+  // The cursor's visibility is the engine's (auto-hide, the script's commands).
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsDark();
   bool loaded = false;
   for (const char* path : kFontPaths) {

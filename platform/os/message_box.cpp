@@ -70,6 +70,7 @@ class ModalOverlay : public ZWindowOverlay {
 
 bool IsHeadless() {
   const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // video not started yet
   return driver && std::strcmp(driver, "dummy") == 0;
 }
 
@@ -79,10 +80,8 @@ class BuiltInResponder : public ZMessageBoxResponder {
     Choice choices[2];
     int count = Choices(request.buttons, choices);
     int fallback = choices[count - 1].answer;
-    std::fprintf(stderr, "%s: %s\n", zvn::Cp932ToUtf8(request.caption).c_str(),
-                 zvn::Cp932ToUtf8(request.text).c_str());
     // Nobody could answer a box in a headless run.
-    if (IsHeadless()) return fallback;
+    if (IsHeadless()) return Unanswered(request, fallback);
     CApplication* app = CAppManager::GetApp();
     ZNativeWindow* native = app ? app->GetWindow().GetHandle() : nullptr;
     if (native && native->HasRenderer() && native->IsShown()) return Modal(app->GetWindow(), request);
@@ -129,8 +128,15 @@ class BuiltInResponder : public ZMessageBoxResponder {
     data.numbuttons = count;
     data.buttons = buttons;
     int answer = fallback;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) return fallback;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) return Unanswered(request, fallback);
     return answer;
+  }
+
+  // The question goes to stderr so that it is not lost.
+  static int Unanswered(const ZMessageBoxRequest& request, int fallback) {
+    std::fprintf(stderr, "%s: %s\n", zvn::Cp932ToUtf8(request.caption).c_str(),
+                 zvn::Cp932ToUtf8(request.text).c_str());
+    return fallback;
   }
 };
 

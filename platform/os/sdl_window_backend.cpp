@@ -240,6 +240,9 @@ bool ZSdlWindowBackend::EnsureVideo() {
     m_VideoThread = std::this_thread::get_id();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Interrupt and terminate signals keep their default effect; SDL would
+    // turn them into a quit event that no window owns.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady) ErrorLogger().Out("ZSdlWindowBackend: SDL video: %s", SDL_GetError());
   });

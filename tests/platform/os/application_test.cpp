@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -297,6 +298,52 @@ TEST_F(ApplicationTest, MessageBoxShowsTheCursorWhileOpen) {
   CAppManager::Remove(&app);
   // Without an application the box still answers.
   EXPECT_EQ(ShowMessageBox("ZVN", "x"), IDNO);
+}
+
+TEST(MessageBoxTest, HeadlessBoxAnswersTheEscapeChoiceAndSaysSoOnStderr) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy driver";
+  struct Case {
+    ZMessageBoxButtons buttons;
+    int answer;
+  };
+  for (Case c : {Case{ZMessageBoxButtons::Ok, IDOK}, Case{ZMessageBoxButtons::OkCancel, IDCANCEL},
+                 Case{ZMessageBoxButtons::YesNo, IDNO}}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowMessageBox("\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E", "text", c.buttons), c.answer);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "\xE4\xB8\x80\xE6\x99\x82\xE5\x81\x9C\xE6\xAD\xA2: text\n");  // 一時停止
+  }
+}
+
+TEST_F(ApplicationTest, MinimisedApplicationWaitsForItsWindowToComeBack) {
+  TestApp app;
+  std::atomic<bool> restored{false};
+  bool restoredWhenPassEnded = false, minimisedAfter = true;
+  int idlePasses = -1;
+  app.body = [&](TestApp& self) {
+    self.SetPauseWhenMinimized(true);
+    PassTask idle;
+    idle.Start();
+    self.GetWindow().PostMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    std::thread restorer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      restored = true;
+      self.GetWindow().PostMessage(WM_SIZE, SIZE_RESTORED, 0);
+    });
+    self.PumpMessage();
+    restoredWhenPassEnded = restored;
+    idlePasses = idle.passes;
+    minimisedAfter = self.GetWindow().IsMinimized();
+    restorer.join();
+    // Closing while minimised ends the wait too.
+    self.GetWindow().PostMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    self.GetWindow().PostMessage(WM_CLOSE, 0, 0);
+  };
+  app.Run();
+  EXPECT_TRUE(restoredWhenPassEnded);
+  EXPECT_EQ(idlePasses, 1);
+  EXPECT_FALSE(minimisedAfter);
 }
 
 TEST_F(ApplicationTest, InputMethodFollowsTheScreenMode) {
