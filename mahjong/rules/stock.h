@@ -13,7 +13,8 @@
 #include "mahjong/rules/mj_types.h"
 #include "mahjong/rules/stock_templete.h"
 
-// One player's supply.
+// One player's supply. The streams are plain tile lists: which cells are
+// dealt or drawn follows from the draw positions of ZMJStock.
 struct ZMJStockRow {
   std::vector<HaiID> m_Yama;  // 31 tiles: 0-12 the deal, 13-30 the draws
   std::vector<HaiID> m_Yobi;  // row 0: the 14 spare tiles; row 1: empty
@@ -67,15 +68,22 @@ class ZMJStock {
   void GetTumoForLastChance(HaiID& out, const std::vector<int>& waitKinds);
   void AgariHaiSearch(int row, const std::vector<int>& kinds);
   // Reveals the next indicator pair into shown[0-4] and under[0-4] of the
-  // round state. -1 when all five pairs are out, -2 when the two arrays are
-  // out of step; neither changes the view.
+  // round state: 0. -1 when all five pairs are out, -2 when the two arrays
+  // are out of step (a fault of the caller); neither changes the view, so a
+  // caller may take any non-zero result as "nothing revealed".
   int GetDoraView(HaiID* shown, HaiID* under);
   int GetRestTumoCnt() const;
   void ShuffleStock();
   void ShuffleList(std::vector<int>& list);
 
-  // Templates.
+  // Templates. The template file (kStockTempleteFile) fills the table; the
+  // common file (kStockCommonFile) the cross-draw values, which an empty
+  // name resets to no cross draws.
   void LoadTemplete(const std::string& templeteFile, const std::string& commonFile);
+  // pcBase: the difficulty (0-2); item: the number of the item spent on the
+  // hand minus 1, -1 none; comLevel: the computer's level (0-6); comSpecial:
+  // the computer's special template choice (0-3, -1 none), which the match
+  // derives from its opponent.
   void InitTemplete(int pcBase, int item, int comLevel, int comSpecial);
   void InitTempleteDirect(int pcType, int comType);
 
@@ -87,21 +95,21 @@ class ZMJStock {
   // One generator pass: true when it failed and must be repeated.
   bool CreateStockFromTemplete();
 
-  ZMJStockRow m_Row[2];
+  ZMJStockRow m_Row[2];    // row 0 the user, 1 the computer
   HaiID m_DoraHyouji[10];  // 0-4 shown, 5-9 under (5+i pairs with i); -1 none
-  int m_TumoPos[2];
-  int m_YobiOut[2];
-  bool m_UsePrev;
-  std::vector<bool> m_CrossLog;
-  int m_CrossReadPos;
-  bool m_Replay;
-  ZMJStockTemplete m_PcTemplete, m_ComTemplete;
-  std::vector<ZMJStockTemplete> m_TempleteTbl;
-  double m_CrossScale;  // F, percent
-  double m_CrossExp;    // E
+  int m_TumoPos[2];        // per row, the wall position of the next draw
+  int m_YobiOut[2];        // per row, the spare tiles handed out
+  bool m_UsePrev;          // the next normal build replays this supply
+  std::vector<bool> m_CrossLog;  // every cross-draw decision since the build
+  int m_CrossReadPos;            // replay: the next decision to reuse
+  bool m_Replay;                 // replay: decisions come from m_CrossLog
+  ZMJStockTemplete m_PcTemplete, m_ComTemplete;  // in force for each row
+  std::vector<ZMJStockTemplete> m_TempleteTbl;   // all templates of the file
+  double m_CrossScale;  // F: the cross-draw chance at the last draw, percent
+  double m_CrossExp;    // E: how it grows over the last 32 draws
   ZMJStockWork m_Work[2];
-  int m_DoraHyoujiKind[10];
-  int m_DoraKind[10];
+  int m_DoraHyoujiKind[10];  // the generator's indicator kinds; -1 outside a pass
+  int m_DoraKind[10];        // the kind each indicator makes dora; -1 none
 
  private:
   uint32_t Rand() { return m_Random(); }
@@ -160,7 +168,7 @@ class ZMJStock {
   void ConvertStockIDtoStockHai();
 
   std::function<uint32_t()> m_Random;
-  int m_Used[40];  // the generator's used table
+  int m_Used[40] = {};  // the generator's used table: tiles placed per kind
 };
 
 // The one wall of the game.
