@@ -30,8 +30,6 @@ void SetClock(ZClock* clock) { g_Clock.store(clock ? clock : &g_SystemClock); }
 
 std::uint32_t GetTime() { return Clock().Now(); }
 
-void InitTimerCaps() {}
-
 int BeginTimerPeriod() {
   ++g_PeriodCount;
   return 1;

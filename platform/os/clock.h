@@ -29,7 +29,6 @@ class ZVirtualClock : public ZClock {
   std::uint32_t Now() override { return m_Now.load(); }
   void Sleep(std::uint32_t ms) override { m_Now += ms; }
   void Advance(std::uint32_t ms) { m_Now += ms; }
-  std::uint32_t GetSleptTotal() const { return m_Now.load(); }
 
  private:
   std::atomic<std::uint32_t> m_Now;
@@ -42,9 +41,8 @@ void SetClock(ZClock* clock);
 // The program's millisecond clock reading.
 std::uint32_t GetTime();
 
-// The monotonic clock is always fine-grained here, so the resolution is 1 ms
-// and nothing needs raising; the count is kept for its callers' symmetry.
-void InitTimerCaps();
+// The monotonic clock is always fine-grained here, so the period is 1 ms and
+// nothing needs raising; the count is kept for its callers' symmetry.
 int BeginTimerPeriod();
 void EndTimerPeriod();
 int GetTimerPeriodCount();

@@ -115,7 +115,6 @@ class ZInputManager {
   int MoveMouseTo(int x, int y, int speed, int ease);
   bool IsMouseMoving() const { return !m_Moves.empty(); }
 
-  CKeyBindingTable& GetBindings() { return m_Bindings; }
   CMouseTracker& GetMouse() { return m_Mouse; }
 
  private:

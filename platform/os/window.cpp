@@ -182,8 +182,6 @@ void CWindow::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
 
 void CWindow::PostQuitMessage(int code) { PostMessage(WM_QUIT, static_cast<WPARAM>(code), 0); }
 
-void CWindow::Wake() { m_QueueSignal.notify_all(); }
-
 LRESULT CWindow::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
   return DispatchMessage({message, wParam, lParam});
 }

@@ -57,12 +57,10 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   void SetMenu(bool hasMenu, int stripHeight);
   bool HasMenu() const { return m_HasMenu; }
   int GetMenuHeight() const { return m_MenuHeight; }
-  void SetWhiteBackground(bool white) { m_WhiteBackground = white; }
 
   ZWindowHandle GetHandle() const { return m_Native.get(); }
   const CWindowCreateInfo& GetCreateInfo() const { return m_Info; }
   bool IsMinimized() const { return m_Minimized; }
-  bool IsWindowFullScreen() const { return m_FullScreen; }
   CMessageHookList& GetHooks() { return m_Hooks; }
 
   // Window pixels <-> game pixels for this window as it is now.
@@ -83,8 +81,6 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   // Waits for a message: 1, or 0 for the quit message.
   int GetMessage(ZWindowMessage& message);
   LRESULT DispatchMessage(const ZWindowMessage& message);
-  // Wakes a GetMessage waiting on another thread.
-  void Wake();
 
   LRESULT OnMessage(ZWindowHandle window, unsigned message, WPARAM wParam, LPARAM lParam) override;
   void OnNativeMessage(const ZWindowMessage& message) override;
@@ -93,7 +89,6 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   LRESULT DefaultProc(const ZWindowMessage& message);
   void Destroy();
 
-  bool m_WhiteBackground = false;
   std::unique_ptr<ZNativeWindow> m_Native;
   bool m_FullScreen = false;
   CWindowCreateInfo m_Info;

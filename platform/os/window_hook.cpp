@@ -29,11 +29,6 @@ LRESULT CMessageHookList::Dispatch(ZWindowHandle window, unsigned message, WPARA
   return result;
 }
 
-bool CMessageHookList::Contains(const CWindowHookBase* hook) const {
-  std::lock_guard lock(m_Lock);
-  return std::find(m_Hooks.begin(), m_Hooks.end(), hook) != m_Hooks.end();
-}
-
 int CMessageHookList::Count() const {
   std::lock_guard lock(m_Lock);
   return static_cast<int>(std::count_if(m_Hooks.begin(), m_Hooks.end(), [](auto* h) { return h != nullptr; }));

@@ -23,7 +23,6 @@ class CMessageHookList {
   // A hook may add or remove hooks (itself too) while the message runs: a
   // removed hook is never called again, an added one sees the rest of it.
   LRESULT Dispatch(ZWindowHandle window, unsigned message, WPARAM wParam, LPARAM lParam);
-  bool Contains(const CWindowHookBase* hook) const;
   int Count() const;
 
  private:
