@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects_testing.h"
+#include "graphics/blit_kernels.h"
 #include "graphics/dib_plane.h"
 #include "testing/scale.h"
 
@@ -80,7 +81,9 @@ struct HslParams {
 };
 
 // Every colour (a share of them under the sanitizers), each with some alpha
-// byte, through the plane against the direct formula.
+// byte, through the plane against the direct formula, on each kernel the
+// processor runs. Rows are not a multiple of eight pixels long, so the
+// vector kernel's row ends go through the scalar one as well.
 TEST(AdjustHSLTest, MatchesTheDirectFormulaOnEveryColour) {
   const HslParams table[] = {
       {0, 0, 0, 0},        {0, 512, 0, 0},      {0, 1088, 100, -50}, {0, 1535, -256, 0},
@@ -89,29 +92,40 @@ TEST(AdjustHSLTest, MatchesTheDirectFormulaOnEveryColour) {
   };
   constexpr uint32_t kColours = 1u << 24;
   const uint32_t stride = std::max<uint32_t>(1, kColours / static_cast<uint32_t>(zvn::testing::Samples(kColours)));
-  constexpr int kWidth = 4096, kHeight = 256;
+  constexpr int kWidth = 4093, kHeight = 256;
+  constexpr uint32_t kCount = uint32_t{kWidth} * kHeight;
   CDIBPlane plane;
   ASSERT_EQ(plane.CreateUncleared(kWidth, kHeight), 0);
-  for (const HslParams& p : table) {
-    SCOPED_TRACE(::testing::Message() << "colorize " << p.colorize << " hue " << p.hue << " saturation "
-                                      << p.saturation << " lightness " << p.lightness);
-    for (uint64_t first = 0; first < kColours; first += uint64_t{stride} * kWidth * kHeight) {
-      uint32_t* px = plane.GetPixels();
-      for (uint32_t i = 0; i < uint32_t{kWidth} * kHeight; ++i) {
-        const uint64_t colour = first + uint64_t{i} * stride;
-        px[i] = colour < kColours ? static_cast<uint32_t>(colour) | (i << 24) : 0;
-      }
-      ASSERT_EQ(AdjustHSL(plane.Impl(), p.colorize, p.hue, p.saturation, p.lightness, nullptr), 0);
-      for (uint32_t i = 0; i < uint32_t{kWidth} * kHeight; ++i) {
-        const uint64_t colour = first + uint64_t{i} * stride;
-        if (colour >= kColours) break;
-        const uint32_t expected = DirectHSL(static_cast<uint32_t>(colour), p.colorize, p.hue, p.saturation, p.lightness);
-        if (px[i] != expected) {
-          FAIL() << "colour " << std::hex << colour << " gives " << px[i] << ", expected " << expected;
+  for (BlitBackend backend : {BlitBackend::Scalar, BlitBackend::Avx2}) {
+    if (!BlitBackendSupported(backend)) continue;
+    ForceBlitBackend(backend);
+    for (const HslParams& p : table) {
+      // Colorize has one form only.
+      if (p.colorize && backend != BlitBackend::Scalar) continue;
+      SCOPED_TRACE(::testing::Message() << "backend " << static_cast<int>(backend) << " colorize " << p.colorize
+                                        << " hue " << p.hue << " saturation " << p.saturation << " lightness "
+                                        << p.lightness);
+      for (uint64_t first = 0; first < kColours; first += uint64_t{stride} * kCount) {
+        uint32_t* px = plane.GetPixels();
+        for (uint32_t i = 0; i < kCount; ++i) {
+          const uint64_t colour = first + uint64_t{i} * stride;
+          px[i] = colour < kColours ? static_cast<uint32_t>(colour) | (i << 24) : 0;
+        }
+        ASSERT_EQ(AdjustHSL(plane.Impl(), p.colorize, p.hue, p.saturation, p.lightness, nullptr), 0);
+        for (uint32_t i = 0; i < kCount; ++i) {
+          const uint64_t colour = first + uint64_t{i} * stride;
+          if (colour >= kColours) break;
+          const uint32_t expected =
+              DirectHSL(static_cast<uint32_t>(colour), p.colorize, p.hue, p.saturation, p.lightness);
+          if (px[i] != expected) {
+            ResetBlitBackend();
+            FAIL() << "colour " << std::hex << colour << " gives " << px[i] << ", expected " << expected;
+          }
         }
       }
     }
   }
+  ResetBlitBackend();
 }
 
 TEST(AdjustHSLTest, ColorizeWithoutSaturationIsGrey) {
