@@ -9,12 +9,20 @@
 
 namespace {
 
+// Keys count only while the application's window has the keyboard, as a
+// foreground keyboard would: typing into another window is not play.
+bool AppWindowHasKeyboard() {
+  CApplication* app = CAppManager::GetApp();
+  ZNativeWindow* window = app ? app->GetWindow().GetHandle() : nullptr;
+  return window && window->HasKeyboardFocus();
+}
+
 class SdlKeyboardSource : public ZKeyboardSource {
  public:
-  bool Acquire() override { return true; }
+  bool Acquire() override { return AppWindowHasKeyboard(); }
   bool Read(std::uint8_t keys[256]) override {
     std::memset(keys, 0, 256);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !AppWindowHasKeyboard()) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int sc = 0; sc < count; ++sc) {

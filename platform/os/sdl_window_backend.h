@@ -33,6 +33,7 @@ class ZSdlWindow : public ZNativeWindow {
   void WarpCursor(int x, int y) override;
   void SetTextInput(bool on) override;
   void Focus() override;
+  bool HasKeyboardFocus() const override { return SDL_GetKeyboardFocus() == m_Window; }
   void Present(const ZPixelView* picture, const ZViewMapping& mapping) override;
   bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) override;
   void AddOverlay(ZWindowOverlay* overlay) override;

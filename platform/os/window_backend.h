@@ -52,6 +52,7 @@ class ZNativeWindow {
   virtual void WarpCursor(int x, int y) = 0;
   virtual void SetTextInput(bool on) = 0;
   virtual void Focus() = 0;
+  virtual bool HasKeyboardFocus() const = 0;
   // Draws the picture (null: the last one again) and the overlays, and shows it.
   virtual void Present(const ZPixelView* picture, const ZViewMapping& mapping) = 0;
   // The client area as it was last presented, 0x00RRGGBB; false when not readable.

@@ -49,6 +49,7 @@ class FakeNativeWindow : public ZNativeWindow {
   }
   void SetTextInput(bool on) override { textInput = on; }
   void Focus() override { focused = true; }
+  bool HasKeyboardFocus() const override { return focused; }
   void Present(const ZPixelView* picture, const ZViewMapping&) override {
     ++presents;
     if (picture) lastPicture = *picture;
