@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/lzss_decoder.h"
 
 namespace zvn {
@@ -31,6 +32,19 @@ constexpr Format kFormats[] = {
 std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Whether name, lower-cased as ToLowerInPlace does, equals lowered.
+bool EqualsLowered(const std::string& name, const std::string& lowered) {
+  if (name.size() != lowered.size()) return false;
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t len = CharLength(name, i);
+    char c = name[i];
+    if (len == 1 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowered[i] || (len == 2 && name[i + 1] != lowered[i + 1])) return false;
+    i += len;
+  }
+  return true;
 }
 
 // The most an LZSS stream can give: 8 matches of 18 bytes for 17 source bytes.
@@ -61,10 +75,10 @@ bool ScanArchive(ArchiveSource& source, const std::function<bool(const ArchiveEn
     if (truncated) n = static_cast<std::uint32_t>(available);
     table.resize(static_cast<std::size_t>(n) * format->entrySize);
     if (n > 0 && !source.ReadAt(offset, table.data(), table.size())) return false;
+    ArchiveEntry entry;  // one object for all, so its name keeps its buffer
+    entry.kind = format->kind;
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint8_t* e = table.data() + static_cast<std::size_t>(i) * format->entrySize;
-      ArchiveEntry entry;
-      entry.kind = format->kind;
       // A name that fills its field without a NUL ends at the field's end.
       const char* name = reinterpret_cast<const char*>(e);
       entry.name.assign(name, strnlen(name, format->nameSize));
@@ -156,13 +170,7 @@ bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) {
     std::unique_ptr<ArchiveFile> file = ArchiveFile::Open(native);
     if (!file) continue;
     ArchiveEntry entry;
-    auto matches = [&inner](const ArchiveEntry& e) {
-      // Lower-casing keeps the length, so most names are ruled out by it.
-      if (e.name.size() != inner.size()) return false;
-      std::string name = e.name;
-      ToLowerInPlace(name);
-      return name == inner;
-    };
+    auto matches = [&inner](const ArchiveEntry& e) { return EqualsLowered(e.name, inner); };
     if (ScanArchive(*file, matches, entry)) {
       hit.file = std::move(file);
       hit.entry = entry;
