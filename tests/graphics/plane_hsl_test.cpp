@@ -128,6 +128,37 @@ TEST(AdjustHSLTest, MatchesTheDirectFormulaOnEveryColour) {
   ResetBlitBackend();
 }
 
+// Random adjustments over the whole ranges, on random rectangles of a
+// random picture: each kernel matches the direct formula inside the
+// rectangle and leaves everything outside it alone.
+TEST(AdjustHSLTest, RandomAdjustmentsOnRectangles) {
+  std::mt19937 rng(17);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int n = zvn::testing::Samples(400);
+  for (int i = 0; i < n; ++i) {
+    const HslParams p{pick(0, 1), pick(0, 1535), pick(-255, 255), pick(-256, 256)};
+    const RECT r{pick(-5, 40), pick(-5, 20), pick(0, 70), pick(0, 30)};
+    auto picture = MakeRandom(64, 24, rng);
+    for (BlitBackend backend : {BlitBackend::Scalar, BlitBackend::Avx2}) {
+      if (!BlitBackendSupported(backend)) continue;
+      ForceBlitBackend(backend);
+      auto plane = MakePlane(64, 24, [&picture](int x, int y) { return At(*picture, x, y); });
+      AdjustHSL(plane->Impl(), p.colorize, p.hue, p.saturation, p.lightness, &r);
+      ResetBlitBackend();
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const uint32_t before = At(*picture, x, y);
+          const uint32_t want = testing::Inside(r, x, y)
+                                    ? DirectHSL(before, p.colorize, p.hue, p.saturation, p.lightness)
+                                    : before;
+          ASSERT_EQ(At(*plane, x, y), want) << "backend " << static_cast<int>(backend) << " case " << i
+                                            << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(AdjustHSLTest, ColorizeWithoutSaturationIsGrey) {
   std::mt19937 rng(5);
   auto plane = MakeRandom(16, 16, rng);
