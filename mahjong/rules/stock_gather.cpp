@@ -175,7 +175,8 @@ bool ZMJStock::GatherHandUnderLegalHai(int row, int min, int max, int reach) {
 }
 
 void ZMJStock::AddMentuHaiToUseTbl(const ZMJStockMentu& m, int* table) {
-  if (m.m_Number == 0) return;
+  // Only a round state out of its range makes a set of no tile kind.
+  if (m.m_Number == 0 || m.Kind() < 0 || m.Kind() + 2 >= 40) return;
   switch (m.m_Shape) {
     case kShapePair:
       table[m.Kind()] += 2;

@@ -417,5 +417,22 @@ TEST_F(GeneratorTest, HugeTemplateValuesStayBounded) {
   CheckSupply(*stock, 0);
 }
 
+TEST_F(GeneratorTest, WindsOutOfRangeBuildNoTileOutsideTheTables) {
+  // Value-honour triplets of winds the round state should never hold.
+  CMersenneTwister mt;
+  stock->SetRandom([&] { return mt.Get(); });
+  ZMJStockTemplete t = Shaped([](ZMJStockTemplete& t) {
+    t.m_YakuRate[4] = 10000;
+    t.m_YakuStep[4] = 10000;
+    t.m_GatherType = 1;
+  });
+  stock->m_PcTemplete = stock->m_ComTemplete = t;
+  for (int wind : {-1, 7, 1000}) {
+    MJRound().m_Bakaze = wind;
+    MJPlayer(1).m_Status.m_Kaze = -wind;
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(stock->CreateStock(1));
+  }
+}
+
 }  // namespace
 }  // namespace zvn::testing
