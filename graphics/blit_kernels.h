@@ -42,14 +42,18 @@ struct BlitParams {
 
 // dst[i] = rule(src[i], dst[i]) for i = 0..n-1, in that order.
 using BlitRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p);
-// dst[i] = rule(src[cols[i]], dst[i]), in order: the stretched and mirrored
-// rows of the reference traversal.
-using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const int32_t* cols, int n,
-                                  const BlitParams& p);
+// dst[i] = rule(src[cols[i]], dst[i]): the stretched and mirrored rows.
+// cols rise or fall monotonically and lie in 0..srcWidth-1.
+using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, int srcWidth, const int32_t* cols,
+                                  int n, const BlitParams& p);
+
+// dst[i] = rule(srcLast[-i], dst[i]): the rows of unscaled mirrored blits.
+using BlitReversedRowFn = void (*)(uint32_t* dst, const uint32_t* srcLast, int n, const BlitParams& p);
 
 struct BlitKernels {
   BlitRowFn rows[kBlitOpCount];
-  BlitIndexedRowFn indexed[kBlitOpCount];  // the scalar set only
+  BlitIndexedRowFn indexed[kBlitOpCount];
+  BlitReversedRowFn reversed[kBlitOpCount];  // vector sets only; else indexed rows
 };
 
 // The kernel sets of each backend (null where a backend is not built in).

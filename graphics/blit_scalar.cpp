@@ -15,13 +15,13 @@ void Row(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p) {
 }
 
 template <BlitSemantics S, int Op>
-void IndexedRow(uint32_t* dst, const uint32_t* src, const int32_t* cols, int n, const BlitParams& p) {
+void IndexedRow(uint32_t* dst, const uint32_t* src, int, const int32_t* cols, int n, const BlitParams& p) {
   for (int i = 0; i < n; ++i) dst[i] = pixel::Apply<S, Op>(src[cols[i]], dst[i], p);
 }
 
 template <BlitSemantics S, int... Ops>
 constexpr BlitKernels MakeKernels(std::integer_sequence<int, Ops...>) {
-  return BlitKernels{{&Row<S, Ops>...}, {&IndexedRow<S, Ops>...}};
+  return BlitKernels{{&Row<S, Ops>...}, {&IndexedRow<S, Ops>...}, {}};
 }
 
 constexpr BlitKernels kPlain = MakeKernels<BlitSemantics::Plain>(std::make_integer_sequence<int, kBlitOpCount>());

@@ -104,6 +104,13 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     return 0;
   }
 
+  if (s.unscaled && k.reversed[op]) {
+    for (int i = 0; i < rows; ++i) {
+      k.reversed[op](GetRow(s.dst.top + i) + s.dst.left, src.GetRow(s.src.top + i) + s.src.right - 1, n, p);
+    }
+    return 0;
+  }
+
   // Every row of a blit takes the same source columns.
   int32_t* cols = m_Columns.data();
   if (s.unscaled) {
@@ -129,18 +136,7 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   for (int i = 0; i < rows; ++i) {
     // Likewise for the rows below the rectangle's bottom.
     const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
-    uint32_t* dstRow = GetRow(s.dst.top + i) + s.dst.left;
-    if (k.indexed[op]) {
-      k.indexed[op](dstRow, srcRow, cols, n, p);
-    } else {
-      // Vector kernels take the row's source pixels gathered in order.
-      uint32_t gathered[256];
-      for (int j = 0; j < n; j += 256) {
-        const int m = std::min(256, n - j);
-        for (int t = 0; t < m; ++t) gathered[t] = srcRow[cols[j + t]];
-        k.rows[op](dstRow + j, gathered, m, p);
-      }
-    }
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, src.GetWidth(), cols, n, p);
     if (s.unscaled) {
       ++row;
       continue;
