@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -157,6 +158,31 @@ TEST(SmallBlockPool, ExhaustionAndReuse) {
   EXPECT_FALSE(pool->Release(&local));
   EXPECT_FALSE(pool->Release(nullptr));
   for (void* p : blocks) EXPECT_TRUE(pool->Release(p));
+  EXPECT_EQ(pool->FreeCount(), CSmallBlockPool::kBlockCount);
+}
+
+TEST(SmallBlockPool, ThreadsNeverShareABlock) {
+  auto pool = std::make_unique<CSmallBlockPool>();
+  int rounds = zvn::testing::Samples(20000);
+  auto work = [&](unsigned char mark) {
+    std::vector<unsigned char*> mine;
+    for (int r = 0; r < rounds; ++r) {
+      if (auto* p = static_cast<unsigned char*>(pool->Allocate(16))) {
+        std::memset(p, mark, 16);
+        mine.push_back(p);
+      }
+      if (mine.size() > 64 || (r % 3 == 0 && !mine.empty())) {
+        unsigned char* p = mine.back();
+        mine.pop_back();
+        for (int k = 0; k < 16; ++k) ASSERT_EQ(p[k], mark);  // nobody else wrote here
+        pool->Release(p);
+      }
+    }
+    for (unsigned char* p : mine) pool->Release(p);
+  };
+  std::thread a(work, 0xAA), b(work, 0x55);
+  a.join();
+  b.join();
   EXPECT_EQ(pool->FreeCount(), CSmallBlockPool::kBlockCount);
 }
 
