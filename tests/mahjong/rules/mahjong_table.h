@@ -1,7 +1,8 @@
 // Table-test helpers of the win evaluation: a row names a hand, its calls,
 // the winning tile and the situation as short texts.
-//   calls:   "p222m c345s k2222m a1111z" pon, chi, open quad, concealed
-//            quad (pon, chi and open quad take the last tile from a discard)
+//   calls:   "p222m c345s k2222m a1111z x5505m" pon, chi, open quad,
+//            concealed quad, added quad (pon, chi and open quad take the
+//            last tile from a discard; an added quad keeps its order)
 //   options: "seat=0 bakaze=1 reach=1 ippatsu first last honba=5 renchan=8
 //            dora=4p ura=4p kandora=1z kanura=1z r16=1" (rN=V sets rule slot N)
 #pragma once
@@ -31,7 +32,7 @@ inline Situation MakeSituation(const std::string& tehai, const std::string& call
   while (cs >> c) {
     ZMJMentu m;
     std::vector<HaiID> t = Tiles(c.substr(1));
-    const int source = c[0] == 'a' ? 0 : 1;
+    const int source = c[0] == 'a' ? 0 : c[0] == 'x' ? 3 : 1;
     m.SetMentu(source, source ? t.back() : -1, t);
     s.hand.m_Mentu.push_back(m);
   }
