@@ -4,8 +4,8 @@
 #include <system_error>
 
 CThreadBase::~CThreadBase() {
-  if (m_Thread.joinable() && m_Thread.get_id() == std::this_thread::get_id()) {
-    m_Thread.detach();  // deleted by its own body: nobody is left to wait
+  if (m_ThreadId.load() == std::this_thread::get_id()) {
+    if (m_Thread.joinable()) m_Thread.detach();  // deleted by its own body: nobody is left to wait
     return;
   }
   StopThread();
@@ -19,23 +19,29 @@ void CThreadBase::Entry(CThreadBase* self) {
 
 int CThreadBase::StartThread() {
   StopThread();
+  std::lock_guard started(m_StartLock);
   try {
-    m_Thread = std::thread(&CThreadBase::Entry, this);
+    m_Thread = std::thread([this] {
+      { std::lock_guard wait(m_StartLock); }  // until the handle and the id are stored
+      Entry(this);
+    });
   } catch (const std::system_error&) {
     return 1;
   }
+  m_ThreadId.store(m_Thread.get_id());
   return 0;
 }
 
 int CThreadBase::StopThread() {
   InvalidateThread();
+  if (m_ThreadId.load() == std::this_thread::get_id()) return 2;
   if (!m_Thread.joinable()) return 0;
-  if (m_Thread.get_id() == std::this_thread::get_id()) return 2;
   try {
     m_Thread.join();
   } catch (const std::system_error&) {
     return 1;
   }
+  m_ThreadId.store(std::thread::id());
   return 0;
 }
 

@@ -29,8 +29,10 @@ class CThreadBase {
   int WaitSignal(std::uint32_t ms);
 
  protected:
-  virtual bool OnThreadStart();
-  virtual void OnThreadEnd();
+  // Not virtual: the object may already be going away when its body's
+  // thread runs them, so they must not depend on the most derived type.
+  bool OnThreadStart();
+  void OnThreadEnd();
   void SetThreadValid(bool valid) { m_Valid.store(valid); }
 
  private:
@@ -40,6 +42,10 @@ class CThreadBase {
   std::atomic<bool> m_Started{false};
   std::atomic<bool> m_Valid{false};
   std::thread m_Thread;  // not joinable: no thread runs
+  // The running thread's id, known before its body starts, so that the body
+  // can tell itself apart without touching m_Thread.
+  std::atomic<std::thread::id> m_ThreadId{};
+  std::mutex m_StartLock;
 
   std::mutex m_EventLock;
   std::condition_variable m_Event;
