@@ -112,6 +112,8 @@ class ZMJStock {
   int m_DoraKind[10];        // the kind each indicator makes dora; -1 none
 
  private:
+  friend struct ZMJStockTestAccess;  // tests drive single generator steps
+
   uint32_t Rand() { return m_Random(); }
   // g mod n for n > 0; 0 without a draw otherwise (no list to pick from).
   int RandIndex(int n);
