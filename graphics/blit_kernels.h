@@ -50,10 +50,16 @@ using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, int srcWid
 // dst[i] = rule(srcLast[-i], dst[i]): the rows of unscaled mirrored blits.
 using BlitReversedRowFn = void (*)(uint32_t* dst, const uint32_t* srcLast, int n, const BlitParams& p);
 
+// The colour add and subtract in place: per colour byte min(255, p + c)
+// and max(0, p - c), the alpha byte kept; the same in both rule sets.
+using ColorRowFn = void (*)(uint32_t* pixels, int count, uint32_t colour);
+
 struct BlitKernels {
   BlitRowFn rows[kBlitOpCount];
   BlitIndexedRowFn indexed[kBlitOpCount];
   BlitReversedRowFn reversed[kBlitOpCount];  // vector sets only; else indexed rows
+  ColorRowFn addColor;
+  ColorRowFn subColor;
 };
 
 // The kernel sets of each backend (null where a backend is not built in).

@@ -3,6 +3,7 @@
 
 #include "graphics/blit_kernels.h"
 #include "graphics/blit_pixel.h"
+#include "graphics/plane_effects.h"
 
 namespace zvn {
 
@@ -21,7 +22,7 @@ void IndexedRow(uint32_t* dst, const uint32_t* src, int, const int32_t* cols, in
 
 template <BlitSemantics S, int... Ops>
 constexpr BlitKernels MakeKernels(std::integer_sequence<int, Ops...>) {
-  return BlitKernels{{&Row<S, Ops>...}, {&IndexedRow<S, Ops>...}, {}};
+  return BlitKernels{{&Row<S, Ops>...}, {&IndexedRow<S, Ops>...}, {}, &AddColorRow, &SubColorRow};
 }
 
 constexpr BlitKernels kPlain = MakeKernels<BlitSemantics::Plain>(std::make_integer_sequence<int, kBlitOpCount>());

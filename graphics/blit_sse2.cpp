@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "graphics/blit_pixel.h"
+#include "graphics/plane_effects.h"
 
 namespace zvn {
 
