@@ -1,5 +1,6 @@
-// Tests with a real display: run under a virtual X server (the CTest test
-// platform_os_xvfb); skipped elsewhere.
+// The SDL windows themselves: the Xvfb* tests need a real display and run
+// under a virtual X server (the CTest test platform_os_xvfb); the
+// SdlHeadless* ones run on SDL's dummy driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -234,6 +235,24 @@ TEST(XvfbShell, DebugWindowShowsReporterLines) {
   EXPECT_EQ(app.lines[1], "【エラー】 2 errors"_sj);
   ASSERT_TRUE(app.readOk) << SDL_GetError();
   // Text was drawn: the list is not one flat colour.
+  std::set<std::uint32_t> colours(app.pixels.begin(), app.pixels.end());
+  EXPECT_GT(colours.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlHeadlessShell, DebugWindowDrawsItsLines) {
+  if (!IsDummyDriver()) GTEST_SKIP() << "runs on the dummy driver";
+  InstallDebugWindowReporter();
+  SetReportStderr(false);
+  DebugApp app;
+  app.Run();
+  SetReportSink(nullptr);
+  SetReportStderr(true);
+  ASSERT_EQ(app.lines.size(), 2u);
+  ASSERT_TRUE(app.readOk) << SDL_GetError();
   std::set<std::uint32_t> colours(app.pixels.begin(), app.pixels.end());
   EXPECT_GT(colours.size(), 3u);
 }
