@@ -1,6 +1,6 @@
 // The blits' speed: every blit unscaled, stretched 2x up, 0.5x down and
-// mirrored, at 640x480, 40x40 and 16x16, on every backend this processor
-// runs. Besides Google Benchmark's own time, each reports x_memcpy: the best
+// mirrored, and the colour add and subtract, at 640x480, 40x40 and 16x16,
+// on every backend this processor runs. Besides Google Benchmark's own time, each reports x_memcpy: the best
 // time of the blit over the best time of copying the destination's bytes
 // row by row between the same buffers, both warm.
 #include <benchmark/benchmark.h>
@@ -145,6 +145,32 @@ void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, 
   zvn::ResetBlitBackend();
 }
 
+// AddColor and SubColor rows over a whole plane in place.
+void BenchColor(benchmark::State& state, bool add, int w, int h, BlitBackend backend) {
+  const zvn::BlitKernels& k = *zvn::GetBlitKernels(zvn::BlitSemantics::Mmx, backend);
+  const zvn::ColorRowFn row = add ? k.addColor : k.subColor;
+  CDIBPlane dst, copy;
+  dst.Create(w, h);
+  copy.Create(w, h);
+  FillRandom(dst, 2);
+  FillRandom(copy, 3);
+  auto apply = [&] {
+    for (int y = 0; y < h; ++y) row(dst.Impl().GetRow(y), w, 0x203040);
+    benchmark::ClobberMemory();
+  };
+  auto memcopy = [&] {
+    for (int y = 0; y < h; ++y) std::memcpy(dst.Impl().GetRow(y), copy.Impl().GetRow(y), size_t(w) * 4);
+    benchmark::ClobberMemory();
+  };
+  for (auto _ : state) apply();
+  const int reps = std::max(1, 2000000 / (w * h));
+  const double ns = BestNs(apply, reps);
+  const double memcpyNs = BestNs(memcopy, reps);
+  state.counters["x_memcpy"] = ns / memcpyNs;
+  state.counters["best_ns"] = ns;
+  state.counters["memcpy_ns"] = memcpyNs;
+}
+
 struct Registrar {
   Registrar() {
     benchmark::AddCustomContext("processor", ProcessorName());
@@ -152,6 +178,11 @@ struct Registrar {
     for (BlitBackend backend : {BlitBackend::Scalar, BlitBackend::Sse2, BlitBackend::Avx2}) {
       if (!zvn::BlitBackendSupported(backend)) continue;
       for (const auto& s : sizes) {
+        for (bool add : {true, false}) {
+          const std::string name = std::string(add ? "AddColor" : "SubColor") + "/" + std::to_string(s[0]) + "x" +
+                                   std::to_string(s[1]) + "/" + BackendName(backend);
+          benchmark::RegisterBenchmark(name.c_str(), BenchColor, add, s[0], s[1], backend)->MinTime(0.02);
+        }
         for (Shape shape : {Shape::Unscaled, Shape::Up2, Shape::Down2, Shape::Mirrored}) {
           for (const OpInfo& op : kOps) {
             const std::string name = std::string(op.name) + "/" + ShapeName(shape) + "/" + std::to_string(s[0]) +
