@@ -88,6 +88,21 @@ TEST_F(StackFileTest, FileFillsTheWholeSupply) {
   EXPECT_EQ(stock->GetHaipai(1, deal), 0);
 }
 
+TEST_F(StackFileTest, BlanksAndRedMarksAreTakenAsWritten) {
+  GameFolder folder;
+  std::vector<std::string> rows = ValidRows();
+  rows[0] = "♪♪♪♪♪♪♪♪♪♪♪♪♪♪"_sj;
+  rows[5] = "*九九九九北北北北中♪"_sj;
+  folder.Write(kTumikomiFile, StackFile(rows));
+  ASSERT_TRUE(stock->ReadTumikomiFile());
+  EXPECT_EQ(std::vector<HaiID>(stock->m_Row[0].m_Yama.begin(), stock->m_Row[0].m_Yama.begin() + 14),
+            std::vector<HaiID>(14, 100));
+  EXPECT_EQ(stock->m_DoraHyouji[0], 91);
+  EXPECT_EQ(stock->m_DoraKind[0], 1);
+  EXPECT_EQ(stock->m_DoraKind[9], 0);  // a blank slot makes nothing dora
+  EXPECT_EQ(log.m_Lines, std::vector<std::string>{std::string("ツミコミ定義ファイルで５以外を赤牌にしようとした. [九]"_sj)});
+}
+
 TEST_F(StackFileTest, WrongCountsFailWithTheirRowsMessage) {
   struct Case {
     int row;
