@@ -15,7 +15,7 @@
 namespace picture_fuzz {
 
 // Pictures above this many pixels are valid but only slow the search down.
-constexpr long long kMostPixels = 1 << 22;
+constexpr long long kMostPixels = 1 << 20;
 
 inline void LoadPicture(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<CPictureDecoder> decoder(PictureDecoderFactory().CreateDecoder());

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "graphics/dib_plane_impl.h"
-#include "graphics/dib_section.h"
 #include "graphics/picture_decoder.h"
 #include "platform/file_path.h"
 #include "platform/lzss_decoder.h"
@@ -41,19 +40,6 @@ int LoadThroughDecoder(CDIBPlaneImpl& plane, const std::string& fileName) {
       decoder->Draw(zvn::PixelTarget{plane.GetPixels(), plane.GetPitch(), width, height}) != 0)
     return 4;
   // Both ways give alpha bytes 0.
-  Loaded(plane, false);
-  return 0;
-}
-
-int LoadThroughSection(CDIBPlaneImpl& plane, const std::string& fileName) {
-  CDIBSection section;
-  if (section.Load(fileName, 32) != 0) return 1;
-  int width = 0, height = 0;
-  if (section.GetSize(&width, &height) != 0) return 2;
-  if (section.GetBits() == nullptr || plane.CreateUncleared(width, height) != 0) return 3;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(plane.GetRow(y), section.GetBits() + static_cast<std::size_t>(y) * section.GetPitch(),
-                static_cast<std::size_t>(width) * 4);
   Loaded(plane, false);
   return 0;
 }
@@ -99,5 +85,10 @@ int LoadPlaneFile(CDIBPlaneImpl& plane, const std::string& fileName, bool palett
     if (file.Read(fileName) != 0) return 1;
     return ReadZga(plane, reinterpret_cast<const std::uint8_t*>(file.GetMemory()), file.GetSize());
   }
-  return plane.m_UseDIBSection ? LoadThroughDecoder(plane, fileName) : LoadThroughSection(plane, fileName);
+  // A plane in plain memory mode took other formats through a picture
+  // section of its own and reported every failure of that as 1. Planes are
+  // plain memory either way here, so both modes decode straight into the
+  // plane and give the same pixels.
+  const int result = LoadThroughDecoder(plane, fileName);
+  return plane.m_UseDIBSection || result == 0 ? result : 1;
 }

@@ -24,8 +24,7 @@ constexpr std::size_t kZgaHeaderSize = 24;
 // that ends early) or a data length above width x height x 4.
 // Other formats, a plane in DIB-section mode: 1 the decoder refuses the
 // file; 2 no size; 3 the plane cannot be made at that size; 4 the picture
-// cannot be drawn. A plane in plain memory mode: 1 the picture section
-// cannot load the file; 2 no size; 3 no pixels.
+// cannot be drawn. A plane in plain memory mode: 1 for any of these.
 int LoadPlaneFile(CDIBPlaneImpl& plane, const std::string& fileName, bool palette);
 
 // A ZGA file held in memory into the plane, with the codes above; sets the
