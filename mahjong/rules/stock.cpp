@@ -42,8 +42,7 @@ void ZMJStockWork::Clear() {
   m_YobiKind.clear();
 }
 
-ZMJStock::ZMJStock()
-    : m_CrossScale(0.0), m_CrossExp(1.0) {
+ZMJStock::ZMJStock() : m_CrossScale(0.0), m_CrossExp(1.0) {
   SetRandom(nullptr);
   ClearStock();
 }

@@ -95,18 +95,18 @@ class ZMJStock {
   // One generator pass: true when it failed and must be repeated.
   bool CreateStockFromTemplete();
 
-  ZMJStockRow m_Row[2];    // row 0 the user, 1 the computer
-  HaiID m_DoraHyouji[10];  // 0-4 shown, 5-9 under (5+i pairs with i); -1 none
-  int m_TumoPos[2];        // per row, the wall position of the next draw
-  int m_YobiOut[2];        // per row, the spare tiles handed out
-  bool m_UsePrev;          // the next normal build replays this supply
-  std::vector<bool> m_CrossLog;  // every cross-draw decision since the build
-  int m_CrossReadPos;            // replay: the next decision to reuse
-  bool m_Replay;                 // replay: decisions come from m_CrossLog
+  ZMJStockRow m_Row[2];                          // row 0 the user, 1 the computer
+  HaiID m_DoraHyouji[10];                        // 0-4 shown, 5-9 under (5+i pairs with i); -1 none
+  int m_TumoPos[2];                              // per row, the wall position of the next draw
+  int m_YobiOut[2];                              // per row, the spare tiles handed out
+  bool m_UsePrev;                                // the next normal build replays this supply
+  std::vector<bool> m_CrossLog;                  // every cross-draw decision since the build
+  int m_CrossReadPos;                            // replay: the next decision to reuse
+  bool m_Replay;                                 // replay: decisions come from m_CrossLog
   ZMJStockTemplete m_PcTemplete, m_ComTemplete;  // in force for each row
   std::vector<ZMJStockTemplete> m_TempleteTbl;   // all templates of the file
-  double m_CrossScale;  // F: the cross-draw chance at the last draw, percent
-  double m_CrossExp;    // E: how it grows over the last 32 draws
+  double m_CrossScale;                           // F: the cross-draw chance at the last draw, percent
+  double m_CrossExp;                             // E: how it grows over the last 32 draws
   ZMJStockWork m_Work[2];
   int m_DoraHyoujiKind[10];  // the generator's indicator kinds; -1 outside a pass
   int m_DoraKind[10];        // the kind each indicator makes dora; -1 none

@@ -11,10 +11,9 @@ namespace {
 
 // The tile characters by kind; 10 is the blank slot, 20 and 30 have none.
 const char* const kTileChars[38] = {
-    "",       "一"_sj, "二"_sj, "三"_sj, "四"_sj, "五"_sj, "六"_sj, "七"_sj, "八"_sj, "九"_sj,
-    "♪"_sj,   "①"_sj, "②"_sj, "③"_sj, "④"_sj, "⑤"_sj, "⑥"_sj, "⑦"_sj, "⑧"_sj, "⑨"_sj,
-    "",       "１"_sj, "２"_sj, "３"_sj, "４"_sj, "５"_sj, "６"_sj, "７"_sj, "８"_sj, "９"_sj,
-    "",       "東"_sj, "南"_sj, "西"_sj, "北"_sj, "白"_sj, "發"_sj, "中"_sj,
+    "",      "一"_sj, "二"_sj, "三"_sj, "四"_sj, "五"_sj, "六"_sj, "七"_sj, "八"_sj, "九"_sj, "♪"_sj,  "①"_sj,  "②"_sj,
+    "③"_sj,  "④"_sj,  "⑤"_sj,  "⑥"_sj,  "⑦"_sj,  "⑧"_sj,  "⑨"_sj,  "",      "１"_sj, "２"_sj, "３"_sj, "４"_sj, "５"_sj,
+    "６"_sj, "７"_sj, "８"_sj, "９"_sj, "",      "東"_sj, "南"_sj, "西"_sj, "北"_sj, "白"_sj, "發"_sj, "中"_sj,
 };
 
 int KindOfChar(const std::string& ch) {
@@ -122,8 +121,8 @@ void ZMJStock::WriteTumikomiFile(bool disabled) {
     const std::vector<HaiID>& tiles;
     std::size_t from;
   };
-  const Part parts[5] = {{m_Row[0].m_Yama, 0}, {m_Row[0].m_Yama, 14}, {m_Row[0].m_Yobi, 0},
-                         {m_Row[1].m_Yama, 0}, {m_Row[1].m_Yama, 14}};
+  const Part parts[5] = {
+      {m_Row[0].m_Yama, 0}, {m_Row[0].m_Yama, 14}, {m_Row[0].m_Yobi, 0}, {m_Row[1].m_Yama, 0}, {m_Row[1].m_Yama, 14}};
   for (int row = 0; row < 5; ++row) {
     const std::vector<HaiID>& tiles = parts[row].tiles;
     std::size_t from = std::min(parts[row].from, tiles.size());

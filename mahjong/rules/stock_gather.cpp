@@ -142,7 +142,8 @@ bool ZMJStock::GatherHand() {
     else if (t.m_GatherType == 1)
       failed = GatherHandUnderAgariHai(row, t.m_GatherMin == 13);
     else
-      failed = GatherHandUnderSpecificHai(row, t.m_GatherType, t.m_GatherMin, t.m_GatherMax, RoundWind(), SeatWind(row));
+      failed =
+          GatherHandUnderSpecificHai(row, t.m_GatherType, t.m_GatherMin, t.m_GatherMax, RoundWind(), SeatWind(row));
     if (failed) return true;
   }
   return false;

@@ -17,8 +17,8 @@ const char* const kLabels[7] = {"PC配牌（14枚）"_sj,  "PCツモ牌（17枚�
 
 std::vector<std::string> ValidRows() {
   return {
-      "一二三四五六七八九東南西北白"_sj,     "①②③④⑤⑥⑦⑧⑨１２３４５６７８"_sj, "發發發中中中♪♪♪♪♪♪♪♪"_sj,
-      "１１１２２２３３３４４４５５"_sj, "*⑤⑤⑤⑤⑤⑥⑥⑥⑥⑦⑦⑦⑦⑧⑧⑧⑧"_sj,     "九九九九北北北北中中"_sj,
+      "一二三四五六七八九東南西北白"_sj, "①②③④⑤⑥⑦⑧⑨１２３４５６７８"_sj, "發發發中中中♪♪♪♪♪♪♪♪"_sj,
+      "１１１２２２３３３４４４５５"_sj, "*⑤⑤⑤⑤⑤⑥⑥⑥⑥⑦⑦⑦⑦⑧⑧⑧⑧"_sj,        "九九九九北北北北中中"_sj,
   };
 }
 
@@ -69,12 +69,12 @@ TEST_F(StackFileTest, FileFillsTheWholeSupply) {
   stock->m_CrossLog = {true};
   ASSERT_TRUE(stock->CreateStock(0));
   EXPECT_TRUE(log.m_Lines.empty());
-  std::vector<HaiID> wall0 = KindTiles({1, 2, 3, 4, 5, 6, 7, 8, 9, 31, 32, 33, 34, 35, 11, 12, 13, 14, 15, 16, 17, 18,
-                                        19, 21, 22, 23, 24, 25, 26, 27, 28});
+  std::vector<HaiID> wall0 = KindTiles({1,  2,  3,  4,  5,  6,  7,  8,  9,  31, 32, 33, 34, 35, 11, 12,
+                                        13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28});
   EXPECT_EQ(stock->m_Row[0].m_Yama, wall0);
   EXPECT_EQ(stock->m_Row[0].m_Yobi, KindTiles({36, 36, 36, 37, 37, 37, 10, 10, 10, 10, 10, 10, 10, 10}));
-  std::vector<HaiID> wall1 = KindTiles({21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24, 25, 25, 15, 15, 15, 15, 15,
-                                        16, 16, 16, 16, 17, 17, 17, 17, 18, 18, 18, 18});
+  std::vector<HaiID> wall1 = KindTiles({21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24, 25, 25, 15, 15,
+                                        15, 15, 15, 16, 16, 16, 16, 17, 17, 17, 17, 18, 18, 18, 18});
   wall1[14] = 151;  // copies beyond four are taken as written
   EXPECT_EQ(stock->m_Row[1].m_Yama, wall1);
   EXPECT_TRUE(stock->m_Row[1].m_Yobi.empty());
@@ -100,7 +100,8 @@ TEST_F(StackFileTest, BlanksAndRedMarksAreTakenAsWritten) {
   EXPECT_EQ(stock->m_DoraHyouji[0], 91);
   EXPECT_EQ(stock->m_DoraKind[0], 1);
   EXPECT_EQ(stock->m_DoraKind[9], 0);  // a blank slot makes nothing dora
-  EXPECT_EQ(log.m_Lines, std::vector<std::string>{std::string("ツミコミ定義ファイルで５以外を赤牌にしようとした. [九]"_sj)});
+  EXPECT_EQ(log.m_Lines,
+            std::vector<std::string>{std::string("ツミコミ定義ファイルで５以外を赤牌にしようとした. [九]"_sj)});
 }
 
 TEST_F(StackFileTest, WrongCountsFailWithTheirRowsMessage) {

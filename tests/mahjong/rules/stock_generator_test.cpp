@@ -37,8 +37,7 @@ TEST_F(GeneratorTest, EmptyTemplatesUnderZeroDrawsGiveTheSetInOrder) {
   EXPECT_EQ(stock->m_Row[1].m_Yama,
             Ids(Runs({{8, 1}, {9, 4}, {11, 4}, {12, 4}, {13, 4}, {14, 4}, {15, 4}, {16, 4}, {17, 2}})));
   EXPECT_EQ(stock->m_Row[0].m_Yobi, Ids(Runs({{17, 2}, {18, 4}, {19, 4}, {21, 4}})));
-  EXPECT_EQ(std::vector<HaiID>(stock->m_DoraHyouji, stock->m_DoraHyouji + 10),
-            Ids(Runs({{29, 4}, {22, 4}, {23, 2}})));
+  EXPECT_EQ(std::vector<HaiID>(stock->m_DoraHyouji, stock->m_DoraHyouji + 10), Ids(Runs({{29, 4}, {22, 4}, {23, 2}})));
   EXPECT_EQ(std::vector<int>(stock->m_DoraKind, stock->m_DoraKind + 10), Runs({{21, 4}, {23, 4}, {24, 2}}));
   EXPECT_EQ(log.Count("::誰も持っていない牌検索"_sj), 1);
   // 10 pattern chances, 136 + 74 rest tiles, 10 dora picks, and per row the
@@ -55,10 +54,12 @@ TEST_F(GeneratorTest, EmptyTemplatesUnderDrawsOfOneRotateEveryShuffle) {
   random.after = 1;
   MJRule().m_Slot[16] = 1;  // red copy 1 of each five
   ASSERT_TRUE(stock->CreateStock(1));
-  std::vector<HaiID> row0 = Ids(Runs({{1, 1}, {2, 4}, {3, 4}, {4, 3}, {1, 1}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {1, 1}, {4, 1}}));
+  std::vector<HaiID> row0 =
+      Ids(Runs({{1, 1}, {2, 4}, {3, 4}, {4, 3}, {1, 1}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {1, 1}, {4, 1}}));
   row0[14] = 51;
   EXPECT_EQ(stock->m_Row[0].m_Yama, row0);
-  std::vector<HaiID> row1 = Ids(Runs({{9, 2}, {11, 4}, {12, 4}, {13, 2}, {9, 1}, {13, 1}, {14, 4}, {15, 4}, {16, 4}, {17, 3}, {9, 1}, {13, 1}}));
+  std::vector<HaiID> row1 = Ids(
+      Runs({{9, 2}, {11, 4}, {12, 4}, {13, 2}, {9, 1}, {13, 1}, {14, 4}, {15, 4}, {16, 4}, {17, 3}, {9, 1}, {13, 1}}));
   row1[19] = 151;
   EXPECT_EQ(stock->m_Row[1].m_Yama, row1);
   EXPECT_EQ(stock->m_Row[0].m_Yobi, Ids(Runs({{17, 1}, {18, 4}, {19, 4}, {21, 4}, {22, 1}})));
@@ -340,10 +341,10 @@ TEST_F(GeneratorTest, UnsatisfiableTemplateFallsBackToThePlainShuffle) {
   };
   const Case cases[] = {
       {"five copies of the first dora", [](ZMJStockTemplete& t) { t.m_DoraMin = 5; }},
-      {"more sets than a stream holds",
-       [](ZMJStockTemplete& t) { t.m_MentuMin = t.m_MentuMax = 12; }},
+      {"more sets than a stream holds", [](ZMJStockTemplete& t) { t.m_MentuMin = t.m_MentuMax = 12; }},
       {"a winning hand without sets", [](ZMJStockTemplete& t) { t.m_GatherType = 1; }},
-      {"pairs that never come", [](ZMJStockTemplete& t) {
+      {"pairs that never come",
+       [](ZMJStockTemplete& t) {
          t.m_GatherType = 3;
          t.m_GatherMin = 14;
        }},
@@ -392,8 +393,7 @@ TEST_F(GeneratorTest, RangeBelowItsMinimumTakesTheMinimumWithoutADraw) {
        [](ZMJStockTemplete& t) { t.m_ToituMin = t.m_ToituMax = 2; }},
       {"useful tiles", [](ZMJStockTemplete& t) { t.m_GatherMin = 5, t.m_GatherMax = 2, t.m_GatherReach = 4; },
        [](ZMJStockTemplete& t) { t.m_GatherMin = t.m_GatherMax = 5, t.m_GatherReach = 1; }},
-      {"pairs gathered",
-       [](ZMJStockTemplete& t) { t.m_GatherType = 3, t.m_GatherMin = 2, t.m_GatherMax = 0; },
+      {"pairs gathered", [](ZMJStockTemplete& t) { t.m_GatherType = 3, t.m_GatherMin = 2, t.m_GatherMax = 0; },
        [](ZMJStockTemplete& t) { t.m_GatherType = 3, t.m_GatherMin = t.m_GatherMax = 2; }},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,9 @@ static bool operator==(const ZMJStockMentu& a, const ZMJStockMentu& b) {
   return a.m_Suit == b.m_Suit && a.m_Number == b.m_Number && a.m_Shape == b.m_Shape;
 }
 
-static void PrintTo(const ZMJStockMentu& m, std::ostream* os) { *os << "(" << m.m_Suit << "," << m.m_Number << "," << m.m_Shape << ")"; }
+static void PrintTo(const ZMJStockMentu& m, std::ostream* os) {
+  *os << "(" << m.m_Suit << "," << m.m_Number << "," << m.m_Shape << ")";
+}
 
 namespace zvn::testing {
 namespace {
@@ -49,23 +51,45 @@ TEST_F(StepTest, YakuPatternsFillTheFreeSets) {
   };
   const ZMJStockMentu f;
   const Case cases[] = {
-      {"straight of size 5: one straight and two copies", 0, 5, Free(6), {1, 2, 3},
+      {"straight of size 5: one straight and two copies",
+       0,
+       5,
+       Free(6),
+       {1, 2, 3},
        {{1, 1, kSeq}, {1, 4, kSeq}, {1, 7, kSeq}, {1, 7, kSeq}, {1, 1, kSeq}, f}},
-      {"straight with two free sets remembers what it filled", 0, 4, Free(2), {2, 1},
-       {{2, 1, kSeq}, {2, 4, kSeq}}},
-      {"three colours beside a picked sequence", 1, 3, {{2, 3, kSeq}, f, f, f}, {0},
+      {"straight with two free sets remembers what it filled", 0, 4, Free(2), {2, 1}, {{2, 1, kSeq}, {2, 4, kSeq}}},
+      {"three colours beside a picked sequence",
+       1,
+       3,
+       {{2, 3, kSeq}, f, f, f},
+       {0},
        {{2, 3, kSeq}, {0, 3, kSeq}, {1, 3, kSeq}, f}},
-      {"three colours from a picked free set", 1, 3, Free(4), {2, 4},
-       {{0, 5, kSeq}, {1, 5, kSeq}, {2, 5, kSeq}, f}},
-      {"double sequence copies a picked sequence once", 2, 2, {{0, 2, kSeq}, f, f}, {1, 3, 0},
+      {"three colours from a picked free set", 1, 3, Free(4), {2, 4}, {{0, 5, kSeq}, {1, 5, kSeq}, {2, 5, kSeq}, f}},
+      {"double sequence copies a picked sequence once",
+       2,
+       2,
+       {{0, 2, kSeq}, f, f},
+       {1, 3, 0},
        {{0, 2, kSeq}, {0, 2, kSeq}, f}},
-      {"double sequence from a picked free set", 2, 2, {{0, 2, kSeq}, f, f}, {1, 3, 1},
+      {"double sequence from a picked free set",
+       2,
+       2,
+       {{0, 2, kSeq}, f, f},
+       {1, 3, 1},
        {{0, 2, kSeq}, {1, 4, kSeq}, {1, 4, kSeq}}},
       {"double sequence already present", 2, 3, {{0, 2, kSeq}, {0, 2, kSeq}, f}, {}, {{0, 2, kSeq}, {0, 2, kSeq}, f}},
       {"double sequence without sets", 2, 5, {}, {}, {}},
-      {"one suit counts the sets of the suit", 1 + 2, 3, {{1, 3, kSeq}, f, f, f}, {1},
+      {"one suit counts the sets of the suit",
+       1 + 2,
+       3,
+       {{1, 3, kSeq}, f, f, f},
+       {1},
        {{1, 3, kSeq}, {1, 0, 0}, {1, 0, 0}, f}},
-      {"value honours of the computer", 4, 5, Free(6), {4, 0, 0, 0, 0},
+      {"value honours of the computer",
+       4,
+       5,
+       Free(6),
+       {4, 0, 0, 0, 0},
        {{3, 3, kTriplet}, {3, 5, kTriplet}, {3, 6, kTriplet}, {3, 7, kTriplet}, {3, 1, kTriplet}, f}},
   };
   for (const Case& c : cases) {
@@ -152,10 +176,17 @@ TEST_F(StepTest, EnoughTilesForEachShape) {
     const char* logged;
   };
   const Case cases[] = {
-      {1, 5, true, nullptr},   {1, 6, false, nullptr},  {3, 5, false, nullptr}, {3, 4, true, nullptr},
-      {2, 4, true, nullptr},   {2, 5, false, nullptr},  {2, 8, false, "ZMJStock::IsEnoughMentu(2)"},
-      {2, 31, false, "ZMJStock::IsEnoughMentu(2)"},     {1, 10, false, "ZMJStock::IsEnoughMentu(1)"},
-      {3, 38, false, "ZMJStock::IsEnoughMentu(3)"},     {3, -4, false, "ZMJStock::IsEnoughMentu(3)"},
+      {1, 5, true, nullptr},
+      {1, 6, false, nullptr},
+      {3, 5, false, nullptr},
+      {3, 4, true, nullptr},
+      {2, 4, true, nullptr},
+      {2, 5, false, nullptr},
+      {2, 8, false, "ZMJStock::IsEnoughMentu(2)"},
+      {2, 31, false, "ZMJStock::IsEnoughMentu(2)"},
+      {1, 10, false, "ZMJStock::IsEnoughMentu(1)"},
+      {3, 38, false, "ZMJStock::IsEnoughMentu(3)"},
+      {3, -4, false, "ZMJStock::IsEnoughMentu(3)"},
       {4, 5, false, "ZMJStock::IsEnoughMentu(4)"},
   };
   for (const Case& c : cases) {
@@ -236,8 +267,7 @@ TEST_F(StepTest, RedFivesAreCopiesChosenByTheRule) {
     std::vector<HaiID> fives;  // the tiles of four 5-circles, one 5-characters, one 5-bamboo
   };
   const Case cases[] = {
-      {0, {}, {150, 150, 150, 150, 50, 250}},
-      {1, {0, 2, 1}, {150, 150, 151, 150, 51, 250}},
+      {0, {}, {150, 150, 150, 150, 50, 250}},           {1, {0, 2, 1}, {150, 150, 151, 150, 51, 250}},
       {2, {0, 2, 2, 0}, {150, 150, 151, 151, 51, 251}},  // b 2, c 2 gives copies 2 and 3
       {2, {1, 1, 1, 1}, {150, 151, 151, 150, 50, 250}},  // b 1, c 1 gives copies 1 and 2
       {2, {0, 3, 0, 0}, {151, 150, 150, 151, 51, 251}},  // b 3, c 0 gives copies 3 and 0

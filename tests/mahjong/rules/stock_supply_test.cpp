@@ -80,9 +80,8 @@ TEST_F(SupplyTest, CrossDrawChanceGrowsOverTheLast32Draws) {
     int chance;  // in 10000
   };
   const Case cases[] = {
-      {100, 1, 33, 0},     {100, 1, 32, 312},   {100, 1, 17, 5000}, {100, 2, 17, 2500},
-      {30, 2, 9, 1687},    {100, 1, 1, 10000},  {400, 1, 17, 20000}, {0, 1, 1, 0},
-      {-50, 1, 1, 0},  // a negative scale never crosses
+      {100, 1, 33, 0},    {100, 1, 32, 312},   {100, 1, 17, 5000}, {100, 2, 17, 2500}, {30, 2, 9, 1687},
+      {100, 1, 1, 10000}, {400, 1, 17, 20000}, {0, 1, 1, 0},       {-50, 1, 1, 0},  // a negative scale never crosses
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.scale << " " << c.exponent << " rest " << c.rest);
@@ -311,7 +310,11 @@ std::map<HaiID, int> Pool(const ZMJStock& s) {
   int rule = MJRule()[16];
   for (int kind = 1; kind <= 37; ++kind) {
     if (kind % 10 == 0) continue;
-    int red = (kind == 5 || kind == 25) ? (rule == 1 || rule == 2) : kind == 15 ? (rule == 1 ? 1 : rule == 2 ? 2 : 0) : 0;
+    int red = (kind == 5 || kind == 25) ? (rule == 1 || rule == 2)
+              : kind == 15              ? (rule == 1   ? 1
+                                           : rule == 2 ? 2
+                                                       : 0)
+                                        : 0;
     pool[kind * 10] = 4 - red;
     pool[kind * 10 + 1] = red;
   }

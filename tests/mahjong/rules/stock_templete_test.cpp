@@ -62,8 +62,8 @@ std::vector<std::string> Column(const std::string& name, int type, const std::st
 
 TEST_F(TempleteTest, TemplateFileFillsOneTemplatePerColumn) {
   GameFolder folder;
-  folder.Write(kStockTempleteFile, TempleteCsv({Column("ＥＡＳＹ"_sj, 0, "和了牌"_sj),
-                                                Column("B", 21, "対子"_sj), Column("C", 7, "ほげ"_sj)}));
+  folder.Write(kStockTempleteFile, TempleteCsv({Column("ＥＡＳＹ"_sj, 0, "和了牌"_sj), Column("B", 21, "対子"_sj),
+                                                Column("C", 7, "ほげ"_sj)}));
   stock->LoadTemplete(kStockTempleteFile, "");
   ASSERT_EQ(stock->m_TempleteTbl.size(), 3u);
   const ZMJStockTemplete& t = stock->m_TempleteTbl[0];
@@ -144,7 +144,7 @@ TEST_F(TempleteTest, LongNamesAreCutAtACharacterBoundary) {
   const Case cases[] = {
       {"0123456789abcde", "0123456789abcde"},
       {"0123456789abcdef", "0123456789abcde"},
-      {"あいうえおかきくけ"_sj, "あいうえおかき"_sj},   // 18 bytes: 7 characters fit
+      {"あいうえおかきくけ"_sj, "あいうえおかき"_sj},  // 18 bytes: 7 characters fit
       {"Aあいうえおかきく"_sj, "Aあいうえおかき"_sj},  // exactly 15 bytes
       {"", ""},
   };
@@ -196,9 +196,9 @@ TEST_F(TempleteTest, ComputerTemplateFollowsTheLevelTable) {
     int comType;
   };
   const Case cases[] = {
-      {0, 71, 1, 0},  {0, 72, 1, 21}, {0, 199, 1, 21}, {1, 37, 1, 0},  {1, 38, 1, 1},  {1, 75, 1, 1},
-      {1, 76, 1, 21}, {2, 0, 1, 1},   {2, 81, 1, 1},   {2, 82, 3, 23}, {3, 42, 1, 1},  {3, 43, 1, 2},
-      {3, 85, 1, 2},  {3, 86, 0, 20}, {4, 89, 1, 2},   {4, 90, 1, 21}, {5, 46, 1, 2},  {5, 47, 1, 3},
+      {0, 71, 1, 0},  {0, 72, 1, 21}, {0, 199, 1, 21}, {1, 37, 1, 0},  {1, 38, 1, 1},   {1, 75, 1, 1},
+      {1, 76, 1, 21}, {2, 0, 1, 1},   {2, 81, 1, 1},   {2, 82, 3, 23}, {3, 42, 1, 1},   {3, 43, 1, 2},
+      {3, 85, 1, 2},  {3, 86, 0, 20}, {4, 89, 1, 2},   {4, 90, 1, 21}, {5, 46, 1, 2},   {5, 47, 1, 3},
       {5, 93, 1, 3},  {5, 94, 2, 22}, {6, 0, 1, 3},    {6, 99, 1, 3},  {0, 72, -1, 19},
   };
   for (const Case& c : cases) {

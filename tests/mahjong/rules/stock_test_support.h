@@ -69,9 +69,7 @@ class StockTest : public ::testing::Test {
     MJPlayer(0).m_Status.m_Kaze = 0;
     MJPlayer(1).m_Status.m_Kaze = 2;
   }
-  void TearDown() override {
-    MJRule().SetStartValues();
-  }
+  void TearDown() override { MJRule().SetStartValues(); }
   void UseScript() {
     stock->SetRandom([this] { return random.Get(); });
   }
