@@ -58,6 +58,7 @@ struct Partial {
 // Candidate slots: out's elements are overwritten in place and surplus ones
 // are parked here with their buffers, so repeated searches reuse memory.
 thread_local std::vector<ZMJHandInfo> t_Spare;
+thread_local std::vector<ZMJMentu> t_SpareMentu;
 
 ZMJHandInfo& NextSlot(std::vector<ZMJHandInfo>& out, size_t& used) {
   if (used == out.size()) {
@@ -87,7 +88,21 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
   dst.m_Shanten = hand.m_Shanten;
   dst.m_ShapeType = hand.m_ShapeType;
   const size_t called = hand.m_Mentu.size();
-  dst.m_Mentu.resize(called + p.nSets);
+  const size_t need = called + p.nSets;
+  // Surplus set records keep their tile buffers for the next candidate.
+  while (dst.m_Mentu.size() > need) {
+    t_SpareMentu.push_back(std::move(dst.m_Mentu.back()));
+    dst.m_Mentu.pop_back();
+  }
+  while (dst.m_Mentu.size() < need) {
+    if (t_SpareMentu.empty()) {
+      dst.m_Mentu.emplace_back();
+      dst.m_Mentu.back().m_Hai.reserve(4);
+    } else {
+      dst.m_Mentu.push_back(std::move(t_SpareMentu.back()));
+      t_SpareMentu.pop_back();
+    }
+  }
   for (size_t i = 0; i < called; ++i) dst.m_Mentu[i] = hand.m_Mentu[i];
   for (int i = 0; i < p.nSets; ++i) {
     const BuiltSet& s = p.sets[i];

@@ -207,8 +207,10 @@ void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerS
 }
 
 int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandInfo& out) {
-  out.Clear();
-  if (cands.empty()) return -1;
+  if (cands.empty()) {
+    out.Clear();
+    return -1;
+  }
   int best = -1;
   for (size_t i = 0; i < cands.size(); ++i) {
     const ZMJYakuInfo& y = cands[i].m_YakuInfo;
@@ -222,10 +224,12 @@ int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandI
         (y.m_Tensu == b.m_Tensu && y.m_Han == b.m_Han && y.m_Fu > b.m_Fu))
       best = static_cast<int>(i);
   }
-  if (best < 0) return -2;
-  if (cands[best].m_YakuInfo.m_Tensu <= 0) return -3;
-  out = cands[best];
-  return best;
+  const int code = best < 0 ? -2 : cands[best].m_YakuInfo.m_Tensu <= 0 ? -3 : best;
+  // The copy overwrites every field, so the cleared state is needed only
+  // for a failure; assigning in place keeps out's buffers.
+  if (code < 0) out.Clear();
+  else out = cands[best];
+  return code;
 }
 
 int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& status, ZMJHandInfo& out) {

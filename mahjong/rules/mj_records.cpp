@@ -128,7 +128,7 @@ void ZMJHandInfo::SortTehaiWithTumo() {
 }
 
 void ZMJHandInfo::SortMentu() {
-  std::stable_sort(m_Mentu.begin(), m_Mentu.end(), [](const ZMJMentu& a, const ZMJMentu& b) {
+  auto before = [](const ZMJMentu& a, const ZMJMentu& b) {
     const bool pa = a.m_Kind == ZMJMentu::kToitu, pb = b.m_Kind == ZMJMentu::kToitu;
     if (pa != pb) return pa;
     if (a.m_KeyKind != b.m_KeyKind) return a.m_KeyKind < b.m_KeyKind;
@@ -136,7 +136,12 @@ void ZMJHandInfo::SortMentu() {
     if (a.m_NakiState != b.m_NakiState) return a.m_NakiState < b.m_NakiState;
     if (a.m_AkaCnt != b.m_AkaCnt) return a.m_AkaCnt > b.m_AkaCnt;
     return a.m_AgariIndex < b.m_AgariIndex;
-  });
+  };
+  // A stable insertion sort: a hand has at most seven sets, and unlike
+  // std::stable_sort it needs no buffer, so sorting never allocates.
+  for (size_t i = 1; i < m_Mentu.size(); ++i) {
+    for (size_t j = i; j > 0 && before(m_Mentu[j], m_Mentu[j - 1]); --j) std::swap(m_Mentu[j], m_Mentu[j - 1]);
+  }
 }
 
 bool ZMJHandInfo::PullUp(const std::vector<int>& positions, bool keepLastAsDrawn, std::vector<HaiID>& out) {

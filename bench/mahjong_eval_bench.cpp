@@ -1,0 +1,177 @@
+// Speed of the win evaluation on random winning hands: the decomposition
+// alone (the plain check and the full reading list) and the whole
+// CalcBestAgari pipeline, with the heap allocations per call counted by a
+// counting allocator.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "mahjong/rules/ai_assist.h"
+#include "platform/memory_pool.h"
+
+// The counting allocator: the C heap itself is replaced by a counting front
+// over glibc's own allocator, and the engine's small-block pool (which
+// serves the small requests of operator new) is filled up before measuring,
+// so every allocation of the code under test reaches the counter.
+namespace {
+std::atomic<long long> g_Allocations{0};
+}
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void* memalign(std::size_t align, std::size_t n) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(align, n);
+}
+void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+  void* p = memalign(align, n);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+
+namespace {
+
+// Takes every free block of the small-block pool for the life of the
+// program.
+void FillSmallBlockPool() {
+  static std::vector<void*> held;
+  held.reserve(CSmallBlockPool::kBlockCount + 1);
+  while (SmallBlockPool().FreeCount() > 0) held.push_back(::operator new(8));
+}
+
+}  // namespace
+
+namespace {
+
+// Four sets and a pair from a full tile set with red fives, a few of the
+// sets called; the winning tile is one of the concealed tiles.
+std::vector<ZMJHandInfo> WinningHands(int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<ZMJHandInfo> hands;
+  while (static_cast<int>(hands.size()) < count) {
+    int left[40] = {};
+    for (int k = 1; k < 38; ++k) left[k] = zvn::IsTileKind(k) ? 4 : 0;
+    bool redLeft[3] = {true, true, true};
+    auto take = [&](int k) -> HaiID {
+      if (!zvn::IsTileKind(k) || left[k] == 0) return -1;
+      --left[k];
+      if (k < 30 && k % 10 == 5 && redLeft[k / 10] && rng() % 3 == 0) {
+        redLeft[k / 10] = false;
+        return k * 10 + 1;
+      }
+      return k * 10;
+    };
+    ZMJHandInfo h;
+    std::vector<HaiID> tehai;
+    const int suits = rng() % 3 == 0 ? 1 : 4;
+    const int oneSuit = rng() % 3;
+    bool ok = true;
+    for (int i = 0; i < 5 && ok; ++i) {
+      const int s = suits == 1 ? oneSuit : static_cast<int>(rng() % 4);
+      const int k = s * 10 + 1 + static_cast<int>(rng() % (s == 3 ? 7 : 9));
+      const bool seq = i < 4 && s < 3 && k % 10 <= 7 && rng() % 2;
+      std::vector<HaiID> set;
+      for (int j = 0; j < (i == 4 ? 2 : 3); ++j) set.push_back(take(seq ? k + j : k));
+      ok = std::find(set.begin(), set.end(), -1) == set.end();
+      if (!ok) break;
+      if (i < 4 && rng() % 6 == 0) {
+        ZMJMentu m;
+        m.SetMentu(1, set.back(), set);
+        h.m_Mentu.push_back(m);
+      } else {
+        tehai.insert(tehai.end(), set.begin(), set.end());
+      }
+    }
+    if (!ok) continue;
+    std::shuffle(tehai.begin(), tehai.end(), rng);
+    h.m_Tumo = tehai.back();
+    tehai.pop_back();
+    h.m_Tehai = tehai;
+    h.SortTehai();
+    h.m_AgariType = rng() % 2;
+    hands.push_back(h);
+  }
+  return hands;
+}
+
+const std::vector<ZMJHandInfo>& Hands() {
+  FillSmallBlockPool();
+  static const std::vector<ZMJHandInfo> hands = WinningHands(4096, 1219);
+  return hands;
+}
+
+void Report(benchmark::State& state, long long allocations) {
+  state.SetItemsProcessed(state.iterations());
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["allocs/call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_DecompositionCheck(benchmark::State& state) {
+  const auto& hands = Hands();
+  size_t i = 0;
+  const long long before = g_Allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ZMJAIAssist::ExtractHeadKoutu(hands[i++ & 4095], nullptr, nullptr));
+  }
+  Report(state, g_Allocations.load() - before);
+}
+BENCHMARK(BM_DecompositionCheck);
+
+void BM_DecompositionReadings(benchmark::State& state) {
+  const auto& hands = Hands();
+  std::vector<ZMJHandInfo> out;
+  for (const ZMJHandInfo& h : hands) ZMJAIAssist::ExtractHeadKoutu(h, nullptr, &out);  // warm-up
+  size_t i = 0;
+  const long long before = g_Allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ZMJAIAssist::ExtractHeadKoutu(hands[i++ & 4095], nullptr, &out));
+  }
+  Report(state, g_Allocations.load() - before);
+}
+BENCHMARK(BM_DecompositionReadings);
+
+void BM_CalcBestAgari(benchmark::State& state) {
+  const auto& hands = Hands();
+  MJRule().SetStartValues();
+  MJRule().m_Slot[16] = 1;
+  MJRound().Init();
+  MJRound().m_DoraHyouji[0] = 40;
+  ZMJPlayerStatus status;
+  status.m_Kaze = 2;
+  ZMJHandInfo out;
+  for (const ZMJHandInfo& h : hands) ZMJAIAssist::CalcBestAgari(h, status, out);  // warm-up
+  size_t i = 0;
+  const long long before = g_Allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ZMJAIAssist::CalcBestAgari(hands[i++ & 4095], status, out));
+  }
+  Report(state, g_Allocations.load() - before);
+}
+BENCHMARK(BM_CalcBestAgari);
+
+}  // namespace
