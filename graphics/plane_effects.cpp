@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/blit_kernels.h"
 #include "graphics/dib_plane_impl.h"
 
 namespace zvn {
@@ -81,12 +82,14 @@ void SubColorRow(uint32_t* pixels, int count, uint32_t colour) {
   }
 }
 
+// The rows go through the processor's kernel set; every set gives the bytes
+// of the two row functions above.
 int AddColor(CDIBPlaneImpl& plane, uint32_t colour, const RECT* rect) {
-  return ApplyColorRows(plane, colour, rect, AddColorRow);
+  return ApplyColorRows(plane, colour, rect, GetBlitKernels(plane.GetSemantics(), ActiveBlitBackend())->addColor);
 }
 
 int SubColor(CDIBPlaneImpl& plane, uint32_t colour, const RECT* rect) {
-  return ApplyColorRows(plane, colour, rect, SubColorRow);
+  return ApplyColorRows(plane, colour, rect, GetBlitKernels(plane.GetSemantics(), ActiveBlitBackend())->subColor);
 }
 
 int Negative(CDIBPlaneImpl& plane, const RECT* rect) {
