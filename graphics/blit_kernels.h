@@ -42,10 +42,20 @@ struct BlitParams {
 
 // dst[i] = rule(src[i], dst[i]) for i = 0..n-1, in that order.
 using BlitRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p);
+// The source columns of every row of a stretched or mirrored blit, and the
+// same in groups of eight for the vector gathers: group g's columns are
+// base[g] + relative[8g..8g+7]; mode[g] is 1 when they lie in one window of
+// eight pixels of the row, 2 when in two adjacent windows, 0 otherwise.
+struct BlitColumns {
+  const int32_t* cols;  // rising or falling monotonically, in the source row
+  const int32_t* base;
+  const int32_t* relative;
+  const uint8_t* mode;
+};
+
 // dst[i] = rule(src[cols[i]], dst[i]): the stretched and mirrored rows.
-// cols rise or fall monotonically and lie in 0..srcWidth-1.
-using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, int srcWidth, const int32_t* cols,
-                                  int n, const BlitParams& p);
+using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const BlitColumns& columns, int n,
+                                  const BlitParams& p);
 
 // dst[i] = rule(srcLast[-i], dst[i]): the rows of unscaled mirrored blits.
 using BlitReversedRowFn = void (*)(uint32_t* dst, const uint32_t* srcLast, int n, const BlitParams& p);

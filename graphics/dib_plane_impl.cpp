@@ -19,9 +19,11 @@ int CDIBPlaneImpl::Allocate(int width, int height) {
   try {
     m_RowTable.resize(static_cast<size_t>(height));
     m_Columns.resize(static_cast<size_t>(width));
+    m_GroupBase.resize(static_cast<size_t>(width / 8 + 1));
+    m_GroupRelative.resize(static_cast<size_t>(width));
+    m_GroupMode.resize(static_cast<size_t>(width / 8 + 1));
   } catch (const std::bad_alloc&) {
-    m_RowTable.clear();
-    m_Columns.clear();
+    Release();
     return 1;
   }
   const uintptr_t raw = reinterpret_cast<uintptr_t>(memory.get());
@@ -48,6 +50,9 @@ int CDIBPlaneImpl::Release() {
   m_Pixels = nullptr;
   m_RowTable.clear();
   m_Columns.clear();
+  m_GroupBase.clear();
+  m_GroupRelative.clear();
+  m_GroupMode.clear();
   m_Rect = RECT{0, 0, 0, 0};
   m_Pitch = 0;
   m_Loaded = false;
@@ -131,12 +136,24 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
       }
     }
   }
+  // Whole groups of eight: where their columns lie in the row.
+  const int srcWidth = src.GetWidth();
+  for (int g = 0; g < n / 8; ++g) {
+    const int32_t* c = cols + 8 * g;
+    const int32_t lo = std::min(c[0], c[7]);
+    const int32_t span = std::max(c[0], c[7]) - lo;
+    m_GroupBase[g] = lo;
+    for (int t = 0; t < 8; ++t) m_GroupRelative[8 * g + t] = c[t] - lo;
+    m_GroupMode[g] = span < 8 && lo + 8 <= srcWidth ? 1 : span < 16 && lo + 16 <= srcWidth ? 2 : 0;
+  }
+  const zvn::BlitColumns columns{cols, m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data()};
+
   int row = s.src.top;
   int64_t e = s.v.error;
   for (int i = 0; i < rows; ++i) {
     // Likewise for the rows below the rectangle's bottom.
     const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
-    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, src.GetWidth(), cols, n, p);
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, columns, n, p);
     if (s.unscaled) {
       ++row;
       continue;

@@ -67,6 +67,10 @@ class CDIBPlaneImpl {
   // Source column of each destination column of a stretched or mirrored
   // row, made once per blit; sized with the plane so blits never allocate.
   std::vector<int32_t> m_Columns;
+  // The same columns in groups of eight for the vector gathers.
+  std::vector<int32_t> m_GroupBase;
+  std::vector<int32_t> m_GroupRelative;
+  std::vector<uint8_t> m_GroupMode;
 };
 
 // Plain 32-bit integer rules (processors without MMX).
