@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "graphics/blit_kernels.h"
 #include "graphics/dib_plane.h"
 #include "graphics/plane_effects.h"
 #include "graphics/plane_geometry.h"
@@ -51,6 +52,14 @@ void BM_AdjustHSL_Adjust(benchmark::State& state) {
   RunOnFreshPicture(state, [](CDIBPlaneImpl& p) { zvn::AdjustHSL(p, 0, 300, 80, -40, nullptr); });
 }
 BENCHMARK(BM_AdjustHSL_Adjust)->Unit(benchmark::kMillisecond);
+
+// The same on processors without AVX2.
+void BM_AdjustHSL_AdjustScalar(benchmark::State& state) {
+  zvn::ForceBlitBackend(zvn::BlitBackend::Scalar);
+  RunOnFreshPicture(state, [](CDIBPlaneImpl& p) { zvn::AdjustHSL(p, 0, 300, 80, -40, nullptr); });
+  zvn::ResetBlitBackend();
+}
+BENCHMARK(BM_AdjustHSL_AdjustScalar)->Unit(benchmark::kMillisecond);
 
 void BM_AdjustHSL_Colorize(benchmark::State& state) {
   RunOnFreshPicture(state, [](CDIBPlaneImpl& p) { zvn::AdjustHSL(p, 1, 700, 200, 30, nullptr); });
