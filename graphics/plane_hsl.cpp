@@ -113,10 +113,9 @@ HslAdjust MakeHslAdjust(int hue, int saturation, int lightness) {
 void AdjustHslRow(uint32_t* pixels, int count, const HslAdjust& a) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = pixels[i];
-    const int cr = static_cast<int>((p >> 16) & 0xFF);
-    const int cg = static_cast<int>((p >> 8) & 0xFF);
-    const int cb = static_cast<int>(p & 0xFF);
-    const int mx = std::max({cr, cg, cb}), mn = std::min({cr, cg, cb});
+    const uint32_t ur = (p >> 16) & 0xFF, ug = (p >> 8) & 0xFF, ub = p & 0xFF;
+    const int cr = static_cast<int>(ur), cg = static_cast<int>(ug), cb = static_cast<int>(ub);
+    const int mx = static_cast<int>(Max(ur, Max(ug, ub))), mn = static_cast<int>(Min(ur, Min(ug, ub)));
     const int l = (mx + mn) >> 1;
     const uint32_t chroma = static_cast<uint32_t>(mx - mn);
     // A grey pixel has saturation 0 and hue 0 before the change.
