@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "platform/sj.h"
+#include "script/serializer.h"
 
 namespace {
 
@@ -185,6 +186,35 @@ void ZFileProxyStore::AddLine(int index, const std::string& line) {
 
 void ZFileProxyStore::RestoreEntries(std::vector<Entry> entries) {
   if (!entries.empty()) m_Proxy = std::move(entries);
+}
+
+void ZFileProxyStore::Save(ZSerializer& s) const {
+  s.SetMode(true);
+  s.Start("FPX", 0);
+  std::uint32_t count = m_Modified ? static_cast<std::uint32_t>(m_Proxy.size()) : 0;
+  s.Set(count, "m_Proxy.size()");
+  for (std::uint32_t c = 0; c < count; ++c) {
+    Entry e = m_Proxy[c];
+    s.Set(e.FileName, "m_Proxy[c].FileName");
+    s.Set(&e.Lines, "m_Proxy[c].Lines");
+  }
+  s.End();
+}
+
+void ZFileProxyStore::Load(ZSerializer& s) {
+  s.SetMode(false);
+  if (!s.Start("FPX", 0)) return;
+  std::uint32_t count = 0;
+  s.Set(count, "m_Proxy.size()");
+  std::vector<Entry> entries;
+  for (std::uint32_t c = 0; c < count && !s.IsGroupEmpty(); ++c) {
+    Entry e;
+    s.Set(e.FileName, "m_Proxy[c].FileName");
+    s.Set(&e.Lines, "m_Proxy[c].Lines");
+    entries.push_back(std::move(e));
+  }
+  s.End();
+  RestoreEntries(std::move(entries));
 }
 
 int ZFileProxyStore::Find(const std::string& name) const {

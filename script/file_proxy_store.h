@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class ZSerializer;
+
 class ZFileProxyStore {
  public:
   struct Entry {
@@ -30,6 +32,10 @@ class ZFileProxyStore {
   // modified flag stays as it is); an empty one, the count a snapshot of
   // the unchanged store holds, leaves the store alone.
   void RestoreEntries(std::vector<Entry> entries);
+  // Group FPX: the number of entries (0 unless modified), then each
+  // entry's name and lines. Loading a count of 0 leaves the store alone.
+  void Save(ZSerializer& s) const;
+  void Load(ZSerializer& s);
   // Set by AddProxy after construction; saved snapshots then carry the files.
   bool IsModified() const { return m_Modified; }
 

@@ -9,6 +9,7 @@
 #include "script/field_readers.h"
 #include "script/passed_line_marks.h"
 #include "script/script_source.h"
+#include "script/serializer.h"
 #include "script/variables.h"
 
 namespace {
@@ -201,6 +202,41 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
     m_End = m_ExecLine >= m_Lines.size();
   }
   return true;
+}
+
+void ZScriptFile::SaveState(ZSerializer& s, int frameIndex) const {
+  s.SetMode(true);
+  s.Start("SCF", frameIndex);
+  std::string name = m_FileName;
+  int execLine = static_cast<int>(m_ExecLine);
+  std::vector<ZValue> argument = Argument, subCallArg = SubCallArg, subCallRet = SubCallRet;
+  s.Set(name, "m_FileName");
+  s.Set(execLine, "m_ExecLine");
+  s.Set(&argument, "Argument");
+  s.Set(&subCallArg, "SubCallArg");
+  s.Set(&subCallRet, "SubCallRet");
+  s.End();
+}
+
+int ZScriptFile::LoadState(ZSerializer& s, int frameIndex) {
+  s.SetMode(false);
+  if (!s.Start("SCF", frameIndex)) return 1;
+  std::string name;
+  int execLine = 0;
+  std::vector<ZValue> argument, subCallArg, subCallRet;
+  s.Set(name, "m_FileName");
+  s.Set(execLine, "m_ExecLine");
+  s.Set(&argument, "Argument");
+  s.Set(&subCallArg, "SubCallArg");
+  s.Set(&subCallRet, "SubCallRet");
+  s.End();
+  bool loaded = Load(name, execLine);
+  // A frame saved after a jump to a missing label stays ended.
+  if (execLine < 0) m_ExecLine = static_cast<unsigned>(execLine);
+  Argument = std::move(argument);
+  SubCallArg = std::move(subCallArg);
+  SubCallRet = std::move(subCallRet);
+  return loaded ? 0 : 2;
 }
 
 bool ZScriptFile::FetchNextLine(int& code, unsigned& lineIndex, bool* alreadyRead) {

@@ -18,6 +18,7 @@
 #include "script/script_line.h"
 #include "script/value.h"
 
+class ZSerializer;
 class ZVariableManager;
 
 // The values of one definition key: numbers of '#' lines, strings of '$'
@@ -89,6 +90,13 @@ class ZScriptFile {
   int NextStrings(std::string* out, int n);
   bool GetNumber(const std::string& key, ZFixed& out, ZFixed defaultValue);
   bool GetString(const std::string& key, std::string& out, const std::string& defaultValue);
+
+  // Group SCF frameIndex: name, program counter and the three value lists.
+  // Loading reads the file anew from the saved program counter; it gives 0,
+  // 1 when the group is missing, 2 when the file cannot be read (the frame
+  // then ends at its first fetch).
+  void SaveState(ZSerializer& s, int frameIndex) const;
+  int LoadState(ZSerializer& s, int frameIndex);
 
   const std::map<std::uint32_t, ZDefinitionEntry>& Definitions() const { return m_Definitions; }
   const std::map<std::uint32_t, unsigned>& Labels() const { return m_Labels; }

@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
+#include "script/serializer.h"
 
 const ZScriptFile* ZScriptStack::FindBelowTop(const std::string& fileName) const {
   for (std::size_t i = 0; i + 1 < m_Frames.size(); ++i)
@@ -48,6 +49,32 @@ void ZScriptStack::CallSubroutine(const std::string& fileName, const std::string
   // A missing label ends the new frame at its first fetch, so the call returns at once.
   if (Top().JumpToLabel(label) < 0 && found)
     ReportErrorF("ファイル %s にラベル %s がありません."_sj, fileName.c_str(), label.c_str());
+}
+
+void ZScriptStack::Save(ZSerializer& s) const {
+  s.SetMode(true);
+  s.Start("SFL", 0);
+  std::uint32_t count = static_cast<std::uint32_t>(m_Frames.size());
+  s.Set(count, "ScriptFile_size");
+  s.End();
+  for (std::size_t i = 0; i < m_Frames.size(); ++i) m_Frames[i].SaveState(s, static_cast<int>(i));
+}
+
+void ZScriptStack::Load(ZSerializer& s) {
+  s.SetMode(false);
+  std::uint32_t count = 0;
+  if (s.Start("SFL", 0)) {
+    s.Set(count, "ScriptFile_size");
+    s.End();
+  }
+  m_Frames.clear();
+  for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(INT32_MAX); ++i) {
+    ZScriptFile frame;
+    int r = frame.LoadState(s, static_cast<int>(i));
+    if (r == 1) break;
+    if (r == 2) ReportFileNotFound(frame.GetFileName());
+    m_Frames.push_back(std::move(frame));
+  }
 }
 
 void ZScriptStack::ReturnFromSubroutine() {

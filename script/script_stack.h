@@ -24,6 +24,12 @@ class ZScriptStack {
   // Pops the top frame; with a single frame reports and leaves the stack as it is.
   void ReturnFromSubroutine();
 
+  // Group SFL with the number of frames, then SCF i per frame from the
+  // bottom. Loading rebuilds the stack from the groups that are there and
+  // reads every frame's file anew, reporting files that cannot be read.
+  void Save(ZSerializer& s) const;
+  void Load(ZSerializer& s);
+
   bool Empty() const { return m_Frames.empty(); }
   int Size() const { return static_cast<int>(m_Frames.size()); }
   // The stack must not be empty.

@@ -5,6 +5,7 @@
 #include "platform/error_logger.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
+#include "script/serializer.h"
 
 std::uint32_t MakeNameKey(std::string_view name) {
   std::uint32_t key = 0;
@@ -123,7 +124,78 @@ bool ZScope::SetNumbers(const std::vector<ZFixed>& values, const std::string& na
   return true;
 }
 
+namespace {
+
+bool StartScopeGroup(ZSerializer& s, int n) {
+  return n >= 0 ? s.Start("VLC", n) : s.Start(n == -1 ? "VWD" : "VGM", 0);
+}
+
+}  // namespace
+
+void ZScope::Save(ZSerializer& s, int n) const {
+  s.SetMode(true);
+  StartScopeGroup(s, n);
+  std::uint32_t count = static_cast<std::uint32_t>(m_Vars.size());
+  s.Set(count, "VarData.size()");
+  for (const auto& [key, data] : m_Vars) {
+    std::uint32_t k = key;
+    VarData copy = data;
+    s.SetVarName(k);
+    s.Set(&copy.numbers, "VarData.numbers");
+    s.Set(&copy.strings, "VarData.strings");
+  }
+  s.End();
+}
+
+bool ZScope::Load(ZSerializer& s, int n) {
+  s.SetMode(false);
+  if (!StartScopeGroup(s, n)) return false;
+  std::uint32_t count = 0;
+  s.Set(count, "VarData.size()");
+  // A count beyond the group's data stops where the data end.
+  for (std::uint32_t i = 0; i < count && !s.IsGroupEmpty(); ++i) {
+    std::uint32_t key = 0;
+    VarData data;
+    s.SetVarName(key);
+    s.Set(&data.numbers, "VarData.numbers");
+    s.Set(&data.strings, "VarData.strings");
+    m_Vars[key] = std::move(data);
+  }
+  s.End();
+  return true;
+}
+
 ZVariableManager::ZVariableManager() : LocalScope(1) {}
+
+void ZVariableManager::SaveState(ZSerializer& s) const {
+  m_WorkScope.Save(s, -1);
+  s.SetMode(true);
+  s.Start("VAR", 0);
+  std::uint32_t count = static_cast<std::uint32_t>(LocalScope.size());
+  s.Set(count, "LocalScope.size()");
+  s.End();
+  for (std::size_t i = 0; i < LocalScope.size(); ++i) LocalScope[i].Save(s, static_cast<int>(i));
+}
+
+void ZVariableManager::LoadState(ZSerializer& s) {
+  m_WorkScope.Clear();
+  m_WorkScope.Load(s, -1);
+  s.SetMode(false);
+  std::uint32_t count = 0;
+  if (s.Start("VAR", 0)) {
+    s.Set(count, "LocalScope.size()");
+    s.End();
+  }
+  LocalScope.clear();
+  // Scopes are created only for the groups that are there, so a damaged
+  // count cannot make millions of them; the stack is never left empty.
+  for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(INT32_MAX); ++i) {
+    ZScope scope;
+    if (!scope.Load(s, static_cast<int>(i))) break;
+    LocalScope.push_back(std::move(scope));
+  }
+  if (LocalScope.empty()) LocalScope.emplace_back();
+}
 
 void ZVariableManager::PopLocalScope() {
   if (LocalScope.size() > 1)

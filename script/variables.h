@@ -11,6 +11,8 @@
 
 #include "script/value.h"
 
+class ZSerializer;
+
 // The first four bytes of a name, zero-padded, read little-endian: the
 // identity of variables, labels and definition lines.
 std::uint32_t MakeNameKey(std::string_view name);
@@ -33,6 +35,12 @@ class ZScope {
   bool SetString(const std::string& value, const std::string& name, int index);
   bool SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start);
   void Clear() { m_Vars.clear(); }
+  // Group VLC n for n >= 0, VWD for -1, VGM for -2: the count, then per
+  // variable in key order its key, numbers and strings. Loading replaces
+  // the variables it reads and keeps the others; false when the group is
+  // missing.
+  void Save(ZSerializer& s, int n) const;
+  bool Load(ZSerializer& s, int n);
 
   // In ascending unsigned key order, the order of saving.
   const std::map<std::uint32_t, VarData>& Vars() const { return m_Vars; }
@@ -62,6 +70,15 @@ class ZVariableManager {
   void SetString(const ZValue& token, const std::string& value);
   void SetNumbers(const ZValue& token, const std::vector<ZFixed>& values);
   ZValue ToLiteral(const ZValue& token) const;
+
+  // Snapshot: the work scope (VWD), the number of local scopes (VAR) and
+  // each local scope from the bottom (VLC i). Loading empties the work
+  // scope first and rebuilds the local scopes, at least one.
+  void SaveState(ZSerializer& s) const;
+  void LoadState(ZSerializer& s);
+  // The persistent-variable file: the game scope (VGM), merged on loading.
+  void SaveGameScope(ZSerializer& s) const { m_GameScope.Save(s, -2); }
+  void LoadGameScope(ZSerializer& s) { m_GameScope.Load(s, -2); }
 
   ZFixed GetNumberByName(const std::string& name, int index) const;
   void SetNumberByName(ZFixed value, const std::string& name, int index);
