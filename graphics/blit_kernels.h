@@ -51,6 +51,7 @@ struct BlitColumns {
   const int32_t* base;
   const int32_t* relative;
   const uint8_t* mode;
+  int sharedMode;  // the mode of every group when they all have the same, else -1
 };
 
 // dst[i] = rule(src[cols[i]], dst[i]): the stretched and mirrored rows.

@@ -138,6 +138,7 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   }
   // Whole groups of eight: where their columns lie in the row.
   const int srcWidth = src.GetWidth();
+  int sharedMode = n >= 8 ? -2 : 0;
   for (int g = 0; g < n / 8; ++g) {
     const int32_t* c = cols + 8 * g;
     const int32_t lo = std::min(c[0], c[7]);
@@ -145,8 +146,9 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     m_GroupBase[g] = lo;
     for (int t = 0; t < 8; ++t) m_GroupRelative[8 * g + t] = c[t] - lo;
     m_GroupMode[g] = span < 8 && lo + 8 <= srcWidth ? 1 : span < 16 && lo + 16 <= srcWidth ? 2 : 0;
+    sharedMode = sharedMode == -2 || sharedMode == m_GroupMode[g] ? m_GroupMode[g] : -1;
   }
-  const zvn::BlitColumns columns{cols, m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data()};
+  const zvn::BlitColumns columns{cols, m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(), sharedMode};
 
   int row = s.src.top;
   int64_t e = s.v.error;
