@@ -119,6 +119,18 @@ TEST(PictureGif, AFrameReachingPastTheScreenIsClipped) {
   EXPECT_EQ(d.pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0xFF0000}));
 }
 
+TEST(PictureGif, IndexesPastTheColourTableAreBlack) {
+  // A two-colour table, but 8-bit codes: the pixels are indexes 1 and 200.
+  const Bytes file = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,  // screen 2 x 1
+                      0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00,                    // red, green
+                      0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                        // the frame
+                      8, 5, 0x00, 0x03, 0x20, 0x0B, 0x08, 0,                  // clear, 1, 200, end
+                      0x3B};
+  const Decoded d = Decode(file);
+  ASSERT_EQ(d.load, 0);
+  EXPECT_EQ(d.pixels, (std::vector<std::uint32_t>{0x00FF00, 0x000000}));
+}
+
 TEST(PictureGif, DamagedFilesFailToLoad) {
   GifSpec s;
   s.screenWidth = s.width = 8;
