@@ -56,7 +56,7 @@ struct Files {
     for (int i = 0; i < 256; ++i) cube.push_back(CubeColour(i));
 
     Add("bg24.bmp", picture_fixtures::MakeBmp24(kW, kH, pixels));
-    picture_fixtures::BmpSpec s8;
+    picture_fixtures::BmpLayout s8;
     s8.width = kW;
     s8.height = kH;
     s8.bitCount = 8;
@@ -64,7 +64,7 @@ struct Files {
     for (int y = kH - 1; y >= 0; --y) s8.bits.insert(s8.bits.end(), indexes.begin() + y * kW, indexes.begin() + (y + 1) * kW);
     Add("bg8.bmp", picture_fixtures::MakeBmp(s8));
     Add("bg.jpg", picture_fixtures::MakeJpeg(kW, kH, 3, rgb, 90));
-    picture_fixtures::GifSpec g;
+    picture_fixtures::GifLayout g;
     g.screenWidth = g.width = kW;
     g.screenHeight = g.height = kH;
     g.globalColors = cube;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using picture_fixtures::BmpSpec;
+using picture_fixtures::BmpLayout;
 using picture_fixtures::Bytes;
 using picture_fixtures::MakeBmp;
 
@@ -54,14 +54,14 @@ Decoded Decode(const Bytes& file, std::uint32_t background = 0) {
 
 struct DepthCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::vector<std::uint32_t> want;  // top-down 0x00RRGGBB
 };
 
 std::vector<DepthCase> DepthCases() {
   std::vector<DepthCase> cases;
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 9;  // crosses a byte and pads the row
     s.height = 2;
     s.bitCount = 1;
@@ -73,7 +73,7 @@ std::vector<DepthCase> DepthCases() {
     cases.push_back({"1 bit", s, want});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.bitCount = 4;
@@ -84,7 +84,7 @@ std::vector<DepthCase> DepthCases() {
   }
   {
     // A short colour table: index 200 lies past it and reads as black.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 2;
     s.bitCount = 8;
@@ -94,7 +94,7 @@ std::vector<DepthCase> DepthCases() {
     cases.push_back({"8 bits, short table", s, {0x123456, 0xFF00FF, 0x000000, 0x00FF00}});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.bitCount = 16;
@@ -102,7 +102,7 @@ std::vector<DepthCase> DepthCases() {
     cases.push_back({"16 bits 5-5-5", s, {0xFFFFFF, 0x848484, 0x080808, 0xFF0000, 0x00FF00, 0x0000FF}});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 1;
     s.bitCount = 16;
@@ -112,7 +112,7 @@ std::vector<DepthCase> DepthCases() {
     cases.push_back({"16 bits 5-6-5 bit fields", s, {0x848284, 0x000400, 0xFFFFFF}});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.bitCount = 24;
@@ -121,7 +121,7 @@ std::vector<DepthCase> DepthCases() {
   }
   {
     // The fourth byte of a plain 32-bit pixel is not alpha.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 32;
@@ -130,7 +130,7 @@ std::vector<DepthCase> DepthCases() {
   }
   {
     // Masks inside a version 5 header, in an unusual order.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 32;
@@ -146,10 +146,10 @@ std::vector<DepthCase> DepthCases() {
 TEST(PictureBmp, DrawsEveryDepthExactly) {
   for (const DepthCase& c : DepthCases()) {
     SCOPED_TRACE(c.name);
-    Decoded d = Decode(MakeBmp(c.spec));
+    Decoded d = Decode(MakeBmp(c.layout));
     ASSERT_EQ(d.load, 0);
-    EXPECT_EQ(d.width, c.spec.width);
-    EXPECT_EQ(d.height, c.spec.height);
+    EXPECT_EQ(d.width, c.layout.width);
+    EXPECT_EQ(d.height, c.layout.height);
     EXPECT_EQ(d.draw, 0);
     EXPECT_EQ(d.pixels, c.want);
   }
@@ -168,7 +168,7 @@ TEST(PictureBmp, GetPixels32TakesOnlyUncompressed24Bits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 2;
     s.bitCount = c.bitCount;
@@ -238,7 +238,7 @@ TEST(PictureBmp, RleRunsEscapesAndSkippedPixels) {
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 3;
     s.bitCount = c.compression == 1 ? 8 : 4;
@@ -267,7 +267,7 @@ TEST(PictureBmp, DrawClipsToASmallerTarget) {
 
 TEST(PictureBmp, RefusesFilesItsHeadersDoNotFit) {
   auto base = [] {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 2;
     s.bitCount = 8;
@@ -316,7 +316,7 @@ TEST(PictureBmp, RefusesFilesItsHeadersDoNotFit) {
     cases.push_back({"colour table past the end", b});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 1;
     s.height = 1;
     s.bitCount = 16;
@@ -335,7 +335,7 @@ TEST(PictureBmp, RefusesFilesItsHeadersDoNotFit) {
 }
 
 TEST(PictureBmp, ALastRowWithoutPaddingIsAccepted) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 1;
   s.height = 2;
   s.bitCount = 24;
@@ -348,7 +348,7 @@ TEST(PictureBmp, ALastRowWithoutPaddingIsAccepted) {
 TEST(PictureBmp, TopDownAndEmptyPicturesLoadButDoNotDraw) {
   for (int height : {-2, 0}) {
     SCOPED_TRACE(height);
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = height;
     s.bits = Bytes(16, 0);

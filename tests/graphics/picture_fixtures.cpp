@@ -25,7 +25,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 
 }  // namespace
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpLayout& s) {
   Bytes info;
   Put32(info, s.headerSize);
   Put32(info, static_cast<std::uint32_t>(s.width));
@@ -52,7 +52,7 @@ Bytes MakeBmp(const BmpSpec& s) {
 }
 
 Bytes MakeBmp24(int width, int height, const std::vector<std::uint32_t>& pixels) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = width;
   s.height = height;
   const int stride = (width * 3 + 3) & ~3;
@@ -117,7 +117,7 @@ ColorMapObject* MakeMap(const std::vector<std::uint32_t>& colours) {
 
 }  // namespace
 
-Bytes MakeGif(const GifSpec& s) {
+Bytes MakeGif(const GifLayout& s) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteGifBytes, &error);

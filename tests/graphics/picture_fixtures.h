@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 // stored (bottom row first, padded), `palette` 0x00RRGGBB entries written
 // as the colour table, `masks` written after a 40-byte header (or inside a
 // longer one) for bit fields.
-struct BmpSpec {
+struct BmpLayout {
   int width = 1;
   int height = 1;
   int bitCount = 24;
@@ -25,7 +25,7 @@ struct BmpSpec {
   std::vector<std::uint32_t> masks;
   Bytes bits;
 };
-Bytes MakeBmp(const BmpSpec& spec);
+Bytes MakeBmp(const BmpLayout& layout);
 
 // Top-down 0x00RRGGBB rows as an uncompressed 24-bit BMP.
 Bytes MakeBmp24(int width, int height, const std::vector<std::uint32_t>& pixels);
@@ -36,7 +36,7 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
 
 // One frame of indexes; `transparent` -1 for none. Interlaced frames are
 // written in the interlaced row order.
-struct GifSpec {
+struct GifLayout {
   int screenWidth = 1;
   int screenHeight = 1;
   int left = 0;
@@ -49,7 +49,7 @@ struct GifSpec {
   std::vector<std::uint32_t> localColors;
   Bytes indexes;  // width x height, top-down
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifLayout& layout);
 
 // A ZGA file: the 24-byte header, then `payload` (pixels or a packed stream).
 Bytes MakeZga(int width, int height, std::uint32_t packed, std::uint32_t dataLength, const Bytes& payload);

@@ -12,7 +12,7 @@
 namespace {
 
 using picture_fixtures::Bytes;
-using picture_fixtures::GifSpec;
+using picture_fixtures::GifLayout;
 using picture_fixtures::MakeGif;
 
 const std::vector<std::uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF};
@@ -50,7 +50,7 @@ std::vector<std::uint32_t> Colours(const Bytes& indexes) {
 TEST(PictureGif, FrameOnTheWholeScreen) {
   for (bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "progressive rows");
-    GifSpec s;
+    GifLayout s;
     s.screenWidth = s.width = 5;
     s.screenHeight = s.height = 11;  // every interlace pass, and a short last group
     s.interlaced = interlaced;
@@ -65,7 +65,7 @@ TEST(PictureGif, FrameOnTheWholeScreen) {
 }
 
 TEST(PictureGif, TransparentPixelsAndTheScreenAroundTheFrameAreZero) {
-  GifSpec s;
+  GifLayout s;
   s.screenWidth = 4;
   s.screenHeight = 3;
   s.left = 1;
@@ -84,7 +84,7 @@ TEST(PictureGif, TransparentPixelsAndTheScreenAroundTheFrameAreZero) {
 }
 
 TEST(PictureGif, ALocalColourTableWins) {
-  GifSpec s;
+  GifLayout s;
   s.screenWidth = s.width = 2;
   s.globalColors = kColours;
   s.localColors = {0xABCDEF, 0x010203};
@@ -101,7 +101,7 @@ std::size_t Descriptor(const Bytes& b) {
 }
 
 TEST(PictureGif, AFrameReachingPastTheScreenIsClipped) {
-  GifSpec s;
+  GifLayout s;
   s.screenWidth = 3;
   s.screenHeight = 3;
   s.width = 2;
@@ -132,7 +132,7 @@ TEST(PictureGif, IndexesPastTheColourTableAreBlack) {
 }
 
 TEST(PictureGif, DamagedFilesFailToLoad) {
-  GifSpec s;
+  GifLayout s;
   s.screenWidth = s.width = 8;
   s.screenHeight = s.height = 8;
   s.globalColors = kColours;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using picture_fixtures::BmpSpec;
+using picture_fixtures::BmpLayout;
 using picture_fixtures::Bytes;
 
 // Files in a scratch folder that is the base folder while the test runs.
@@ -40,7 +40,7 @@ class PictureLoad : public ::testing::Test {
 const std::vector<std::uint32_t> k3x2 = {0xFF00FF, 0x102030, 0xFFFFFF, 0x000001, 0xFF00FF, 0x808080};
 
 Bytes Bmp8() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.bitCount = 8;
@@ -51,7 +51,7 @@ Bytes Bmp8() {
 }
 
 Bytes Rle8() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.bitCount = 8;
@@ -64,7 +64,7 @@ Bytes Rle8() {
 
 // Opaque alpha bytes in the file: a loaded plane still has none.
 Bytes Bmp32() {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.bitCount = 32;
@@ -77,7 +77,7 @@ Bytes Bmp32() {
 }
 
 Bytes Gif() {
-  picture_fixtures::GifSpec s;
+  picture_fixtures::GifLayout s;
   s.screenWidth = s.width = 3;
   s.screenHeight = s.height = 2;
   s.interlaced = true;
@@ -161,17 +161,17 @@ TEST_F(PictureLoad, TheTopLeftColourIsTransparentInKeyedBlits) {
 }
 
 TEST_F(PictureLoad, FailuresGiveTheirCodeAndLeaveThePlaneEmpty) {
-  BmpSpec topDown;
+  BmpLayout topDown;
   topDown.width = 2;
   topDown.height = -2;
   topDown.bits = Bytes(16, 0);
-  BmpSpec wide;  // valid rows, but wider than any plane
+  BmpLayout wide;  // valid rows, but wider than any plane
   wide.width = 20000;
   wide.height = 1;
   wide.bitCount = 1;
   wide.palette = {0, 0xFFFFFF};
   wide.bits = Bytes(2500, 0);
-  BmpSpec empty;
+  BmpLayout empty;
   empty.width = 0;
   empty.height = 5;
   Bytes notBmp = Bmp8();
