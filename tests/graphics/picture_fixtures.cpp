@@ -68,7 +68,8 @@ Bytes MakeBmp24(int width, int height, const std::vector<std::uint32_t>& pixels)
   return MakeBmp(s);
 }
 
-Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality, bool progressive) {
+Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality, bool progressive,
+               const Bytes& app1) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -84,6 +85,7 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
   jpeg_set_quality(&c, quality, TRUE);
   if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
+  if (!app1.empty()) jpeg_write_marker(&c, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
                                         static_cast<std::size_t>(c.next_scanline) * width * components);

@@ -31,8 +31,9 @@ Bytes MakeBmp(const BmpLayout& layout);
 Bytes MakeBmp24(int width, int height, const std::vector<std::uint32_t>& pixels);
 
 // Encodes 8-bit samples (1 component grey, 3 RGB, 4 CMYK) at the quality.
+// `app1` non-empty is written as an APP1 marker (EXIF data).
 Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality,
-               bool progressive = false);
+               bool progressive = false, const Bytes& app1 = {});
 
 // One frame of indexes; `transparent` -1 for none. Interlaced frames are
 // written in the interlaced row order.

@@ -88,6 +88,15 @@ TEST(PictureJpeg, ProgressiveDecodesLikeBaseline) {
   ExpectClose(Decode(MakeJpeg(kW, kH, 3, RgbSamples(), 95, true)), Source);
 }
 
+TEST(PictureJpeg, ExifOrientationIsIgnored) {
+  // Orientation 6 would turn the picture a quarter: it keeps its own size
+  // and rows.
+  const Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,  // TIFF header
+                      1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,       // one entry: orientation 6
+                      0, 0, 0, 0};
+  ExpectClose(Decode(MakeJpeg(kW, kH, 3, RgbSamples(), 95, false, exif)), Source);
+}
+
 std::uint32_t Grey(int x, int y) {
   const std::uint32_t v = (x * 5 + y * 3) & 0xFF;
   return v * 0x010101;
