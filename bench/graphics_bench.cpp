@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/blit_kernels.h"
@@ -98,16 +99,21 @@ void FillRandom(CDIBPlane& p, uint32_t seed) {
   }
 }
 
-template <typename F>
-double BestNs(F&& f, int reps) {
-  double best = 1e300;
-  for (int run = 0; run < 7; ++run) {
+// Best times of a and b over rounds that alternate between them, so that
+// both see the same load on a busy machine.
+template <typename A, typename B>
+std::pair<double, double> BestNs(A&& a, B&& b, int reps) {
+  double bestA = 1e300, bestB = 1e300;
+  for (int run = 0; run < 15; ++run) {
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) f();
+    for (int i = 0; i < reps; ++i) a();
     const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
+    for (int i = 0; i < reps; ++i) b();
+    const auto t2 = std::chrono::steady_clock::now();
+    bestA = std::min(bestA, std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
+    bestB = std::min(bestB, std::chrono::duration<double, std::nano>(t2 - t1).count() / reps);
   }
-  return best;
+  return {bestA, bestB};
 }
 
 void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, BlitBackend backend) {
@@ -137,8 +143,7 @@ void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, 
     benchmark::ClobberMemory();
   }
   const int reps = std::max(1, 2000000 / (w * h));
-  const double ns = BestNs(blit, reps);
-  const double memcpyNs = BestNs(memcopy, reps);
+  const auto [ns, memcpyNs] = BestNs(blit, memcopy, reps);
   state.counters["x_memcpy"] = ns / memcpyNs;
   state.counters["best_ns"] = ns;
   state.counters["memcpy_ns"] = memcpyNs;
@@ -164,8 +169,7 @@ void BenchColor(benchmark::State& state, bool add, int w, int h, BlitBackend bac
   };
   for (auto _ : state) apply();
   const int reps = std::max(1, 2000000 / (w * h));
-  const double ns = BestNs(apply, reps);
-  const double memcpyNs = BestNs(memcopy, reps);
+  const auto [ns, memcpyNs] = BestNs(apply, memcopy, reps);
   state.counters["x_memcpy"] = ns / memcpyNs;
   state.counters["best_ns"] = ns;
   state.counters["memcpy_ns"] = memcpyNs;
