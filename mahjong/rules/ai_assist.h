@@ -136,6 +136,31 @@ class ZMJAIAssist {
   // the decomposition's 1 to 3; 4 when no reading scores.
   static int CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& status, ZMJHandInfo& out);
 
+  // ---- shanten ----
+  // The normal shape: 1 undetermined set, 2 fewer than 13 tiles, else 0
+  // with the minimum written and, with a list, the breakdowns of the levels
+  // + 1 lowest shanten values (the list is emptied first).
+  static int GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels, int* minimum);
+  static void CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels, int* minimum);
+  // Seven pairs and thirteen orphans: 1 or 2 as above, -1 for a hand that
+  // is open or holds a quad, else 0 with the breakdown (its m_Shanten).
+  static int GetTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown);
+  static int GetKokusiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown);
+  static void CalcTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown);
+  static void CalcKokusiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown);
+  // Normal breakdowns, then the seven-pairs and thirteen-orphans ones that
+  // apply; 0, the normal shape's 1 or 2, or 3 for an empty list.
+  static int MakeShantenTbl(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>& list, int levels);
+  // The hand stripped to one suit and the honours; -1 without a target.
+  static int GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels, int* minimum);
+  // 0-2 the suit to aim at; -1 calls of mixed suits; -2 too many others.
+  static int GetSometeSuit(const ZMJHandInfo& hand);
+  // Shanten after each discard of a hand with a drawn tile; marks the
+  // discards that raise it and returns the minimum, 14 on failure.
+  static int SetNormalShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
+  static int SetTitoiShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
+  static int SetKokusiShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
+
   // ---- tile text ----
   // One diagnostic line to the error log; level -1 won, 0 tenpai, 1-13
   // shanten; other levels print no label.
