@@ -22,9 +22,6 @@ inline constexpr Pair kTable[] = {
 template <std::size_t N>
 struct Utf8Literal {
   char bytes[N];
-  consteval Utf8Literal(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
-  }
 };
 
 constexpr std::uint16_t Lookup(char32_t c) {
@@ -74,28 +71,41 @@ constexpr void Convert(const Utf8Literal<N>& s, Out out) {
   }
 }
 
-template <Utf8Literal S>
+template <char... Cs>
+inline constexpr Utf8Literal<sizeof...(Cs) + 1> kSource{{Cs..., '\0'}};
+
+template <char... Cs>
 constexpr std::size_t Length() {
   std::size_t n = 0;
-  Convert(S, [&n](char) { ++n; });
+  Convert(kSource<Cs...>, [&n](char) { ++n; });
   return n;
 }
 
-template <Utf8Literal S>
-constexpr std::array<char, Length<S>() + 1> Encode() {
-  std::array<char, Length<S>() + 1> a{};
+template <char... Cs>
+constexpr std::array<char, Length<Cs...>() + 1> Encode() {
+  std::array<char, Length<Cs...>() + 1> a{};
   std::size_t n = 0;
-  Convert(S, [&](char c) { a[n++] = c; });
+  Convert(kSource<Cs...>, [&](char c) { a[n++] = c; });
   a[n] = '\0';
   return a;
 }
 
-template <Utf8Literal S>
-inline constexpr auto kEncoded = Encode<S>();
+template <char... Cs>
+inline constexpr auto kEncoded = Encode<Cs...>();
 
 }  // namespace zvn::sj
 
-template <zvn::sj::Utf8Literal S>
-constexpr const char* operator""_sj() {
-  return zvn::sj::kEncoded<S>.data();
+// The string literal operator template (a GNU extension that g++ and clang
+// share) keeps the text as a character pack: clang 14 crashes printing
+// diagnostics that involve class-type template arguments holding arrays.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename C, C... Cs>
+consteval const char* operator""_sj() {
+  static_assert(sizeof(C) == 1, "_sj takes narrow literals");
+  return zvn::sj::kEncoded<static_cast<char>(Cs)...>.data();
 }
+#pragma GCC diagnostic pop
