@@ -77,3 +77,8 @@ void ZImGuiLayer::Frame(const std::function<void()>& draw) {
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
+
+int GetMenuStripHeight() {
+  ImGuiStyle style;
+  return static_cast<int>(kFontPixels + 2.0f * style.FramePadding.y);
+}

@@ -23,3 +23,7 @@ class ZImGuiLayer {
  private:
   ImGuiContext* m_Context = nullptr;
 };
+
+// The height in window pixels of a main menu strip drawn with our font and
+// the default style (the font size plus the frame padding above and below).
+int GetMenuStripHeight();

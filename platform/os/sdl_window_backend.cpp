@@ -186,20 +186,43 @@ void ZSdlWindow::Draw() {
   }
 }
 
+void ZSdlWindow::Upload(const ZPixelView& picture, const ZRect* rect) {
+  if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+  bool fresh = false;
+  if (!m_Texture || m_TextureWidth != picture.width || m_TextureHeight != picture.height) {
+    if (m_Texture) SDL_DestroyTexture(m_Texture);
+    m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  picture.width, picture.height);
+    m_TextureWidth = picture.width;
+    m_TextureHeight = picture.height;
+    if (m_Texture) SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
+    fresh = true;
+  }
+  if (!m_Texture) return;
+  if (!rect || fresh) {
+    SDL_UpdateTexture(m_Texture, nullptr, picture.pixels, picture.pitch * 4);
+    return;
+  }
+  int left = std::max(rect->x, 0), top = std::max(rect->y, 0);
+  int right = std::min(rect->x + rect->w, picture.width), bottom = std::min(rect->y + rect->h, picture.height);
+  if (left >= right || top >= bottom) return;
+  SDL_Rect area{left, top, right - left, bottom - top};
+  const std::uint32_t* first = picture.pixels + static_cast<std::ptrdiff_t>(top) * picture.pitch + left;
+  SDL_UpdateTexture(m_Texture, &area, first, picture.pitch * 4);
+}
+
 void ZSdlWindow::Present(const ZPixelView* picture, const ZViewMapping& mapping) {
   if (!EnsureRenderer()) return;
   m_Mapping = mapping;
-  if (picture && picture->pixels && picture->width > 0 && picture->height > 0) {
-    if (!m_Texture || m_TextureWidth != picture->width || m_TextureHeight != picture->height) {
-      if (m_Texture) SDL_DestroyTexture(m_Texture);
-      m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    picture->width, picture->height);
-      m_TextureWidth = picture->width;
-      m_TextureHeight = picture->height;
-      if (m_Texture) SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
-    }
-    if (m_Texture) SDL_UpdateTexture(m_Texture, nullptr, picture->pixels, picture->pitch * 4);
-  }
+  if (picture) Upload(*picture, nullptr);
+  Draw();
+  SDL_RenderPresent(m_Renderer);
+}
+
+void ZSdlWindow::PresentRect(const ZPixelView& picture, const ZRect& rect, const ZViewMapping& mapping) {
+  if (!EnsureRenderer()) return;
+  m_Mapping = mapping;
+  Upload(picture, &rect);
   Draw();
   SDL_RenderPresent(m_Renderer);
 }

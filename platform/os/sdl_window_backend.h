@@ -35,6 +35,7 @@ class ZSdlWindow : public ZNativeWindow {
   void Focus() override;
   bool HasKeyboardFocus() const override { return SDL_GetKeyboardFocus() == m_Window; }
   void Present(const ZPixelView* picture, const ZViewMapping& mapping) override;
+  void PresentRect(const ZPixelView& picture, const ZRect& rect, const ZViewMapping& mapping) override;
   bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) override;
   void AddOverlay(ZWindowOverlay* overlay) override;
   void RemoveOverlay(ZWindowOverlay* overlay) override;
@@ -45,6 +46,8 @@ class ZSdlWindow : public ZNativeWindow {
 
  private:
   bool EnsureRenderer();
+  // rect null: the whole picture; a new texture always takes the whole.
+  void Upload(const ZPixelView& picture, const ZRect* rect);
   void Draw();
 
   ZSdlWindowBackend& m_Backend;

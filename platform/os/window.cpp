@@ -168,6 +168,10 @@ void CWindow::Present(const ZPixelView& picture) {
   if (m_Native) m_Native->Present(&picture, GetViewMapping());
 }
 
+void CWindow::Present(const ZPixelView& picture, const ZRect& rect) {
+  if (m_Native) m_Native->PresentRect(picture, rect, GetViewMapping());
+}
+
 void CWindow::PresentAgain() {
   if (m_Native) m_Native->Present(nullptr, GetViewMapping());
 }

@@ -69,6 +69,8 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   bool GetCursorPos(int& x, int& y) const;
   void SetCursorPos(int x, int y);
   void Present(const ZPixelView& picture);
+  // Only rect of the picture changes on the screen.
+  void Present(const ZPixelView& picture, const ZRect& rect);
   // Shows the last picture again (modal loops).
   void PresentAgain();
 

@@ -55,6 +55,12 @@ class ZNativeWindow {
   virtual bool HasKeyboardFocus() const = 0;
   // Draws the picture (null: the last one again) and the overlays, and shows it.
   virtual void Present(const ZPixelView* picture, const ZViewMapping& mapping) = 0;
+  // The same, taking only rect (game pixels) of the picture; the rest of the
+  // window keeps what the last present left there. A window that keeps no
+  // picture of its own takes the whole one.
+  virtual void PresentRect(const ZPixelView& picture, const ZRect& rect, const ZViewMapping& mapping) {
+    Present(&picture, mapping);
+  }
   // The client area as it was last presented, 0x00RRGGBB; false when not readable.
   virtual bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) = 0;
   virtual void AddOverlay(ZWindowOverlay* overlay) = 0;
