@@ -1,0 +1,25 @@
+// What every cell control draws with: the current drawing target, the
+// screen's dirty-rectangle grid and the game screen size. The engine sets
+// them at start-up and at every frame; the layer manager redirects the
+// target to a work plane while filters run.
+#pragma once
+
+class CDIBPlane;
+class ZDirtyRectGrid;
+
+namespace zvn {
+
+// nullptr: controls draw nothing.
+CDIBPlane* GetDrawTarget();
+void SetDrawTarget(CDIBPlane* target);
+
+// nullptr: nothing is marked and controls draw nothing.
+ZDirtyRectGrid* GetDirtyGrid();
+void SetDirtyGrid(ZDirtyRectGrid* grid);
+
+// 640 x 480 until the game definition sets another size.
+int GetScreenWidth();
+int GetScreenHeight();
+void SetScreenSize(int width, int height);
+
+}  // namespace zvn

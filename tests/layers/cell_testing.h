@@ -1,0 +1,127 @@
+// A small screen for cell-control tests: the drawing target, the dirty
+// grid, a scratch folder as the game folder, and a record of every error
+// line and logged message.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
+#include "layers/cell_control.h"
+#include "layers/draw_context.h"
+#include "platform/error_logger.h"
+#include "platform/file_path.h"
+#include "platform/reporter.h"
+
+namespace cell_testing {
+
+class Capture : public ZReportSink {
+ public:
+  Capture() {
+    SetReportSink(this);
+    SetReportStderr(false);
+    SetErrorLogger(&m_Logger);
+  }
+  ~Capture() override {
+    SetReportSink(nullptr);
+    SetReportStderr(true);
+    SetErrorLogger(nullptr);
+  }
+  bool Exists() const override { return true; }
+  void Open() override {}
+  void Out(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string>& logged() { return m_Logger.messages; }
+  // Lines and messages together.
+  std::vector<std::string> All() const {
+    std::vector<std::string> all = lines;
+    all.insert(all.end(), m_Logger.messages.begin(), m_Logger.messages.end());
+    return all;
+  }
+  bool Has(const std::string& part) const {
+    for (const std::string& s : All()) {
+      if (s.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  class Logger : public CErrorLogger {
+   public:
+    int OutString(const std::string& text) override {
+      messages.push_back(text);
+      return CErrorLogger::OutString(text);
+    }
+    std::vector<std::string> messages;
+  };
+  Logger m_Logger;
+};
+
+// The screen is 120 x 80 so that a test sees whole dirty tiles.
+class Screen : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 120;
+  static constexpr int kHeight = 80;
+
+  void SetUp() override {
+    zvn::SetScreenSize(kWidth, kHeight);
+    m_Grid.Init(kWidth, kHeight);
+    m_Target.CreateFilled(kWidth, kHeight, 0);
+    zvn::SetDrawTarget(&m_Target);
+    zvn::SetDirtyGrid(&m_Grid);
+    m_OldBase = GetBaseFolder();
+    m_Dir = std::filesystem::temp_directory_path() /
+            ("zvn_cells_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_Dir);
+    SetBaseFolder(m_Dir.string() + "/");
+  }
+  void TearDown() override {
+    zvn::SetDrawTarget(nullptr);
+    zvn::SetDirtyGrid(nullptr);
+    zvn::SetScreenSize(640, 480);
+    SetBaseFolder(m_OldBase);
+    std::filesystem::remove_all(m_Dir);
+  }
+
+  // A stored ZGA picture, pixels 0xAARRGGBB row by row.
+  void WriteZga(const std::string& name, int w, int h, const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> b = {'Z', 'G', 'A', '1'};
+    auto put = [&b](uint32_t v) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put(static_cast<uint32_t>(w));
+    put(static_cast<uint32_t>(h));
+    put(0);
+    put(static_cast<uint32_t>(pixels.size() * 4));
+    put(0);
+    for (uint32_t p : pixels) put(p);
+    std::ofstream(m_Dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                        static_cast<std::streamsize>(b.size()));
+  }
+
+  // Everything dirty, then the control drawn.
+  void DrawAll(ZCellControl& cells) {
+    m_Grid.Reset();
+    m_Grid.SetAllDirty();
+    cells.Draw();
+  }
+
+  uint32_t At(int x, int y) const { return m_Target.GetPixel(x, y); }
+  uint32_t Rgb(int x, int y) const { return m_Target.GetPixel(x, y) & 0xFFFFFF; }
+
+  Capture m_Capture;
+  ZDirtyRectGrid m_Grid;
+  CDIBPlane m_Target;
+  std::filesystem::path m_Dir;
+  std::string m_OldBase;
+};
+
+}  // namespace cell_testing
