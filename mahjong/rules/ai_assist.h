@@ -5,6 +5,7 @@
 // function's name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,69 @@ class ZMJAIAssist {
   static int SetNormalShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
   static int SetTitoiShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
   static int SetKokusiShantenSagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands);
+
+  // ---- tenpai, waits and furiten ----
+  // Refills the player's discard candidates (waits, unseen counts, furiten);
+  // true when some discard, or the hand without a drawn tile, is tenpai.
+  static bool TenpaiCheck(int row);
+  // The waits of one candidate: index below the concealed count discards
+  // that tile (the drawn tile takes its place), otherwise the drawn tile.
+  static bool MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo& block, bool reachFuriten,
+                          const std::vector<ZMJKawaHai>* river, const int* unseen);
+  static bool IsFuriten(const std::vector<ZMJKawaHai>& river, HaiID tile, const std::vector<int>& waits);
+  // Waits after discarding the position (-1 or the hand size: the drawn
+  // tile), without kinds the hand itself holds four of.
+  static bool GetMatiHaiList(const ZMJHandInfo& hand, int position, std::vector<int>& out);
+  static void GetRestCntTbl(int row, int* table);    // int[40]
+  static void GetClosedCntTbl(int row, int* table);  // int[40]
+  static bool IsKyushuKyuhai(const ZMJHandInfo& hand, const ZMJPlayerStatus& status);
+  static bool IsSukaikan();
+  static int GetNagashiManganMask();
+  static bool IsRyukyokuRenchan(const std::uint8_t tenpai[2]);
+
+  // ---- action legality and marks ----
+  // The win checks answer the player's win situation code or -1. The match
+  // never asks AgariCheckAfterTumo right after a call: the drawn-tile slot
+  // then holds a tile that was not drawn.
+  static bool IsLegalHandSize(const ZMJHandInfo& hand);
+  static int AgariCheckAfterTumo(int row);
+  static int ReachCheck(int row);
+  static int KanCheckAfterTumo(int row);  // -1, 1 concealed, 2 added, 3 both
+  static int IsCanAnKanAfterReach(int row);
+  static int AgariCheckBeforeTumo(int row, HaiID tile);
+  static int AgariCheckKokusiAnkanRon(int row, HaiID tile);
+  static int PonCheck(int row, HaiID tile);
+  static int TiiCheck(int row, HaiID tile);
+  static int KanCheckBeforeTumo(int row, HaiID tile);
+  // Marks: one byte per hand position, 0 takes part; the result is 0 when
+  // the choice is fixed (positions listed, -1 the drawn tile), 1 when the
+  // user must choose.
+  static int ReachMark(std::vector<std::uint8_t>& marks, std::vector<int>& positions, int row);
+  static int KanMarkAfterTumo(std::vector<std::uint8_t>& marks, std::vector<int>& positions, int row);
+  static int PonMark(std::vector<std::uint8_t>& marks, std::vector<int>& positions, int row, HaiID tile);
+  static int TiiMark(std::vector<std::uint8_t>& marks, std::vector<int>& positions, int row, HaiID tile,
+                     int fixed);
+  // Discards forbidden right after a call (1), by rule slot 1.
+  static void KuikaeMark(std::vector<std::uint8_t>& marks, int row, const std::vector<HaiID>& called);
+  static void KuikaeMarkHand(std::vector<std::uint8_t>& marks, const ZMJHandInfo& hand,
+                             const std::vector<HaiID>& called);
+  static bool GetKuikaeKinds(HaiID tile, HaiID a, HaiID b, std::vector<int>& out);
+  // 0 a legal chi with concealed tiles i and j; 1 no sequence; 2 nothing
+  // left to discard.
+  static int CheckTiiPair(int row, HaiID tile, int i, int j);
+
+  // ---- yaku-first check ----
+  static int SakidukeCheck(const ZMJHandInfo& hand, const ZMJPlayerStatus& status, ZMJHandInfo& reading);
+  static int GetNakiMentuIndex(const ZMJHandInfo& reading, const ZMJHandInfo& hand, std::vector<int>& marks);
+  static void SetSakiMark(ZMJHandInfo& reading, const ZMJPlayerStatus& status);
+  static void SakiMarkSanshoku(ZMJHandInfo& reading);
+  static void SakiMarkIttu(ZMJHandInfo& reading);
+  static void SakiMarkSanshokudoko(ZMJHandInfo& reading);
+  static void SakiMarkIsosanshun(ZMJHandInfo& reading);
+  static void SakiMarkSanrenko(ZMJHandInfo& reading);
+  // Class of a yaku slot: 0 none, 1 situational, 2 closed-hand, 3 whole-hand,
+  // 4 set-bound.
+  static int GetYakuClass(int slot);
 
   // ---- tile text ----
   // One diagnostic line to the error log; level -1 won, 0 tenpai, 1-13
