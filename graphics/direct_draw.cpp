@@ -40,12 +40,15 @@ void CDirectDraw::TestDisplayMode(int width, int height, bool fullScreen, int bi
     return;
   }
   m_ModeChanged = m_ModeChanged || m_FullScreen || fullScreen;
+  bool wasFullScreen = m_FullScreen;
   m_FullScreen = fullScreen;
   m_Secondary = std::make_unique<CDIBPlane>();
   m_Secondary->SetUseDIBSection(true);
   if (m_Secondary->CreateSurface(width, height, 0) != 0) {
     ErrorLogger().Out("%s", "CDIBDraw::TestDisplayModeでCreateSecondaryに失敗"_sj);
     m_Secondary.reset();
+    // The window only follows a finished attempt, so it is still in the old mode.
+    m_FullScreen = wasFullScreen;
     return;
   }
   SetFullScreenFlag(fullScreen);

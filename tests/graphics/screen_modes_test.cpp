@@ -200,7 +200,8 @@ TEST_F(ScreenModes, BackBufferFailureKeepsTheChangeOpen) {
   EXPECT_EQ(screen->GetSecondary(), nullptr);
   screen->TestDisplayMode(kMaxPlaneSide + 1, 480, true, 32);
   EXPECT_EQ(screen->GetSecondary(), nullptr);
-  EXPECT_FALSE(IsFullScreen());  // only a finished attempt sets the flag
+  EXPECT_FALSE(IsFullScreen());  // only a finished attempt sets the flags
+  EXPECT_FALSE(screen->IsFullScreen());
   screen->TestDisplayMode(320, 200, false, 0);
   ASSERT_NE(screen->GetSecondary(), nullptr);
   EXPECT_EQ(screen->EndChangeDisplay(), 0);
