@@ -85,3 +85,10 @@ std::vector<std::string> ZScenarioRunner::TraceLines() const {
   for (const ZTraceLog::Entry& e : log.Entries()) lines.push_back(std::to_string(e.frame) + " " + e.call);
   return lines;
 }
+
+std::vector<std::string> ZScenarioRunner::Transcript(const std::vector<std::string>& variables) const {
+  std::vector<std::string> lines = TraceLines();
+  lines.push_back((ended ? "end " : "running ") + std::to_string(clock.frame));
+  for (const std::string& name : variables) lines.push_back(DescribeVariable(name));
+  return lines;
+}

@@ -30,6 +30,9 @@ class ZScenarioRunner {
   std::string DescribeVariable(const std::string& name) const;
   // Every trace line as "frame call".
   std::vector<std::string> TraceLines() const;
+  // What the headless runner prints: the trace lines, then "end FRAME" or
+  // "running FRAME", then one DescribeVariable line per name.
+  std::vector<std::string> Transcript(const std::vector<std::string>& variables) const;
 
   // Frames, counted from 1, in which the left button is pushed.
   std::set<int> clickFrames;
