@@ -1,9 +1,11 @@
-// The screen object in a real SDL window: these need a display and run under
-// a virtual X server (the CTest test graphics_xvfb); elsewhere they skip.
+// The screen object in real SDL windows: the Xvfb* tests need a display and
+// run under a virtual X server (the CTest test graphics_xvfb); the
+// SdlHeadless* ones run on SDL's dummy driver, whose window is readable too.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +17,11 @@
 namespace {
 
 bool HasDisplay() { return std::getenv("ZVN_XVFB") != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+bool IsDummyDriver() {
+  const char* d = std::getenv("SDL_VIDEODRIVER");
+  return d && std::strcmp(d, "dummy") == 0;
+}
 
 std::uint32_t PatternPixel(int x, int y) {
   return 0xFF000000u | static_cast<std::uint32_t>((x & 0xFF) << 16) | static_cast<std::uint32_t>((y & 0xFF) << 8) |
@@ -79,8 +86,7 @@ int WrongPixels(const ReadBack& r, const ZRect& at, const std::function<std::uin
   return wrong;
 }
 
-TEST(XvfbScreen, ShowsThePictureAndThenOnlyTheDirtyBox) {
-  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+void ShowsThePictureAndThenOnlyTheDirtyBox() {
   ReadBack first, second;
   ScreenApp app([&](ScreenApp& a) {
     CDIBDraw screen;
@@ -108,6 +114,16 @@ TEST(XvfbScreen, ShowsThePictureAndThenOnlyTheDirtyBox) {
   EXPECT_EQ(second.At(99, 120), PatternPixel(99, 120) & 0xFFFFFFu);
   EXPECT_EQ(second.At(340, 199), PatternPixel(340, 199) & 0xFFFFFFu);
   EXPECT_EQ(second.At(100, 200), PatternPixel(100, 200) & 0xFFFFFFu);
+}
+
+TEST(XvfbScreen, ShowsThePictureAndThenOnlyTheDirtyBox) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  ShowsThePictureAndThenOnlyTheDirtyBox();
+}
+
+TEST(SdlHeadlessScreen, ShowsThePictureAndThenOnlyTheDirtyBox) {
+  if (!IsDummyDriver()) GTEST_SKIP() << "runs on the dummy driver";
+  ShowsThePictureAndThenOnlyTheDirtyBox();
 }
 
 // The engine's switch: keep the picture in a plane, change the mode (the
