@@ -31,6 +31,6 @@ class ZSdlDisplayBackend : public ZDisplayBackend {
   int m_MenuHeight;
 };
 
-// Over the calling thread's application window; null (after an error-log
-// line) when the thread has none.
+// Over the calling thread's application window, which must outlive it;
+// null (after an error-log line) when the thread has none.
 std::unique_ptr<ZDisplayBackend> CreateSdlDisplayBackend();
