@@ -7,6 +7,7 @@
 #include "script/engine_state.h"
 #include "script/services_engine.h"
 #include "script/services_layers.h"
+#include "script/serializer.h"
 #include "script/services_sound.h"
 #include "script/variables.h"
 
@@ -140,7 +141,25 @@ void ZScriptExecutor::Reset() {
   m_Services.vars->ResetLocalScopes();
 }
 
-void ZScriptExecutor::RestoreAfterLoad() {
+void ZScriptExecutor::SaveState(ZSerializer& s) {
+  s.SetMode(true);
+  s.Start("ZSN", 0);
+  s.Set(ZdtFName, "ZdtFName");
+  s.Set(ZdtCallNum, "ZdtCallNum");
+  s.Set(ZdtCnt, "ZdtCnt");
+  s.End();
+  m_Stack.Save(s);
+}
+
+void ZScriptExecutor::LoadState(ZSerializer& s) {
+  s.SetMode(false);
+  if (s.Start("ZSN", 0)) {
+    s.Set(ZdtFName, "ZdtFName");
+    s.Set(ZdtCallNum, "ZdtCallNum");
+    s.Set(ZdtCnt, "ZdtCnt");
+    s.End();
+  }
+  m_Stack.Load(s);
   if (!ZdtFName.empty()) {
     m_DataTable.Open(ZdtFName, ZdtCallNum);
     m_DataTable.Skip(ZdtCnt, ZdtCallNum > 4);

@@ -27,6 +27,7 @@ class ZBgmChannelInterface;
 class ZVoiceChannelInterface;
 class ZSeManagerInterface;
 class ZEngineServices;
+class ZSerializer;
 struct ZEngineState;
 
 // Everything the handlers drive; all pointers must outlive the executor.
@@ -58,10 +59,13 @@ class ZScriptExecutor {
   bool TimedWait();
   // Destroys every frame, then resets the local scopes.
   void Reset();
-  // After a load: reopens the data table named by ZdtFName and reads ZdtCnt
-  // values again, so the next read continues where the saved one stood;
-  // every wait is cleared.
-  void RestoreAfterLoad();
+  // Group ZSN (the data-table position), then the script stack. The waits
+  // are not saved.
+  void SaveState(ZSerializer& s);
+  // The same groups; then the data table named by ZdtFName is reopened and
+  // ZdtCnt values are read again, so the next read continues where the
+  // saved one stood; every wait is cleared.
+  void LoadState(ZSerializer& s);
 
   ZScriptStack& Stack() { return m_Stack; }
   const ZScriptStack& Stack() const { return m_Stack; }

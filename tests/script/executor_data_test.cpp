@@ -4,6 +4,7 @@
 
 #include "platform/sj.h"
 #include "report_capture.h"
+#include "fake_serializer.h"
 #include "script/data_table.h"
 #include "testing/script_fakes.h"
 
@@ -104,34 +105,48 @@ TEST_F(ExecutorDataTest, MapCharacterWithoutAValueCountsAsZeroAndRowsStopAt999By
   EXPECT_EQ(values, std::vector<ZFixed>(998, 0));
 }
 
-TEST_F(ExecutorDataTest, ReadPositionIsRestoredAfterALoad) {
-  Start({"@FDF \"t.zdt\",3", "@FDN #a[0],#a[1],#a[2]", "@CED "});
+TEST_F(ExecutorDataTest, LoadedSaveContinuesTheTableWhereItStood) {
+  Write("t.zdt", {"#DT1=1,2,3,4"});
+  Start({"@FDF \"t.zdt\",1", "@FDN #a[0]", "@FDN #a[1],#a[2]", "@CWT 0", "@FDN #a[3]", "@CED "});
   runner.Run(1);
-  // A loaded save brings the position members back; the table is reopened.
+  zvn::testing::FakeSerializer save;
+  runner.executor.SaveState(save);
+
   ZScenarioRunner loaded;
   loaded.vars.DefineWork("#a", 4);
-  loaded.executor.ZdtFName = runner.executor.ZdtFName;
-  loaded.executor.ZdtCallNum = runner.executor.ZdtCallNum;
-  loaded.executor.ZdtCnt = 2;
   loaded.executor.WaitForClick = true;
+  loaded.executor.WaitForBgm = true;
   loaded.executor.TimedWaitMs = 500;
-  loaded.executor.RestoreAfterLoad();
+  loaded.executor.LoadState(save);
   EXPECT_FALSE(loaded.executor.WaitForClick);
+  EXPECT_FALSE(loaded.executor.WaitForBgm);
   EXPECT_EQ(loaded.executor.TimedWaitMs, 0);
-  Write("after.zsn", {"@FDN #a[3]", "@CED "});
-  loaded.Start("after.zsn");
-  loaded.Run(1);
-  EXPECT_EQ(loaded.vars.GetNumberByName("#a", 3), 30 * kFixedOne);
   EXPECT_EQ(loaded.executor.ZdtCnt, 3);
+  loaded.Run(2);
+  EXPECT_TRUE(loaded.ended);
+  EXPECT_EQ(loaded.vars.GetNumberByName("#a", 3), 4 * kFixedOne);
+  EXPECT_EQ(loaded.executor.ZdtCnt, 4);
 }
 
-TEST_F(ExecutorDataTest, CorruptReadCountAfterALoadDoesNotHang) {
+TEST_F(ExecutorDataTest, SavedGroupsAndTheirOrder) {
+  Start({"@FDF \"t.zdt\",7", "@FDN $s[0]", "@CWT 0", "@CED "});
+  runner.Run(1);
+  zvn::testing::FakeSerializer save;
+  runner.executor.SaveState(save);
+  ASSERT_GE(save.groups.size(), 2u);
+  EXPECT_EQ(save.groups[0].tag, "ZSN");
+  EXPECT_EQ(save.groups[1].tag, "SFL");
+  EXPECT_EQ(std::vector<std::string>(save.trace.begin(), save.trace.begin() + 4),
+            (std::vector<std::string>{"ZSN[0]", "string ZdtFName", "int ZdtCallNum", "int ZdtCnt"}));
+}
+
+TEST_F(ExecutorDataTest, CorruptReadCountInASaveDoesNotHang) {
+  zvn::testing::FakeSerializer save;
+  save.groups.push_back({"ZSN", 0, {std::string("t.zdt"), 7, 2147483647}, false});
   ZScenarioRunner loaded;
-  loaded.executor.ZdtFName = "t.zdt";
-  loaded.executor.ZdtCallNum = 7;
-  loaded.executor.ZdtCnt = 2147483647;
-  loaded.executor.RestoreAfterLoad();
+  loaded.executor.LoadState(save);
   EXPECT_EQ(loaded.executor.ZdtCnt, 2147483647);
+  EXPECT_EQ(loaded.executor.ZdtCallNum, 7);
 }
 
 }  // namespace
