@@ -1,35 +1,63 @@
 // Numbered sound effects. The engine has one manager; every cell control
 // has its own for the sounds of its buttons.
+//
+// Channels are made from one sound file or from the "$SEF" line of a
+// sound-effect definition file. Their players and per-channel settings
+// come with the sound device; until then a channel holds its file name and
+// plays nothing.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// One numbered effect. Its players come with the sound device; until then
-// a channel holds its file name only.
+#include "script/services_sound.h"
+
+class ZScriptFile;
+
 class ZSeChannel {
  public:
+  explicit ZSeChannel(std::string fileName) : m_FileName(std::move(fileName)) {}
+  const std::string& GetFileName() const { return m_FileName; }
+
+ private:
   std::string m_FileName;
 };
 
-class ZSeManager {
+class ZSeManager : public ZSeManagerInterface {
  public:
   ZSeManager() = default;
   ZSeManager(const ZSeManager&) = delete;
   ZSeManager& operator=(const ZSeManager&) = delete;
 
   bool IsEnabled() const { return m_Enabled; }
-  void SetEnabled(bool enabled) { m_Enabled = enabled; }
+  // Stops everything first.
+  void SetEnabled(bool enabled);
   const std::string& GetFileName() const { return m_FileName; }
   int GetChannelCount() const { return static_cast<int>(m_Channels.size()); }
+  const ZSeChannel* GetChannel(int n) const;
 
+  // Nothing while disabled or for an empty name. "zse": the definition
+  // file; "wav", "ogg", "mp3": one channel; any other extension: none.
+  void SetFile(const std::string& fileName) override;
+  // One channel per string of "$SEF", relative to the file's folder; an
+  // empty string makes a channel without a file.
+  void LoadDefinition(ZScriptFile& file);
   // Removes every channel, last first, and forgets the file name.
   void Clear();
-  // The frame step of the channels; channels without players have none.
-  void Update() {}
+
+  // Channels hold no players yet, so nothing sounds and nothing is to stop
+  // or step.
+  void Play(int) override {}
+  void PlayLoop(int) override {}
+  void Stop(int) override {}
+  void FadeOut(int, int) override {}
+  void StopAll() override {}
+  void Update() override {}
 
  private:
+  bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount(); }
+
   bool m_Enabled = true;
   std::string m_FileName;
   std::vector<std::unique_ptr<ZSeChannel>> m_Channels;
