@@ -160,9 +160,19 @@ void ZCellControl::CellReadPixels(int c, int w, int h, bool alpha, std::istream&
   CDIBPlane& plane = NewPlane(*cell, w, h);
   plane.GetHasAlphaRef() = alpha;
   if (plane.GetPixels()) {
-    std::vector<uint32_t> data(static_cast<size_t>(w) * h, 0);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size() * 4));
-    for (int y = 0; y < h; ++y) std::copy_n(data.begin() + static_cast<ptrdiff_t>(y) * w, w, plane.Impl().GetRow(y));
+    // Row by row into the plane; what the stream lacks stays 0.
+    bool more = true;
+    for (int y = 0; y < h; ++y) {
+      char* row = reinterpret_cast<char*>(plane.Impl().GetRow(y));
+      const std::streamsize want = static_cast<std::streamsize>(w) * 4;
+      std::streamsize got = 0;
+      if (more) {
+        in.read(row, want);
+        got = in.gcount();
+        more = got == want;
+      }
+      std::fill(row + got, row + want, 0);
+    }
   }
   cell->SetRect(nullptr);
   cell->m_Keyed = false;

@@ -2,6 +2,8 @@
 // fade, the draw modes, effect cells, clips and the dirty runs.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "cell_testing.h"
@@ -325,6 +327,50 @@ TEST_F(CellDraw, StretchedHandlesAndAlphaPictures) {
   EXPECT_GT(red, 0x70u);
   EXPECT_LT(red, 0x90u);
   EXPECT_EQ(Rgb(6, 6), 0u);
+}
+
+// Each change marks the handle's old and new area and nothing else.
+TEST_F(CellDraw, SettersMarkTheOldAndTheNewArea) {
+  using Tiles = std::set<std::pair<int, int>>;
+  struct Case {
+    const char* what;
+    void (*change)(ZCellControl&);
+    Tiles tiles;
+  };
+  const Case cases[] = {
+      {"position", [](ZCellControl& c) { c.DrawSetPos(0, 85, 45); }, {{0, 0}, {2, 1}}},
+      {"same position", [](ZCellControl& c) { c.DrawSetPos(0, 5, 5); }, {}},
+      {"move", [](ZCellControl& c) { c.DrawMove(0, 40, 0); }, {{0, 0}, {1, 0}}},
+      {"no move", [](ZCellControl& c) { c.DrawMove(0, 0, 0); }, {}},
+      {"opacity", [](ZCellControl& c) { c.DrawSetAlpha(0, 128); }, {{0, 0}}},
+      {"size", [](ZCellControl& c) { c.DrawSetSize(0, 50, 10); }, {{0, 0}, {1, 0}}},
+      {"hidden", [](ZCellControl& c) { c.DrawSetVisible(0, false); }, {{0, 0}}},
+      {"origin", [](ZCellControl& c) { c.SetPos(40, 40); }, {{0, 0}, {1, 1}}},
+      {"no cell", [](ZCellControl& c) { c.DrawSetCell(0, -1); }, {{0, 0}}},
+      {"other cell", [](ZCellControl& c) { c.DrawSetCell(0, 1); }, {{0, 0}, {1, 0}}},
+      {"copy into it", [](ZCellControl& c) { c.CellBlt(1, nullptr, 0, 2, 2); }, {{0, 0}}},
+      {"fade step", [](ZCellControl& c) { c.Update(); }, {{0, 0}}},
+      {"unshown cell", [](ZCellControl& c) { c.CellFillRect(1, 0, 0, 4, 4, 0); }, {}},
+  };
+  for (const Case& c : cases) {
+    ZCellControl cells;
+    cells.CellAdd(2, 0);
+    cells.CellCreateFill(0, 10, 10, 0x00FFFFFF, false);
+    cells.CellCreateFill(1, 45, 10, 0x00FFFFFF, false);
+    cells.CellSetFade(0, 0, 16);
+    cells.DrawSetCellPos(0, 0, 5, 5);
+    m_Grid.Reset();
+    c.change(cells);
+    Tiles tiles;
+    RECT run;
+    m_Grid.RewindRects();
+    while (m_Grid.GetNextRect(&run)) {
+      for (int y = run.top; y < run.bottom; y += 40) {
+        for (int x = run.left; x < run.right; x += 40) tiles.insert({x / 40, y / 40});
+      }
+    }
+    EXPECT_EQ(tiles, c.tiles) << c.what;
+  }
 }
 
 }  // namespace
