@@ -77,6 +77,24 @@ void BM_DrawFewTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFewTiles)->Arg(0)->Arg(3);
 
+// A full-screen additive light at half opacity over twelve scattered
+// dirty tiles: only the parts under the runs are multiplied.
+void BM_DrawLightOverlay(benchmark::State& state) {
+  Stage s(0);
+  s.cells.CellAdd(1, 0);
+  s.cells.CellCreateFill(2, kWidth, kHeight, 0x00302010, false);
+  s.cells.CellSetDrawMode(2, 1);
+  s.cells.DrawSetCellPos(65, 2, 0, 0);
+  s.cells.DrawSetAlpha(65, 128);
+  for (auto _ : state) {
+    s.grid.Reset();
+    for (int i = 0; i < 12; ++i) s.grid.AddRect(i * 53 % 600 + 1, i * 97 % 440 + 1, 20, 20);
+    s.cells.Draw();
+    benchmark::DoNotOptimize(s.target.GetPixels());
+  }
+}
+BENCHMARK(BM_DrawLightOverlay);
+
 void BM_ScalePlaneRect(benchmark::State& state) {
   CDIBPlane src, dst;
   src.CreateUncleared(kWidth, kHeight);

@@ -119,11 +119,18 @@ void ZCell::DrawImage(CDIBPlane& target, const ZDrawInfo& info, int x, int y, co
         // The picture times the source multiplier, then added or
         // subtracted whole; keyed pixels stay 0 and change nothing.
         CDIBPlane& work = WorkPlane();
+        // Unstretched, only the part under the clip is read back.
+        RECT need{0, 0, m_Width, m_Height};
+        if (!size) {
+          RECT seen{x, y, x + m_Width, y + m_Height};
+          if (!IntersectClip(&seen, clip)) return;
+          need = RECT{seen.left - x, seen.top - y, seen.right - x, seen.bottom - y};
+        }
         if (m_Keyed) {
-          zvn::FillPixels(work.Impl(), nullptr, 0);
-          work.BlendBlt(plane, 0, 0, 0, info.m_SrcMul, src, nullptr, nullptr);
+          zvn::FillPixels(work.Impl(), &need, 0);
+          work.BlendBlt(plane, 0, 0, 0, info.m_SrcMul, src, nullptr, &need);
         } else {
-          work.BlendBltFast(plane, 0, 0, 0, info.m_SrcMul, src, nullptr, nullptr);
+          work.BlendBltFast(plane, 0, 0, 0, info.m_SrcMul, src, nullptr, &need);
         }
         m_WorkFill.reset();
         if (add) {

@@ -329,6 +329,60 @@ TEST_F(CellDraw, StretchedHandlesAndAlphaPictures) {
   EXPECT_EQ(Rgb(6, 6), 0u);
 }
 
+// Inside the dirty runs the pixels are those of a whole-screen draw; outside
+// them nothing changes. (Stretched handles are left out: a stretched blit
+// whose clip cuts its left or top edge can start one source column or row
+// apart from the uncut blit.)
+TEST_F(CellDraw, PartialRunsGiveTheSamePixelsAsAWholeDraw) {
+  struct Case {
+    int mode;
+    bool keyed;
+    int alpha;
+  };
+  const Case cases[] = {{0, false, 255}, {0, true, 128}, {1, true, 128}, {1, false, 255},
+                        {2, false, 100}, {2, true, 200}};
+  for (const Case& c : cases) {
+    ZCellControl cells;
+    cells.CellAdd(1, 0);
+    cells.CellCreateFill(0, 70, 50, 0, false);
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 70; ++x) cells.CellSetPixel(0, x, y, static_cast<uint32_t>((x * 7 + y * 3) % 5 == 0 ? 0 : x * 3 << 16 | y * 5 << 8 | 0x40));
+    }
+    cells.CellSetKeyColor(0, 0);
+    cells.CellSetKeyed(0, c.keyed);
+    cells.CellSetDrawMode(0, c.mode);
+    cells.DrawSetCellPos(0, 0, 13, 9);
+    cells.DrawSetAlpha(0, c.alpha);
+    auto ground = [this] {
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) m_Target.Impl().GetRow(y)[x] = static_cast<uint32_t>(x << 16 | y << 9 | 0x80);
+      }
+    };
+    ground();
+    DrawAll(cells);
+    std::vector<uint32_t> whole(m_Target.GetPixels(), m_Target.GetPixels() + kWidth * kHeight);
+    ground();
+    std::vector<uint32_t> before(m_Target.GetPixels(), m_Target.GetPixels() + kWidth * kHeight);
+    m_Grid.Reset();
+    m_Grid.AddRect(45, 5, 10, 10);
+    m_Grid.AddRect(5, 45, 30, 5);
+    cells.Draw();
+    std::vector<bool> inRun(kWidth * kHeight, false);
+    RECT run;
+    m_Grid.RewindRects();
+    while (m_Grid.GetNextRect(&run)) {
+      for (int y = std::max(run.top, 0); y < std::min<int>(run.bottom, kHeight); ++y) {
+        for (int x = std::max(run.left, 0); x < std::min<int>(run.right, kWidth); ++x) inRun[y * kWidth + x] = true;
+      }
+    }
+    int wrong = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      wrong += m_Target.GetPixels()[i] != (inRun[i] ? whole[i] : before[i]);
+    }
+    EXPECT_EQ(wrong, 0) << "mode " << c.mode << " keyed " << c.keyed << " alpha " << c.alpha;
+  }
+}
+
 // Each change marks the handle's old and new area and nothing else.
 TEST_F(CellDraw, SettersMarkTheOldAndTheNewArea) {
   using Tiles = std::set<std::pair<int, int>>;
