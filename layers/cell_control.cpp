@@ -381,20 +381,20 @@ bool ZCellControl::EnsureHandle(int h) {
   return true;
 }
 
-int ZCellControl::NextDrawId() {
+int ZCellControl::MaxDrawId() const {
   int maxId = 0;
   for (const auto& info : m_DrawInfos) maxId = std::max(maxId, info->m_Id);
-  return NextFreeId(m_LastDrawId, maxId, [this](int id) {
-    return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(),
-                       [id](const auto& info) { return info->m_Id == id; });
-  });
+  return maxId;
 }
 
-void ZCellControl::InsertHandle(int at, int key) {
+void ZCellControl::InsertHandle(int at, int key, int* maxId) {
   auto info = std::make_unique<ZDrawInfo>();
   info->m_Key = key;
-  info->m_Id = NextDrawId();
+  info->m_Id = NextFreeId(m_LastDrawId, *maxId, [this](int id) {
+    return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(), [id](const auto& d) { return d->m_Id == id; });
+  });
   m_LastDrawId = info->m_Id;
+  *maxId = std::max(*maxId, info->m_Id);
   m_ShowCells.insert(m_ShowCells.begin() + at, nullptr);
   m_DrawInfos.insert(m_DrawInfos.begin() + at, std::move(info));
   m_AnimInfos.insert(m_AnimInfos.begin() + at, nullptr);
@@ -405,25 +405,9 @@ int ZCellControl::DrawAdd(int n, int key) {
   if (n <= 0) return -1;
   const int first = GetDrawCount();
   if (HandleLimitExceeded(static_cast<int>(std::min<int64_t>(int64_t{first} + n - 1, INT_MAX)))) return -1;
-  int maxId = 0;
-  for (const auto& info : m_DrawInfos) maxId = std::max(maxId, info->m_Id);
-  m_ShowCells.reserve(first + n);
-  m_DrawInfos.reserve(first + n);
-  m_AnimInfos.reserve(first + n);
-  m_Buttons.reserve(first + n);
+  int maxId = MaxDrawId();
   for (int i = 0; i < n; ++i) {
-    auto info = std::make_unique<ZDrawInfo>();
-    info->m_Key = key;
-    info->m_Id = NextFreeId(m_LastDrawId, maxId, [this](int id) {
-      return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(),
-                         [id](const auto& d) { return d->m_Id == id; });
-    });
-    m_LastDrawId = info->m_Id;
-    maxId = std::max(maxId, info->m_Id);
-    m_ShowCells.push_back(nullptr);
-    m_DrawInfos.push_back(std::move(info));
-    m_AnimInfos.push_back(nullptr);
-    m_Buttons.push_back(nullptr);
+    InsertHandle(first + i, key, &maxId);
     // Drawn last until the order is rebuilt.
     if (m_SortedDrawing) m_DrawOrder.push_back({INT_MAX, first + i});
   }
@@ -439,7 +423,8 @@ int ZCellControl::DrawInsert(int at, int n, int key) {
   if (HandleLimitExceeded(static_cast<int>(std::min<int64_t>(int64_t{GetDrawCount()} + n - 1, INT_MAX)))) {
     return 0;
   }
-  for (int i = 0; i < n; ++i) InsertHandle(at, key);
+  int maxId = MaxDrawId();
+  for (int i = 0; i < n; ++i) InsertHandle(at, key, &maxId);
   DrawSortOrder();
   return at + n;
 }

@@ -168,8 +168,9 @@ class ZCellControl {
   void ForgetCell(const ZCell* cell);
   void DeleteCell(int c);
   void DeleteHandle(int h);
-  void InsertHandle(int at, int key);
-  int NextDrawId();
+  int MaxDrawId() const;
+  // A new handle at `at`; maxId is the highest id in use and follows it.
+  void InsertHandle(int at, int key, int* maxId);
   void ShowCell(int h, ZCell* cell);
   void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
   // A new plane of w x h for the cell.
