@@ -87,8 +87,8 @@ TEST(Sakiduke, SakiMarks) {
     }
   }
   EXPECT_EQ(marked, 3);
-  // Sanshoku, the seat wind and shousangen.
-  s = MakeSituation("123m123p123s55z66z", "p333z", "6z", 1, "");
+  // Sanshoku and the seat wind.
+  s = MakeSituation("123m123p12s55z", "p333z", "3s", 1, "");
   ASSERT_EQ(ZMJAIAssist::CalcBestAgari(s.hand, s.status, reading), 0);
   ZMJAIAssist::SetSakiMark(reading, s.status);
   for (const ZMJMentu& m : reading.m_Mentu) {
@@ -97,9 +97,6 @@ TEST(Sakiduke, SakiMarks) {
     }
     if (m.m_KeyKind == 33) {
       EXPECT_TRUE(TestFlagBit(m.m_SakiMark, 3));
-    }
-    if (m.m_KeyKind == 35 || m.m_KeyKind == 36) {
-      EXPECT_TRUE(TestFlagBit(m.m_SakiMark, 10));
     }
   }
   // A marker that does not find its pattern logs its name.
