@@ -1,0 +1,52 @@
+#include "engine/null_services.h"
+
+#include "engine/engine_input.h"
+#include "graphics/screen.h"
+#include "platform/error_logger.h"
+
+namespace {
+
+void SayMissing(const char* what) {
+  ErrorLogger().Out("%s is not part of this program yet; it does nothing.", what);
+}
+
+}  // namespace
+
+ZNullLayerBase::ZNullLayerBase() { SayMissing("The layer manager"); }
+
+void ZNullLayerBase::Present() {
+  if (m_Screen) m_Screen->OnDraw(nullptr, 0);
+}
+
+ZNullChannel::ZNullChannel(const char* name) {
+  const std::string what = std::string("The ") + name + " channel";
+  SayMissing(what.c_str());
+}
+
+ZNullSeManager::ZNullSeManager() { SayMissing("The sound-effect manager"); }
+
+ZNullBackLog::ZNullBackLog() { SayMissing("The message back log"); }
+
+ZNullFontManager::ZNullFontManager() { SayMissing("The graphic-font manager"); }
+
+ZNullGameHost::ZNullGameHost(ZEngineState& app) : m_App(app) { SayMissing("The game host of the native modes"); }
+
+void ZNullGameHost::NativeModeStep() {
+  if (m_App.SystemMode <= 0) {
+    m_Seen = 0;
+    return;
+  }
+  if (m_Seen == m_App.SystemMode) {
+    // An unknown mode ends one frame after it began, leaving no result.
+    m_App.SystemMode = 0;
+    m_Seen = 0;
+    return;
+  }
+  m_Seen = m_App.SystemMode;
+}
+
+std::unique_ptr<ZEngineInput> ZNullServiceFactory::CreateInput(const ZFrameRateManager& frameRate,
+                                                                ZCursorVisibility& cursor) {
+  if (m_WindowInput) return std::make_unique<ZShellInput>(frameRate, cursor);
+  return std::make_unique<ZScriptedInput>();
+}

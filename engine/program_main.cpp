@@ -1,0 +1,219 @@
+#include "engine/program_main.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/confirm_quit.h"
+#include "engine/game_app.h"
+#include "engine/headless_display.h"
+#include "engine/null_services.h"
+#include "graphics/bitmap_writer.h"
+#include "graphics/screen.h"
+#include "platform/os/application.h"
+#include "platform/os/clock.h"
+#include "platform/os/debug_window.h"
+#include "platform/os/single_instance.h"
+#include "script/services_host.h"
+
+namespace {
+
+constexpr std::uint32_t kMaximizeBox = 0x00010000u;
+
+// Takes the requested screen mode and records what the display made of it.
+void SwitchScreenMode(ZGameApp& app, CDIBDraw& screen) {
+  ZGameConfig& config = app.Config();
+  screen.ChangeDisplay(config.m_FullScreenRequested);
+  config.m_FullScreenCurrent = screen.IsFullScreen();
+  config.m_FullScreenRequested = config.m_FullScreenCurrent;
+  config.m_ScreenModeShown = config.m_FullScreenCurrent;
+  app.Paths().m_Menu.CheckItem(22, !config.m_ScreenModeShown);
+  app.Paths().m_Menu.CheckItem(23, config.m_ScreenModeShown);
+}
+
+// Set-up of the main routine after the screen exists.
+void StartEngine(ZGameApp& app, CDIBDraw& screen) {
+  screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+  app.FrameRate().SetFPS(50);
+  app.Start(&screen);
+  if (app.Config().m_FullScreenRequested) {
+    SwitchScreenMode(app, screen);
+  } else {
+    app.Paths().m_Menu.CheckItem(22, true);
+    app.Paths().m_Menu.CheckItem(23, false);
+  }
+  app.Paths().m_Menu.CheckItem(43, app.Config().m_UseCDSetting);
+  app.CreateGameHost();
+}
+
+void StopEngine(ZGameApp& app) {
+  app.DestroyGameHost();
+  app.Shutdown();
+}
+
+class ZAppShell;
+
+class ZAppShellMain : public CAppMainBase {
+ public:
+  ZAppShellMain(CApplication& shell, ZGameApp& app) : m_Shell(shell), m_App(app) {}
+  int MainRoutine() override {
+    m_Shell.SetPauseWhenMinimized(true);
+    StartEngine(m_App, m_Screen);
+    RunFrameLoop(
+        m_App, [this] { return m_Shell.PumpMessage(); }, [this] { SwitchScreenMode(m_App, m_Screen); }, 0);
+    StopEngine(m_App);
+    return 0;
+  }
+
+ private:
+  CApplication& m_Shell;
+  ZGameApp& m_App;
+  CDIBDraw m_Screen;
+};
+
+class ZAppShell : public CApplication {
+ public:
+  ZAppShell(ZGameApp& app, std::string programPath) : m_App(app), m_ProgramPath(std::move(programPath)) {}
+
+  int OnPreCreate(CWindowCreateInfo& options) override {
+    m_App.LoadConfiguration(m_ProgramPath);
+    options.caption = m_App.SystemCaption;
+    options.className = "DIRIREVAZEZAZOVID";
+    options.width = m_App.ScreenWidth();
+    options.height = m_App.ScreenHeight();
+    options.x = m_App.Config().m_WindowPosX;
+    options.y = m_App.Config().m_WindowPosY;
+    options.style = kDefaultWindowStyle | kMaximizeBox;
+    return 0;
+  }
+  int OnCreate() override { return 0; }
+  int MainThread() override {
+    m_Main = std::make_unique<ZAppShellMain>(*this, m_App);
+    const int result = m_Main->MainRoutine();
+    m_Main.reset();
+    return result;
+  }
+  int OnPreClose() override {
+    if (!m_Main) return 0;
+    return ConfirmQuit() ? 0 : 1;
+  }
+
+ private:
+  ZGameApp& m_App;
+  std::string m_ProgramPath;
+  std::unique_ptr<ZAppShellMain> m_Main;
+};
+
+int RunWindowed(const std::string& programPath) {
+  ZNullServiceFactory factory(true);
+  ZFileSystemProbe probe;
+  ZSystemLauncher launcher;
+  ZGameApp app(factory, probe, launcher);
+  InstallDebugWindowReporter();
+  ZAppShell shell(app, programPath);
+  shell.Run();
+  return 0;
+}
+
+int RunHeadless(const std::string& programPath, int frames, const std::string& screenshot) {
+  ZVirtualClock clock;
+  SetClock(&clock);
+  int status = 0;
+  {
+    ZNullServiceFactory factory(false);
+    ZFileSystemProbe probe;
+    ZSystemLauncher launcher;
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(programPath);
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    StartEngine(app, screen);
+    RunFrameLoop(
+        app, [] { return true; }, [&] { SwitchScreenMode(app, screen); }, frames);
+    if (!screenshot.empty()) {
+      const ZPixelView view = screen.GetPresentPixels();
+      if (!view.pixels) {
+        std::fprintf(stderr, "zvn: there is no picture to write.\n");
+        status = 2;
+      } else {
+        const std::vector<std::uint8_t> bmp = zvn::EncodeBitmap24(
+            view.width, view.height, [&](int x, int y) { return view.pixels[y * view.pitch + x]; });
+        if (zvn::WriteFileReplacing(screenshot, bmp.data(), bmp.size()) != 0) {
+          std::fprintf(stderr, "zvn: cannot write %s\n", screenshot.c_str());
+          status = 2;
+        }
+      }
+    }
+    StopEngine(app);
+  }
+  SetClock(nullptr);
+  return status;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: zvn [PROGRAM]\n       zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]\n");
+  return 2;
+}
+
+}  // namespace
+
+std::string NoGameProgramPath() {
+  std::string folder = ZFileSystemProbe().DataFolder();
+  if (folder.empty()) folder = (std::filesystem::temp_directory_path() / "ZVN").string() + "/";
+  ::mkdir(folder.c_str(), 0700);
+  folder += "NoGame/";
+  ::mkdir(folder.c_str(), 0700);
+  return folder + "ZVN";
+}
+
+int RunFrameLoop(ZGameApp& app, const std::function<bool()>& pump, const std::function<void()>& switchScreenMode,
+                 int maxFrames) {
+  int frames = 0;
+  if (!pump()) return frames;
+  while (maxFrames <= 0 || frames < maxFrames) {
+    ++frames;
+    if (app.CanDraw()) {
+      if (!app.Step()) break;
+      if (app.SystemMode > 0 && app.GameHost()) app.GameHost()->NativeModeStep();
+      app.Draw();
+    } else if (!app.StepWithoutDraw()) {
+      break;
+    }
+    if (app.Config().m_FullScreenRequested != app.Config().m_FullScreenCurrent) switchScreenMode();
+    if (!pump()) break;
+  }
+  return frames;
+}
+
+int ZvnMain(int argc, char** argv) {
+  std::string program;
+  std::string screenshot;
+  int frames = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end != '\0' || n < 1 || n > 100000000) return Usage();
+      frames = static_cast<int>(n);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage();
+    } else if (program.empty()) {
+      program = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (!screenshot.empty() && frames < 0) return Usage();
+  if (program.empty()) program = NoGameProgramPath();
+
+  CSingleInstanceGuard guard(program);
+  if (!guard.IsFirstInstance()) return 0;
+  if (frames > 0) return RunHeadless(program, frames, screenshot);
+  return RunWindowed(program);
+}

@@ -1,0 +1,30 @@
+// The program: the single-instance rule, the application shell with its
+// window, the set-up of the engine, the frame loop and the tear-down.
+//
+//   zvn [PROGRAM]
+//   zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]
+//
+// PROGRAM is the game's program file as distributed (it need not exist:
+// its folder and name are used). Without it the engine runs in a "no game"
+// folder of its own in the user data folder, where the built-in default
+// scenario plays. The headless form runs at most FRAMES frames on a
+// virtual clock (no window, no sound, no sleeping; no input), writes the
+// last picture as a 24-bit BMP when asked, shuts down as the program
+// does and exits with 0 (2 for a bad command line or an unwritable BMP).
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ZGameApp;
+
+int ZvnMain(int argc, char** argv);
+
+// One frame loop of the program: pump (false leaves), the engine step
+// with the native mode and the drawing, the screen-mode switch. Returns
+// the frames run; stops after maxFrames when that is above 0.
+int RunFrameLoop(ZGameApp& app, const std::function<bool()>& pump, const std::function<void()>& switchScreenMode,
+                 int maxFrames);
+
+// The "no game" program path: "<user data folder>NoGame/ZVN" (the folder is made).
+std::string NoGameProgramPath();
