@@ -1,0 +1,114 @@
+// Helpers of the engine tests: a recording error logger, file bytes as
+// words, and a game folder with a program file name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/game_paths.h"
+#include "platform/error_logger.h"
+#include "testing/script_fakes.h"
+
+namespace zvn::testing {
+
+class RecordingLogger : public CErrorLogger {
+ public:
+  RecordingLogger() { SetErrorLogger(this); }
+  ~RecordingLogger() override { SetErrorLogger(nullptr); }
+  int Out(const char* format, ...) override {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    lines.emplace_back(buffer);
+    return 0;
+  }
+  bool Contains(const std::string& part) const {
+    for (const std::string& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint32_t> Words(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint32_t> w(bytes.size() / 4);
+  for (std::size_t i = 0; i < w.size(); ++i)
+    w[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+           (static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24);
+  return w;
+}
+
+// Usable everywhere except the paths listed; the data folder is "data/".
+class FakeProbe : public ZWritabilityProbe {
+ public:
+  explicit FakeProbe(std::filesystem::path root) : m_Root(std::move(root)) {}
+  bool IsUsable(const std::string& iniPath) override {
+    asked.push_back(iniPath);
+    for (const std::string& r : readOnly)
+      if (iniPath.rfind(r, 0) == 0) return false;
+    return true;
+  }
+  std::string DataFolder() override {
+    std::filesystem::create_directories(m_Root / "data");
+    return (m_Root / "data").string() + "/";
+  }
+  std::vector<std::string> readOnly;
+  std::vector<std::string> asked;
+
+ private:
+  std::filesystem::path m_Root;
+};
+
+class FakeLauncher : public ZLauncher {
+ public:
+  void OpenUrl(const std::string& url) override { opened.push_back("url " + url); }
+  void OpenFile(const std::string& path) override { opened.push_back("file " + path); }
+  std::vector<std::string> opened;
+};
+
+// A game folder: the program "GAME.EXE" in <temp>/prog/, its game folder "GAME".
+class GameFolderTest : public ::testing::Test {
+ protected:
+  GameFolderTest() : probe(folder.Path()) {
+    std::filesystem::create_directories(Program());
+    std::filesystem::create_directories(Program() / "GAME");
+  }
+  std::filesystem::path Program() const { return folder.Path() / "prog"; }
+  std::string ProgramPath() const { return (Program() / "GAME.EXE").string(); }
+  // name relative to the program folder; lines joined with CR LF.
+  void Write(const std::string& name, const std::vector<std::string>& lines) const {
+    std::ofstream out(Program() / name, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\r\n";
+  }
+  bool Has(const std::string& name) const { return std::filesystem::exists(Program() / name); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Program() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  TempFolder folder;
+  FakeProbe probe;
+  FakeLauncher launcher;
+};
+
+}  // namespace zvn::testing
