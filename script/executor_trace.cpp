@@ -130,7 +130,7 @@ ZTraceLayerBase::ZTraceLayerBase(ZTraceLog& log, const ZTraceClock& clock, ZEngi
 ZTraceLayerBase::~ZTraceLayerBase() = default;
 
 void ZTraceLayerBase::SetScreen(CDIBDraw*) { m_Log.Add("LB.SetScreen"); }
-void ZTraceLayerBase::CreateWorkPlanes(int value) { m_Log.Add(Format("LB.CreateWorkPlanes %d", value)); }
+void ZTraceLayerBase::CreateWorkPlanes() { m_Log.Add("LB.CreateWorkPlanes"); }
 void ZTraceLayerBase::SetUnivTransRule(int number, const std::string& ruleFile, int vague) {
   m_Log.Add(Format("LB.SetUnivTransRule %d %s %d", number, ruleFile.c_str(), vague));
 }

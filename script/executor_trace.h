@@ -109,7 +109,7 @@ class ZTraceLayerBase : public ZLayerBaseInterface {
   ~ZTraceLayerBase() override;
 
   void SetScreen(CDIBDraw* screen) override;
-  void CreateWorkPlanes(int value) override;
+  void CreateWorkPlanes() override;
   void SetUnivTransRule(int number, const std::string& ruleFile, int vague) override;
   void LoadSystemLayer(const std::string& fileName, int x, int y) override;
   void ShowSystemLayer(int mode) override;

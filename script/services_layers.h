@@ -94,7 +94,7 @@ class ZLayerBaseInterface {
   virtual ~ZLayerBaseInterface() = default;
 
   virtual void SetScreen(CDIBDraw* screen) = 0;
-  virtual void CreateWorkPlanes(int value) = 0;
+  virtual void CreateWorkPlanes() = 0;
   virtual void SetUnivTransRule(int number, const std::string& ruleFile, int vague) = 0;
   virtual void LoadSystemLayer(const std::string& fileName, int x, int y) = 0;
   // 0 load, 1 save, 2 quick load, 3 quick save.
