@@ -1,0 +1,524 @@
+#include "layers/layer_base.h"
+
+#include <algorithm>
+
+#include "graphics/dirty_grid.h"
+#include "graphics/screen.h"
+#include "graphics/screen_trans.h"
+#include "layers/draw_context.h"
+#include "platform/error_logger.h"
+#include "platform/reporter.h"
+#include "platform/sj.h"
+
+namespace {
+
+constexpr int kAfterIdle = 0;
+constexpr int kAfterReturn = 1;
+constexpr int kAfterSystemInput = 3;
+constexpr int kAfterLoad = 4;
+// A save/load screen shows and hides with a quick cross-fade.
+constexpr int kSystemLayerMode = 46;
+constexpr int kSystemLayerStep = 64;
+
+}  // namespace
+
+ZLayerBase::ZLayerBase() = default;
+
+ZLayerBase::~ZLayerBase() = default;
+
+void ZLayerBase::SetHost(ZLayerHost* host) { m_Host = host != nullptr ? host : &m_DefaultHost; }
+
+void ZLayerBase::SetScreen(CDIBDraw* screen) { m_Screen = screen; }
+
+void ZLayerBase::CreateWorkPlanes() {
+  m_BeforePlane.CreateSurface(zvn::GetScreenWidth(), zvn::GetScreenHeight(), 0);
+  m_AfterPlane.CreateSurface(zvn::GetScreenWidth(), zvn::GetScreenHeight(), 0);
+}
+
+bool ZLayerBase::CanDraw() { return m_Screen == nullptr || !m_Screen->IsMenuBarShown(); }
+
+void ZLayerBase::Show(const RECT* rect) {
+  if (m_Screen != nullptr) m_Screen->OnDraw(rect, 1);
+}
+
+void ZLayerBase::Present() { Show(nullptr); }
+
+// --- the table ---
+
+ZLayerInterface* ZLayerBase::GetLayer(int index) {
+  if (index < 0 || index >= kLayerCount) {
+    ReportErrorF("%s(%d)", "存在しないレイヤー番号が指定されています."_sj, index);
+    return &m_InertLayer;
+  }
+  if (index >= m_LayerCount) m_LayerCount = index + 1;
+  std::unique_ptr<ZLayer>& entry = m_Layers[static_cast<size_t>(index)];
+  if (!entry) entry = std::make_unique<ZLayer>();
+  return entry.get();
+}
+
+ZLayer* ZLayerBase::FindLayer(int index) const {
+  if (index < 0 || index >= kLayerCount) return nullptr;
+  return m_Layers[static_cast<size_t>(index)].get();
+}
+
+ZLayer* ZLayerBase::TopMostLayer() {
+  int index = 0;
+  for (int i = m_LayerCount - 1; i >= 0; --i) {
+    if (m_Layers[static_cast<size_t>(i)]) {
+      index = i + 1;
+      break;
+    }
+  }
+  if (index >= kLayerCount) {
+    ErrorLogger().Out("Err. TopMostLayer()");
+    return nullptr;
+  }
+  m_LayerCount = std::max(m_LayerCount, index + 1);
+  m_Layers[static_cast<size_t>(index)] = std::make_unique<ZLayer>();
+  return m_Layers[static_cast<size_t>(index)].get();
+}
+
+int ZLayerBase::FindTopLayerByType(int type) {
+  for (int i = m_LayerCount - 1; i >= 0; --i) {
+    const ZLayer* layer = m_Layers[static_cast<size_t>(i)].get();
+    if (layer != nullptr && layer->GetPageType() == type) return i;
+  }
+  return -1;
+}
+
+bool ZLayerBase::IsAnyLayerWaiting() {
+  for (int i = 0; i < m_LayerCount; ++i) {
+    ZLayer* layer = m_Layers[static_cast<size_t>(i)].get();
+    if (layer != nullptr && layer->IsWaiting()) return true;
+  }
+  return false;
+}
+
+void ZLayerBase::ClearAllReadyFiles() {
+  for (int i = 0; i < m_LayerCount; ++i) {
+    if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->ClearReadyFile();
+  }
+}
+
+void ZLayerBase::CommitAllReadyFiles() {
+  for (int i = 0; i < m_LayerCount; ++i) {
+    if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->CommitReadyFile();
+  }
+}
+
+// --- transition settings ---
+
+// Slides, tile flips and rule images are not drawn yet, so their modes are
+// refused like a mode without a routine.
+bool ZLayerBase::IsValidTransMode(int mode) {
+  if (mode <= 0) return true;
+  if (mode < zvn::kTransitionTableSize && zvn::GetTransitionProc(mode) != nullptr) return true;
+  ReportErrorF("%s", "定義されていない画面切替の方法が設定されました."_sj);
+  return false;
+}
+
+int ZLayerBase::CheckedStep(int step) {
+  if (step > 0) return step;
+  ReportErrorF("%s(%d)", "画面切替の速度には 1 以上を指定してください."_sj, step);
+  return kDefaultStep;
+}
+
+void ZLayerBase::SetScreenTrans(int mode, int step) {
+  m_ScreenTransMode = IsValidTransMode(mode) ? mode : 0;
+  m_ScreenTransStep = CheckedStep(step);
+}
+
+void ZLayerBase::SetDialogTrans(int mode, int step) {
+  m_DialogTransMode = IsValidTransMode(mode) ? mode : 0;
+  m_DialogTransStep = CheckedStep(step);
+}
+
+void ZLayerBase::SetUnivTransRule(int number, const std::string& ruleFile, int vague) {
+  if (number < 200 || number >= 200 + kRuleCount) return;
+  m_RuleFiles[static_cast<size_t>(number - 200)] = ruleFile;
+  m_RuleVague[static_cast<size_t>(number - 200)] = vague;
+}
+
+// --- composing ---
+
+void ZLayerBase::Refresh() {
+  if (m_SystemLayerShown && m_SystemLayer) {
+    m_SystemLayer->Update();
+  } else {
+    for (int i = m_LayerCount - 1; i >= 0; --i) {
+      if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->Update();
+    }
+  }
+  Render();
+}
+
+void ZLayerBase::Render() {
+  const bool filtered = m_Filters.Tick();
+  ZDirtyRectGrid* grid = zvn::GetDirtyGrid();
+  if (m_FilteredLastFrame && grid != nullptr) grid->SetAllDirty();
+  for (int i = 0; i < m_LayerCount; ++i) {
+    if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->Draw();
+  }
+  m_FilteredLastFrame = filtered;
+  if (m_SystemLayerShown && m_SystemLayer) m_SystemLayer->Draw();
+}
+
+void ZLayerBase::Capture(const std::function<void()>& change) {
+  CDIBPlane* target = zvn::GetDrawTarget();
+  Refresh();
+  if (target != nullptr) m_BeforePlane.BltFast(target, 0, 0, nullptr, nullptr, nullptr);
+  change();
+  Refresh();
+  if (target != nullptr) {
+    m_AfterPlane.BltFast(target, 0, 0, nullptr, nullptr, nullptr);
+    target->BltFast(&m_BeforePlane, 0, 0, nullptr, nullptr, nullptr);
+  }
+}
+
+void ZLayerBase::MarkWholeScreenDirty() {
+  if (ZDirtyRectGrid* grid = zvn::GetDirtyGrid()) grid->AddRect(0, 0, zvn::GetScreenWidth(), zvn::GetScreenHeight());
+}
+
+// --- the frame step ---
+
+void ZLayerBase::Update() {
+  switch (m_State) {
+    case kStateIdle:
+    case kStateSystemInput:
+      if (m_State == kStateSystemInput && !(m_SystemLayer && m_SystemLayer->IsWaiting())) {
+        ShowSystemLayer(-1);
+        return;
+      }
+      break;
+    case kStateTransition: {
+      TransitionProc proc = zvn::GetTransitionProc(m_CurrentMode);
+      if (m_CurrentMode < 1 || proc == nullptr) {
+        EndTransition();
+        return;
+      }
+      m_Progress += m_Host->IsSkipPress() ? m_CurrentStep * 4 : m_CurrentStep;
+      m_Progress = std::min(m_Progress, 256);
+      if (CDIBPlane* target = zvn::GetDrawTarget()) {
+        target->BltFast(&m_BeforePlane, 0, 0, nullptr, nullptr, nullptr);
+        proc(target, &m_AfterPlane, 0, 0, m_Progress, 0, 255, nullptr);
+      }
+      if (m_Progress >= 256) EndTransition();
+      Show(nullptr);
+      FrameTail();
+      return;
+    }
+    case kStateClickWait:
+      if (m_Host->IsLeftPush() || m_Host->IsRightPush()) {
+        for (int index : m_HiddenLayers) {
+          if (ZLayer* layer = index < m_LayerCount ? FindLayer(index) : nullptr) layer->ShowPage();
+        }
+        m_State = kStateIdle;
+      }
+      Render();
+      Show(nullptr);
+      FrameTail();
+      return;
+    case kStateDialogInput: {
+      const int index = FindTopLayerByType(m_AwaitedPageType);
+      if (index < 0) {
+        // Nothing can end this input any more: give the game back.
+        ErrorLogger().Out("%s", "ダイアログの入力で問題が発生した."_sj);
+        m_AwaitedPageType = -1;
+        m_DialogLayer = -1;
+        m_State = kStateIdle;
+        return;
+      }
+      if (!FindLayer(index)->IsWaiting()) {
+        CloseDialog();
+        m_AwaitedPageType = -1;
+        return;
+      }
+      break;
+    }
+    case kStateMovie:
+      // No movie plays yet, so the movie state ends on its next frame.
+      MarkWholeScreenDirty();
+      Refresh();
+      m_Host->UnhideCursor();
+      m_State = kStateIdle;
+      Show(nullptr);
+      FrameTail();
+      return;
+    default:
+      m_State = kStateIdle;
+      return;
+  }
+  // Idle drawing: only what changed is shown.
+  Refresh();
+  if (ZDirtyRectGrid* grid = zvn::GetDirtyGrid()) {
+    RECT box{};
+    grid->GetBoundingRect(&box);
+    grid->Reset();
+    if (box.right > 0) Show(&box);
+  }
+  FrameTail();
+}
+
+void ZLayerBase::FrameTail() {
+  if (m_State == kStateIdle) {
+    ++m_IdleFrames;
+    if (m_IdleFrames > kIdleFramesBeforeCleanup) {
+      RemoveIdleEmptyLayers();
+      m_IdleFrames = 0;
+    }
+  }
+  UpdateMenuItems();
+  m_Host->ClearFrameRequests();
+}
+
+void ZLayerBase::RemoveIdleEmptyLayers() {
+  for (int i = m_LayerCount - 1; i >= 0; --i) {
+    std::unique_ptr<ZLayer>& entry = m_Layers[static_cast<size_t>(i)];
+    if (entry && !entry->IsEmpty()) break;
+    entry.reset();
+    m_LayerCount = i;
+  }
+}
+
+// The save/load screen is the only way to load, so without it neither
+// loading nor saving is offered.
+void ZLayerBase::UpdateMenuItems() {
+  const bool hasSaveScreen = m_SystemLayer && m_SystemLayer->GetPageType() == kLayerTypeSaveScreen;
+  const bool load = !m_Host->IsNativeModeRunning() &&
+                    (m_State == kStateIdle || m_State == kStateClickWait || m_State == kStateDialogInput) &&
+                    hasSaveScreen;
+  const bool save = load && m_Host->CanSave();
+  if (load != m_LoadItemsOn) {
+    m_Host->EnableMenuItem(11, load);
+    m_Host->EnableMenuItem(13, load);
+    m_LoadItemsOn = load;
+  }
+  if (save != m_SaveItemsOn) {
+    m_Host->EnableMenuItem(12, save);
+    m_Host->EnableMenuItem(14, save);
+    m_SaveItemsOn = save;
+  }
+}
+
+void ZLayerBase::EndTransition() {
+  switch (m_AfterAction) {
+    case kAfterReturn:
+      m_State = m_SavedState;
+      if (m_State == kStateDialogInput) {
+        if (ZLayer* layer = FindLayer(FindTopLayerByType(m_AwaitedPageType))) layer->StartInput();
+      }
+      break;
+    case kAfterSystemInput:
+      m_State = kStateSystemInput;
+      if (m_SystemLayer) m_SystemLayer->StartInput();
+      break;
+    case kAfterLoad:
+      ClearAllReadyFiles();
+      GetLayer(0)->LoadReadyFile("<:0:>");
+      CommitAllReadyFiles();
+      m_SystemLayerShown = false;
+      MarkWholeScreenDirty();
+      m_State = kStateIdle;
+      break;
+    default:
+      m_State = kStateIdle;
+      break;
+  }
+}
+
+// --- operations that start a transition ---
+
+void ZLayerBase::StartScreenTrans() {
+  if (m_State != kStateIdle) return;
+  m_CurrentMode = m_ScreenTransMode;
+  m_CurrentStep = m_ScreenTransStep;
+  if (m_CurrentMode <= 0 || m_PanTrack.IsSet()) {
+    CommitAllReadyFiles();
+  } else {
+    Capture([this] { CommitAllReadyFiles(); });
+  }
+  m_State = kStateTransition;
+  m_AfterAction = kAfterIdle;
+  m_Progress = 0;
+}
+
+void ZLayerBase::StartDialogTransition(int awaitedType) {
+  m_SavedState = kStateDialogInput;
+  m_State = kStateTransition;
+  m_AfterAction = kAfterReturn;
+  m_AwaitedPageType = awaitedType;
+  m_Progress = 0;
+}
+
+void ZLayerBase::OpenPage(const std::string& fileName, int x, int y, int awaitedType,
+                          const std::function<void(ZLayer&)>& fill) {
+  if (m_State != kStateIdle) return;
+  ZLayer* layer = TopMostLayer();
+  if (layer == nullptr) return;
+  m_DialogLayer = m_LayerCount - 1;
+  m_CurrentMode = m_DialogTransMode;
+  m_CurrentStep = m_DialogTransStep;
+  auto change = [&] {
+    layer->LoadPageFile(fileName);
+    layer->SetPos(x, y);
+    fill(*layer);
+  };
+  if (m_CurrentMode > 0) {
+    Capture(change);
+  } else {
+    change();
+    Refresh();
+  }
+  StartDialogTransition(awaitedType);
+}
+
+void ZLayerBase::OpenDialog(const std::string& fileName, int x, int y, const std::string& text) {
+  OpenPage(fileName, x, y, kLayerTypeDialog, [&](ZLayer& layer) { layer.PutText(text.c_str(), 0); });
+}
+
+void ZLayerBase::OpenButtonPage(const std::string& fileName, int x, int y, const std::vector<int>& pairs) {
+  OpenPage(fileName, x, y, kLayerTypeButton, [&](ZLayer& layer) {
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) layer.SetDrawPattern(pairs[i], pairs[i + 1]);
+  });
+}
+
+// The dialog's own layer is closed: a layer opened above it meanwhile stays.
+void ZLayerBase::CloseDialog() {
+  if (m_State != kStateDialogInput) return;
+  m_CurrentMode = m_DialogTransMode;
+  m_CurrentStep = m_DialogTransStep;
+  ZLayer* layer = FindLayer(m_DialogLayer);
+  auto change = [layer] {
+    if (layer != nullptr) layer->ClearPageFile();
+  };
+  if (m_CurrentMode > 0) {
+    Capture(change);
+  } else {
+    change();
+    Refresh();
+  }
+  m_DialogLayer = -1;
+  m_State = kStateTransition;
+  m_AfterAction = kAfterIdle;
+  m_Progress = 0;
+}
+
+// --- the save/load screen ---
+
+void ZLayerBase::LoadSystemLayer(const std::string& fileName, int x, int y) {
+  if (!m_SystemLayer) m_SystemLayer = std::make_unique<ZLayer>();
+  m_SystemLayer->LoadPageFile(fileName);
+  m_SystemLayer->SetPos(x, y);
+}
+
+void ZLayerBase::ShowSystemLayer(int mode) {
+  if (!m_SystemLayer) return;
+  const bool showing = mode >= 0;
+  if (showing) {
+    if (m_State != kStateIdle && m_State != kStateClickWait && m_State != kStateDialogInput) return;
+    if (ZLayer* layer = FindLayer(FindTopLayerByType(m_AwaitedPageType))) layer->EndInput();
+    m_SavedState = m_State;
+  }
+  if (showing == m_SystemLayerShown) return;
+  Capture([this, mode, showing] {
+    m_SystemLayer->SetMode(mode);
+    m_SystemLayerShown = showing;
+    MarkWholeScreenDirty();
+  });
+  m_State = kStateTransition;
+  m_CurrentMode = kSystemLayerMode;
+  m_CurrentStep = kSystemLayerStep;
+  m_Progress = 0;
+  m_AfterAction = showing ? kAfterSystemInput : kAfterReturn;
+}
+
+void ZLayerBase::SystemHide() {
+  if (m_State != kStateIdle || m_SystemHideLayer.empty()) return;
+  m_HiddenLayers.clear();
+  for (int index : m_SystemHideLayer) {
+    ZLayer* layer = index < m_LayerCount ? FindLayer(index) : nullptr;
+    if (layer == nullptr) continue;
+    if (layer->IsPageVisible()) m_HiddenLayers.push_back(index);
+    layer->HidePage();
+  }
+  m_State = kStateClickWait;
+}
+
+// Movies are not played yet: the screen goes black, the sounds stop, and
+// the movie state ends on the next frame.
+void ZLayerBase::PlayMovie(const std::string& fileName, int fitMode, bool clickSkip) {
+  if (CDIBPlane* target = zvn::GetDrawTarget()) target->Clear(0, nullptr);
+  Show(nullptr);
+  m_MovieClickSkip = clickSkip;
+  m_Host->UpdateInput();
+  m_Host->HideCursor();
+  for (int item : {11, 12, 13, 14}) m_Host->EnableMenuItem(item, false);
+  m_LoadItemsOn = false;
+  m_SaveItemsOn = false;
+  m_Host->StopSounds();
+  m_State = kStateMovie;
+}
+
+// --- filters and pan ---
+
+void ZLayerBase::AddFilter(int layer, int kind, int p1, int p2, int p3, const std::vector<int>& options) {
+  m_Filters.AddFilter(layer, kind, p1, p2, p3, &options);
+}
+
+void ZLayerBase::StartFilters() { m_Filters.StartFilters(); }
+
+void ZLayerBase::EndFilters() { m_Filters.EndFilters(); }
+
+void ZLayerBase::SetPanImage(const std::string& fileName) { m_PanTrack.SetImage(fileName); }
+
+void ZLayerBase::AddPanSegment(int mode, int duration, const RECT& start, const RECT& end, int startSpeed) {
+  m_PanTrack.AddSegment(mode, duration, start, end, startSpeed);
+}
+
+// --- save data ---
+
+void ZLayerBase::Store(ZSerializer& s) {
+  s.SetMode(true);
+  if (s.Start("LYR", 0)) {
+    zvn::SetIntVector(s, m_SystemHideLayer, "m_SystemHideLayer", true);
+    s.Set(m_ScreenTransMode, "m_ScreenTransMode");
+    s.Set(m_ScreenTransStep, "m_ScreenTransStep");
+    s.Set(m_DialogTransMode, "m_DialogTransMode");
+    s.Set(m_DialogTransStep, "m_DialogTransStep");
+    s.End();
+  }
+  m_Filters.Store(s);
+  m_PanTrack.Store(s);
+}
+
+// A save from another build may hold modes or steps this one cannot run:
+// they are checked as if the script had set them.
+void ZLayerBase::Restore(ZSerializer& s) {
+  m_HiddenLayers.clear();
+  s.SetMode(false);
+  if (s.Start("LYR", 0)) {
+    int screenMode = 0, screenStep = kDefaultStep, dialogMode = 0, dialogStep = kDefaultStep;
+    zvn::SetIntVector(s, m_SystemHideLayer, "m_SystemHideLayer", false);
+    s.Set(screenMode, "m_ScreenTransMode");
+    s.Set(screenStep, "m_ScreenTransStep");
+    s.Set(dialogMode, "m_DialogTransMode");
+    s.Set(dialogStep, "m_DialogTransStep");
+    s.End();
+    SetScreenTrans(screenMode, screenStep);
+    SetDialogTrans(dialogMode, dialogStep);
+  }
+  m_LoadItemsOn = true;
+  m_SaveItemsOn = true;
+  if (CDIBPlane* target = zvn::GetDrawTarget()) m_BeforePlane.BltFast(target, 0, 0, nullptr, nullptr, nullptr);
+  m_AfterPlane.Clear(0, nullptr);
+  m_State = kStateTransition;
+  m_SavedState = kStateIdle;
+  m_Progress = 0;
+  m_CurrentMode = kSystemLayerMode;
+  m_CurrentStep = kSystemLayerStep;
+  m_AfterAction = kAfterLoad;
+  m_AwaitedPageType = -1;
+  m_DialogLayer = -1;
+  m_Filters.Restore(s);
+  m_PanTrack.Restore(s);
+}
