@@ -44,8 +44,12 @@ void ReadUserSettings(ZGameConfig& config, const ZPath& ini) {
   config.m_MusicMaxVolume = ReadInt(ini, "System.MusicMaxVolume", -1200);
   config.m_VoiceMaxVolume = ReadInt(ini, "System.VoiceMaxVolume", 0);
   config.m_SEffectMaxVolume = ReadInt(ini, "System.SEffectMaxVolume", -1200);
-  const int x = ReadInt(ini, "System.WindowPosX", kNoPosition);
-  const int y = ReadInt(ini, "System.WindowPosY", kNoPosition);
+  // Whole numbers: the no-position mark lies beyond what a script number holds.
+  int x = kNoPosition, y = kNoPosition;
+  if (!ini.IsEmpty()) {
+    ZIniFile::ReadInt(ini, "System.WindowPosX", x);
+    ZIniFile::ReadInt(ini, "System.WindowPosY", y);
+  }
   config.m_WindowPosX = x == kNoPosition ? INT_MAX : x;
   config.m_WindowPosY = y == kNoPosition ? INT_MAX : y;
   ZFixed flag = 0;
@@ -70,10 +74,10 @@ void WriteUserSettings(const ZGameConfig& config, const ZPath& ini, bool fullScr
   ZIniFile::WriteNumber(ini, "System.VoiceMaxVolume", Fix(config.m_VoiceMaxVolume));
   ZIniFile::WriteNumber(ini, "System.SEffectMaxVolume", Fix(config.m_SEffectMaxVolume));
   ZIniFile::WriteNumber(ini, "System.CDUse", Fix(config.m_UseCDSetting ? 1 : 0));
-  ZIniFile::WriteNumber(ini, "System.WindowPosX",
-                        Fix(config.m_WindowPosX == INT_MAX ? kNoPosition : config.m_WindowPosX));
-  ZIniFile::WriteNumber(ini, "System.WindowPosY",
-                        Fix(config.m_WindowPosY == INT_MAX ? kNoPosition : config.m_WindowPosY));
+  ZIniFile::WriteString(ini, "System.WindowPosX",
+                        std::to_string(config.m_WindowPosX == INT_MAX ? kNoPosition : config.m_WindowPosX));
+  ZIniFile::WriteString(ini, "System.WindowPosY",
+                        std::to_string(config.m_WindowPosY == INT_MAX ? kNoPosition : config.m_WindowPosY));
   ZIniFile::WriteNumberOrDelete(ini, "System.SaveLatest", Fix(config.m_SaveLatest), Fix(0));
   ZIniFile::WriteNumberOrDelete(ini, "Debug.ShowWarning", Fix(config.m_ShowWarning ? 1 : 0), Fix(0));
 }
