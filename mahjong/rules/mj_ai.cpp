@@ -60,10 +60,10 @@ int ZMJAI::RestRow() { return std::clamp(MJStock().GetRestTumoCnt(), 0, 36); }
 
 // ---- templates ----
 
-void ZMJAI::LoadTemplete(const std::string& fileName) {
+void ZMJAI::LoadTemplete(const ZPath& fileName) {
   templates.clear();
   ZCsvTable table;
-  if (!table.Load(ZPath(fileName), 0, 1, 1)) return;
+  if (!table.Load(fileName, 0, 1, 1)) return;
   ReadTemplete(table);
 }
 

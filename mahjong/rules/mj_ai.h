@@ -15,6 +15,7 @@
 
 #include "mahjong/rules/ai_assist.h"
 #include "mahjong/rules/mj_records.h"
+#include "platform/file_path.h"
 
 // One column of the template table.
 struct ZMJAITemplete {
@@ -97,7 +98,7 @@ class ZMJAI {
   ZMJAI() = default;
 
   // ---- templates and state ----
-  void LoadTemplete(const std::string& fileName);
+  void LoadTemplete(const ZPath& fileName);
   void LoadTempleteFromMemory(const char* data, std::size_t size);
   void InitTempleteDirect(int difficulty);
   const ZMJAITemplete& Templete(int row) const { return row == 0 ? pcTemplete : comTemplete; }
