@@ -126,8 +126,11 @@ void ZSerialize::End() {
   if (Group* g = Current()) {
     if (m_Save && g->words.size() == 2)
       ErrorLogger().Out("%s", "Warning. シリアライズでセーブデータがないのにセーブしようとしている."_sj);
-    else if (!m_Save && g->Left() > 0)
+    else if (!m_Save && g->Left() > 0) {
+      // The reader and the data disagree on the group's layout.
+      ++m_Faults;
       ErrorLogger().Out("%s", "Warning. シリアライズでセーブしたデータと同数のロードが行われていない."_sj);
+    }
   }
   m_Current = -1;
 }

@@ -60,7 +60,8 @@ class ZSerialize : public ZSerializer {
   bool Decode(const std::uint8_t* data, std::size_t size, int offset);
 
   // Values refused since the last Clear or Load: words missing behind a
-  // count or a size, lists that stopped early, missing groups.
+  // count or a size, lists that stopped early, missing groups, groups
+  // closed with words left.
   int GetFaults() const { return m_Faults; }
   int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
   bool HasGroup(const char* tag, int index) const;

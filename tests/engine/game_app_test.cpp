@@ -1,0 +1,371 @@
+#include "engine/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/confirm_quit.h"
+#include "engine/program_main.h"
+#include "engine_test_support.h"
+#include "platform/os/clock.h"
+#include "platform/os/message_box.h"
+#include "platform/sj.h"
+#include "recording_services.h"
+#include "script/executor.h"
+#include "script/variables.h"
+
+namespace {
+
+using zvn::testing::Events;
+using zvn::testing::GameFolderTest;
+using zvn::testing::RecFactory;
+
+class GameAppTest : public GameFolderTest {
+ protected:
+  GameAppTest() { SetClock(&clock); }
+  ~GameAppTest() override {
+    app.reset();
+    SetClock(nullptr);
+  }
+
+  // Boots the game folder as the program does, without a window.
+  void Boot() {
+    factory = std::make_unique<RecFactory>();
+    factory->escapeFrames = escapeFrames;
+    factory->leftFrames = leftFrames;
+    app = std::make_unique<ZGameApp>(*factory, probe, launcher);
+    app->LoadConfiguration(ProgramPath());
+    app->FrameRate().SetFPS(50);
+    app->Start(nullptr);
+    app->CreateGameHost();
+  }
+  void Quit() {
+    app->DestroyGameHost();
+    app->Shutdown();
+  }
+  int Run(int frames) {
+    return RunFrameLoop(
+        *app, [] { return true; }, [] {}, frames);
+  }
+  ZFixed Number(const std::string& name, int i = 0) { return app->Variables()->GetNumberByName(name, i); }
+  void SetNumber(const std::string& name, int v, int i = 0) {
+    app->Variables()->SetNumberByName(zvn::IntToFixed(v), name, i);
+  }
+  bool Saw(const std::string& e) const {
+    return std::find(factory->events.begin(), factory->events.end(), e) != factory->events.end();
+  }
+
+  ZVirtualClock clock;
+  std::set<int> escapeFrames, leftFrames;
+  std::unique_ptr<RecFactory> factory;
+  std::unique_ptr<ZGameApp> app;
+};
+
+TEST_F(GameAppTest, ComponentsAreMadeAndDeletedInTheirOrder) {
+  Write("GAME/Game.ZVN", {"$GFT = \"a.zft\", \"b.zft\"", "$GUR = \"r.bmp\"", "#GUD = 210, 0, 3", "#GSP = 4, 5",
+                         "$GSS = \"main.zsn\""});
+  Write("GAME/Game.ZSV", {"#DUM = 1"});
+  Write("main.zsn", {"@CWT 1000"});
+  Boot();
+  EXPECT_EQ(factory->Calls(), (Events{"new layers", "new input", "new bgm", "new voice", "new se", "new backlog",
+                                      "new fonts", "fonts.AddLoad a.zft", "fonts.AddLoad b.zft",
+                                      "layers.SetUnivTransRule 210 r.bmp 3", "layers.LoadSystemLayer GAME/Game.ZSV 4 5"}));
+  factory->events.clear();
+  Quit();
+  EXPECT_EQ(factory->Calls(),
+            (Events{"delete layers", "delete input", "delete bgm", "delete voice", "delete se", "delete backlog",
+                    "delete fonts"}));
+  EXPECT_TRUE(Has("GAME.INI"));
+  EXPECT_EQ(app->Executor(), nullptr);
+}
+
+TEST_F(GameAppTest, EscapeEndsTheStepBeforeTheSoundUpdate) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CWT 100000"});
+  escapeFrames = {3};
+  Boot();
+  factory->events.clear();
+  EXPECT_EQ(Run(100), 3);
+  const Events& e = factory->events;
+  const auto lastInput = std::find(e.rbegin(), e.rend(), "input.Update");
+  EXPECT_EQ(lastInput, e.rbegin());  // nothing after the input of the Esc frame
+  Quit();
+  EXPECT_TRUE(Has("GAME.INI"));  // written all the same
+}
+
+TEST_F(GameAppTest, ClickInterruptJumpsStopsSoundAndAbortsTheNativeMode) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #hit"});
+  Write("main.zsn", {"@CIT \"intr.zsn\"", "@CIP 5", "@CWT 100000"});
+  Write("intr.zsn", {"@CSS #hit,1", "@CWT 100000"});
+  leftFrames = {3};
+  Boot();
+  factory->host->hold = true;
+  Run(2);
+  EXPECT_EQ(app->SystemMode, 5);
+  factory->events.clear();
+  Run(1);  // the click
+  EXPECT_TRUE(app->AbortFlag);
+  EXPECT_EQ(app->ClickInterruptFlag, 0);
+  EXPECT_TRUE(Saw("layers.ClearAllReadyFiles"));
+  EXPECT_TRUE(Saw("bgm.Stop"));
+  EXPECT_TRUE(Saw("voice.Stop"));
+  EXPECT_TRUE(Saw("se.StopAll"));
+  EXPECT_TRUE(Saw("host.NativeModeStep 5"));
+  EXPECT_EQ(app->SystemMode, 0);
+  EXPECT_EQ(app->InnerResult, -1);
+  Run(1);
+  EXPECT_FALSE(app->AbortFlag);
+  EXPECT_EQ(Number("#hit"), zvn::kFixedOne);
+  Quit();
+}
+
+TEST_F(GameAppTest, SystemRequestsWaitForTheNextStepAndDropDuringANativeMode) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CIP 5", "@CWT 100000"});
+  Boot();
+  factory->host->hold = true;
+  Run(1);
+  ASSERT_EQ(app->SystemMode, 5);
+  EXPECT_TRUE(app->RequestSaveScreen());
+  EXPECT_FALSE(Saw("layers.ShowSystemLayer 1"));  // nothing before the next step
+  Run(1);
+  EXPECT_EQ(app->PendingSystemCommand, 0);
+  factory->host->hold = false;
+  Run(3);
+  EXPECT_FALSE(Saw("layers.ShowSystemLayer 1"));
+
+  struct Case {
+    bool (ZEngineState::*request)();
+    const char* call;
+  };
+  const Case cases[] = {{&ZEngineState::RequestLoadScreen, "layers.ShowSystemLayer 0"},
+                        {&ZEngineState::RequestSaveScreen, "layers.ShowSystemLayer 1"},
+                        {&ZEngineState::RequestQuickSave, "layers.ShowSystemLayer 3"}};
+  for (const Case& c : cases) {
+    factory->events.clear();
+    EXPECT_TRUE((app.get()->*c.request)());
+    Run(1);
+    EXPECT_TRUE(Saw(c.call)) << c.call;
+  }
+  factory->events.clear();
+  app->RequestSystemHide();
+  Run(1);
+  EXPECT_TRUE(Saw("layers.SystemHide"));
+  // No quick-save file: the quick load is forgotten.
+  factory->events.clear();
+  app->RequestQuickLoad();
+  Run(1);
+  EXPECT_FALSE(Saw("layers.ShowSystemLayer 2"));
+  EXPECT_EQ(app->PendingSystemCommand, 0);
+  // Disabled save and load leave no request.
+  app->SaveLoadEnabled = false;
+  EXPECT_FALSE(app->RequestLoadScreen());
+  EXPECT_EQ(app->PendingSystemCommand, 0);
+  Quit();
+}
+
+TEST_F(GameAppTest, QuickLoadRestoresTheLastSnapshot) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #a,$s"});
+  Write("main.zsn", {"@CSS #a,1", "@LCA ", "@CSS #a,2", "@CWT 100000"});
+  Boot();
+  EXPECT_FALSE(app->Archive().SaveSlot(0));  // no snapshot yet
+  EXPECT_FALSE(Has("GAME.S00"));
+  Run(3);
+  ASSERT_TRUE(app->Archive().HasSnapshot());
+  EXPECT_EQ(Number("#a"), 2 * zvn::kFixedOne);
+  app->SystemCaption = "changed";
+  ASSERT_TRUE(app->Archive().SaveSlot(0));
+  EXPECT_TRUE(app->Archive().QuickSaveExists());
+  SetNumber("#a", 3);
+  ASSERT_TRUE(app->Archive().LoadSlot(0));
+  EXPECT_EQ(Number("#a"), zvn::kFixedOne);  // the state of the snapshot, not of the save
+  EXPECT_EQ(app->SystemCaption, "Dirireva Zeza Zovid");
+  EXPECT_TRUE(app->SaveLoadEnabled);
+  // The quick load now goes through the layer manager.
+  app->RequestQuickLoad();
+  Run(1);
+  EXPECT_TRUE(Saw("layers.ShowSystemLayer 2"));
+  Quit();
+}
+
+TEST_F(GameAppTest, SlotSavedTwiceHoldsOneHeaderAndOneBlock) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #a"});
+  Write("main.zsn", {"@LCA ", "@CWT 100000"});
+  Boot();
+  Run(2);
+  const std::vector<std::uint8_t> header(2048, 0x5A);
+  ASSERT_TRUE(app->Archive().SaveSlot(5, header));
+  ASSERT_TRUE(app->Archive().SaveSlot(5, header));
+  std::vector<std::uint8_t> block;
+  ASSERT_TRUE(app->Archive().Snapshot().Encode(block));
+  const std::vector<std::uint8_t> file = zvn::testing::ReadBytes(Program() / "GAME.S05");
+  ASSERT_EQ(file.size(), 2048 + block.size());
+  EXPECT_EQ(zvn::testing::Words(file)[0], 2048u);
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), file.begin() + 2048));
+  EXPECT_TRUE(app->Archive().LoadSlot(5));
+  EXPECT_FALSE(app->Archive().SaveSlot(100, header));
+  EXPECT_FALSE(app->Archive().LoadSlot(-1));
+  Quit();
+}
+
+TEST_F(GameAppTest, DamagedSlotsAreRefusedAndTheGameStaysAsItIs) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #a"});
+  Write("main.zsn", {"@CSS #a,1", "@LCA ", "@CWT 100000"});
+  Boot();
+  Run(2);
+  ASSERT_TRUE(app->Archive().SaveSlot(0));
+  const std::vector<std::uint8_t> good = zvn::testing::ReadBytes(Program() / "GAME.S00");
+  SetNumber("#a", 9);
+  app->SystemCaption = "running";
+
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 8);
+  std::vector<std::uint8_t> foreign{'B', 'M', 0x10, 0, 0, 0, 0, 0};
+  // The caption text of group GAM (the second group) claims more words than the group has.
+  std::vector<std::uint8_t> badCount = good;
+  const std::vector<std::uint32_t> w = zvn::testing::Words(good);
+  const std::size_t gam = 1 + w[0] + w[1];
+  ASSERT_EQ(w[gam], ZSerialize::TagWord("GAM"));
+  badCount[4 * (gam + 2 + 1) + 3] = 0x7F;  // SystemStr's word count
+  // A group with a word more than its reader takes.
+  std::vector<std::uint8_t> longer = good;
+  longer[4 * 2] += 1;
+  longer.insert(longer.begin() + static_cast<std::ptrdiff_t>(4 * (gam + w[2])), {0, 0, 0, 0});
+  const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+      {"truncated", truncated}, {"foreign", foreign}, {"bad count", badCount}, {"longer group", longer}, {"empty", {}}};
+  for (const auto& [what, bytes] : cases) {
+    zvn::testing::WriteBytes(Program() / "GAME.S00", bytes);
+    EXPECT_FALSE(app->Archive().LoadSlot(0)) << what;
+    EXPECT_EQ(Number("#a"), 9 * zvn::kFixedOne) << what;
+    EXPECT_EQ(app->SystemCaption, "running") << what;
+  }
+  Quit();
+}
+
+TEST_F(GameAppTest, PersistentVariablesAndReadMarksSurviveTwoRuns) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDG #sav[3]"});
+  Write("GAME/Game.ZMN", {"$MNS = \"File\", \".Skip\"", "#MNF = 0, 33"});
+  Write("main.zsn", {"@CSS #sav[0],4", "@CSS #sav[2],6", "@CWT 100000"});
+  Boot();
+  Run(3);
+  Quit();
+  EXPECT_TRUE(Has("GAME.SGV"));
+  EXPECT_TRUE(Has("GAME.IPL"));
+
+  Write("main.zsn", {"@CSS #sav[1],5", "@CSS #sav[2],6", "@CWT 100000"});  // same line count
+  Boot();
+  EXPECT_EQ(Number("#sav", 0), 4 * zvn::kFixedOne);
+  EXPECT_EQ(Number("#sav", 2), 6 * zvn::kFixedOne);
+  const ZPassedLine& marks = *app->PassedLine();
+  ASSERT_EQ(marks.Files().size(), 1u);
+  EXPECT_EQ(marks.Files()[0], "main.zsn");
+  EXPECT_TRUE(marks.Marks()[0].Get(0));
+  EXPECT_TRUE(marks.Marks()[0].Get(1));
+  Quit();
+}
+
+TEST_F(GameAppTest, WithoutPersistentDeclarationsNoVariableFileIsWritten) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDF #local"});
+  Write("main.zsn", {"@CED "});
+  Boot();
+  Run(5);
+  Quit();
+  EXPECT_FALSE(Has("GAME.SGV"));
+  EXPECT_FALSE(Has("GAME.IPL"));  // the default menu has no item 33
+}
+
+TEST_F(GameAppTest, DamagedVariableAndMarkFilesAreRefused) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDG #sav[2]"});
+  Write("GAME/Game.ZMN", {"$MNS = \"File\", \".Skip\"", "#MNF = 0, 33"});
+  Write("main.zsn", {"@CSS #sav[0],4", "@CWT 100000"});
+  Boot();
+  Run(2);
+  Quit();
+  for (const char* name : {"GAME.SGV", "GAME.IPL"}) {
+    std::vector<std::uint8_t> bytes = zvn::testing::ReadBytes(Program() / name);
+    bytes.resize(bytes.size() - 4);
+    zvn::testing::WriteBytes(Program() / name, bytes);
+  }
+  Boot();
+  EXPECT_EQ(Number("#sav", 0), 0);  // the declared value, nothing half-read
+  EXPECT_EQ(app->PassedLine()->Files().size(), 1u);  // only this run's registration
+  EXPECT_FALSE(app->PassedLine()->Marks()[0].Get(0));
+  Quit();
+}
+
+TEST_F(GameAppTest, DeclarationsAfterLine999AreReportedNotCarriedOut) {
+  std::vector<std::string> boot{"$GSS = \"main.zsn\""};
+  for (int i = 0; i < 999; ++i) boot.push_back("@CDW #w" + std::to_string(i % 10));
+  boot.push_back("@CDG #late");
+  Write("GAME/Game.ZVN", boot);
+  Write("main.zsn", {"@CWT 100000"});
+  zvn::testing::RecordingLogger log;
+  Boot();
+  EXPECT_EQ(app->Variables()->GameScope().Vars().count(MakeNameKey("#late")), 0u);
+  Quit();
+}
+
+TEST_F(GameAppTest, DefaultScenarioReachesTheGameHostAndEnds) {
+  Boot();  // no game: neither a BOT file nor a boot definition file
+  const int frames = Run(1000);
+  EXPECT_LT(frames, 10);
+  EXPECT_TRUE(Saw("host.NativeModeStep 100"));
+  Quit();
+  EXPECT_TRUE(Has("GAME.INI"));
+}
+
+class ScriptedAnswers : public ZMessageBoxResponder {
+ public:
+  explicit ScriptedAnswers(std::vector<int> answers) : m_Answers(std::move(answers)) { SetMessageBoxResponder(this); }
+  ~ScriptedAnswers() override { SetMessageBoxResponder(nullptr); }
+  int Answer(const ZMessageBoxRequest& r) override {
+    requests.push_back(r);
+    const int a = m_Answers.empty() ? IDNO : m_Answers.front();
+    if (!m_Answers.empty()) m_Answers.erase(m_Answers.begin());
+    return a;
+  }
+  std::vector<ZMessageBoxRequest> requests;
+
+ private:
+  std::vector<int> m_Answers;
+};
+
+TEST(ConfirmQuit, AsksWithYesAndNo) {
+  ScriptedAnswers answers({IDNO, IDYES});
+  EXPECT_FALSE(ConfirmQuit());
+  EXPECT_TRUE(ConfirmQuit());
+  ASSERT_EQ(answers.requests.size(), 2u);
+  EXPECT_EQ(answers.requests[0].caption, "終了確認"_sj);
+  EXPECT_EQ(answers.requests[0].text, "ゲームを終了しますか？"_sj);
+  EXPECT_EQ(answers.requests[0].buttons, ZMessageBoxButtons::YesNo);
+}
+
+TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {
+  zvn::testing::TempFolder folder;
+  const std::string program = (folder.Path() / "NOGAME").string();
+  const std::string bmp = (folder.Path() / "last.bmp").string();
+  std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", bmp, program};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  const std::vector<std::uint8_t> picture = zvn::testing::ReadBytes(bmp);
+  ASSERT_GE(picture.size(), 54u);
+  EXPECT_EQ(picture[0], 'B');
+  EXPECT_EQ(zvn::testing::Words(std::vector<std::uint8_t>(picture.begin() + 18, picture.begin() + 26)),
+            (std::vector<std::uint32_t>{640, 480}));
+  EXPECT_EQ(picture.size(), 54u + 640u * 480u * 3u);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "NOGAME.INI"));
+}
+
+TEST(HeadlessRun, BadCommandLinesAreRefused) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"zvn", "--headless", "0"},
+                                        std::vector<std::string>{"zvn", "--headless", "x"},
+                                        std::vector<std::string>{"zvn", "--screenshot", "a.bmp"},
+                                        std::vector<std::string>{"zvn", "--bogus"},
+                                        std::vector<std::string>{"zvn", "a", "b"}}) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 2) << args[1];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Recording components for the engine application tests: every creation,
+// deletion and call the tests look at goes into one event list.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_input.h"
+#include "engine/null_services.h"
+
+namespace zvn::testing {
+
+using Events = std::vector<std::string>;
+
+class RecLayerBase : public ZNullLayerBase {
+ public:
+  explicit RecLayerBase(Events& e) : m_E(e) { m_E.push_back("new layers"); }
+  ~RecLayerBase() override { m_E.push_back("delete layers"); }
+  void ShowSystemLayer(int mode) override { m_E.push_back("layers.ShowSystemLayer " + std::to_string(mode)); }
+  void SystemHide() override { m_E.push_back("layers.SystemHide"); }
+  void ClearAllReadyFiles() override { m_E.push_back("layers.ClearAllReadyFiles"); }
+  void SetUnivTransRule(int n, const std::string& f, int v) override {
+    m_E.push_back("layers.SetUnivTransRule " + std::to_string(n) + " " + f + " " + std::to_string(v));
+  }
+  void LoadSystemLayer(const std::string& f, int x, int y) override {
+    m_E.push_back("layers.LoadSystemLayer " + f + " " + std::to_string(x) + " " + std::to_string(y));
+  }
+  int GetState() const override { return state; }
+  int state = kStateIdle;
+
+ private:
+  Events& m_E;
+};
+
+class RecChannel : public ZNullChannel {
+ public:
+  RecChannel(Events& e, std::string name) : ZNullChannel(name.c_str()), m_E(e), m_Name(std::move(name)) {
+    m_E.push_back("new " + m_Name);
+  }
+  ~RecChannel() override { m_E.push_back("delete " + m_Name); }
+  void Update() override { m_E.push_back(m_Name + ".Update"); }
+  void Stop() override { m_E.push_back(m_Name + ".Stop"); }
+
+ private:
+  Events& m_E;
+  std::string m_Name;
+};
+
+class RecSe : public ZNullSeManager {
+ public:
+  explicit RecSe(Events& e) : m_E(e) { m_E.push_back("new se"); }
+  ~RecSe() override { m_E.push_back("delete se"); }
+  void Update() override { m_E.push_back("se.Update"); }
+  void StopAll() override { m_E.push_back("se.StopAll"); }
+
+ private:
+  Events& m_E;
+};
+
+class RecBackLog : public ZNullBackLog {
+ public:
+  explicit RecBackLog(Events& e) : m_E(e) { m_E.push_back("new backlog"); }
+  ~RecBackLog() override { m_E.push_back("delete backlog"); }
+
+ private:
+  Events& m_E;
+};
+
+class RecFonts : public ZNullFontManager {
+ public:
+  explicit RecFonts(Events& e) : m_E(e) { m_E.push_back("new fonts"); }
+  ~RecFonts() override { m_E.push_back("delete fonts"); }
+  void AddLoad(const std::string& f) override { m_E.push_back("fonts.AddLoad " + f); }
+
+ private:
+  Events& m_E;
+};
+
+class RecInput : public ZScriptedInput {
+ public:
+  explicit RecInput(Events& e) : m_E(e) { m_E.push_back("new input"); }
+  ~RecInput() override { m_E.push_back("delete input"); }
+  void Update() override {
+    ZScriptedInput::Update();
+    m_E.push_back("input.Update");
+  }
+
+ private:
+  Events& m_E;
+};
+
+// Ends every native mode in its first step with the result set here, or
+// keeps it running while hold is set.
+class RecHost : public ZGameHostInterface {
+ public:
+  RecHost(Events& e, ZEngineState& app) : m_E(e), m_App(app) {}
+  void ResetNativeMode() override { m_App.SystemMode = 0; }
+  void NativeModeStep() override {
+    m_E.push_back("host.NativeModeStep " + std::to_string(m_App.SystemMode));
+    if (m_App.AbortFlag) {
+      m_App.InnerResult = -1;
+      m_App.SystemMode = 0;
+    } else if (!hold) {
+      m_App.InnerResult = result;
+      m_App.SystemMode = 0;
+    }
+  }
+  int result = 7;
+  bool hold = false;
+
+ private:
+  Events& m_E;
+  ZEngineState& m_App;
+};
+
+class RecFactory : public ZServiceFactory {
+ public:
+  std::unique_ptr<ZLayerBaseInterface> CreateLayerBase() override {
+    auto p = std::make_unique<RecLayerBase>(events);
+    layers = p.get();
+    return p;
+  }
+  std::unique_ptr<ZEngineInput> CreateInput(const ZFrameRateManager&, ZCursorVisibility&) override {
+    auto p = std::make_unique<RecInput>(events);
+    p->escapeFrames = escapeFrames;
+    p->leftFrames = leftFrames;
+    input = p.get();
+    return p;
+  }
+  std::unique_ptr<ZBgmChannelInterface> CreateBgmChannel() override { return std::make_unique<RecChannel>(events, "bgm"); }
+  std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() override {
+    return std::make_unique<RecChannel>(events, "voice");
+  }
+  std::unique_ptr<ZSeManagerInterface> CreateSeManager() override { return std::make_unique<RecSe>(events); }
+  std::unique_ptr<ZBackLogInterface> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
+  std::unique_ptr<ZFontManagerInterface> CreateFontManager() override { return std::make_unique<RecFonts>(events); }
+  std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) override {
+    auto p = std::make_unique<RecHost>(events, app);
+    host = p.get();
+    return p;
+  }
+
+  // The events without the per-frame updates.
+  Events Calls() const {
+    Events out;
+    for (const std::string& e : events)
+      if (e.find(".Update") == std::string::npos) out.push_back(e);
+    return out;
+  }
+
+  Events events;
+  std::set<int> escapeFrames;
+  std::set<int> leftFrames;
+  RecLayerBase* layers = nullptr;
+  RecInput* input = nullptr;
+  RecHost* host = nullptr;
+};
+
+}  // namespace zvn::testing
