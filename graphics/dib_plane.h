@@ -36,6 +36,11 @@ class CDIBPlane : public CPlaneBase {
                RECT* clip) override;
   // The rate is clamped to 0..255.
   int AlphaBlendBltSimple(const CDIBPlane* src, int x, int y, int rate) override;
+  int Mosaic(int cellSize, const RECT* rect) override { return m_Impl->Mosaic(cellSize, rect); }
+  int Negative(const RECT* rect) override { return m_Impl->Negative(rect); }
+  int AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect) override {
+    return m_Impl->AdjustHSL(colorize, hue, saturation, lightness, rect);
+  }
   int GetSize(int* width, int* height) const override;
   bool IsLoaded() const override { return m_Impl->m_Loaded; }
   bool HasAlpha() const override { return m_Impl->m_HasAlpha; }
@@ -46,11 +51,30 @@ class CDIBPlane : public CPlaneBase {
               const SIZE* dstSize, RECT* clip) override;
   int BltNatural(const CDIBPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                  RECT* clip) override;
+  int Load(const std::string& fileName, bool palette) override { return m_Impl->Load(fileName, palette); }
+  // Pictures made of two files are not supported: 1, and nothing is loaded.
+  int LoadDual(const std::string& fileName, const std::string& secondFileName, bool palette) override {
+    return 1;
+  }
   int Release() override { return m_Impl->Release(); }
   int SetColorKey(int r, int g, int b) override;
   int SetColorKeyPos(int x, int y) override;
   int CreateSurface(int width, int height, int unused) override { return Create(width, height); }
   int GetAlpha(int x, int y) const override;
+
+  // --- alpha and colour effects of the implementation ---
+  virtual int AlphaRampFrom(const CDIBPlane* ramp, int lo, int hi, int alphaLo, int alphaHi,
+                            const RECT* rect) {
+    return m_Impl->AlphaRampFrom(ramp, lo, hi, alphaLo, alphaHi, rect);
+  }
+  virtual int FadeAlpha(int rate, const RECT* rect) { return m_Impl->FadeAlpha(rate, rect); }
+  virtual int CopyWithAlphaRate(const CDIBPlane* src, int rate, const RECT* rect) {
+    return m_Impl->CopyWithAlphaRate(src, rate, rect);
+  }
+  virtual int FadeColor(int rate, const RECT* rect) { return m_Impl->FadeColor(rate, rect); }
+  virtual int InvertAlpha(const RECT* rect) { return m_Impl->InvertAlpha(rect); }
+  virtual int SetAlpha(int alpha, const RECT* rect) { return m_Impl->SetAlpha(alpha, rect); }
+  virtual int AlphaFromColorKey(const RECT* rect) { return m_Impl->AlphaFromColorKey(rect); }
 
   // --- the rest of the blit family ---
   int BlendHalf(const CDIBPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,

@@ -4,6 +4,10 @@
 #include <new>
 
 #include "graphics/blit_setup.h"
+#include "graphics/dib_plane.h"
+#include "graphics/plane_effects.h"
+#include "graphics/plane_hsl.h"
+#include "graphics/zga.h"
 
 using zvn::BlitOp;
 
@@ -82,6 +86,10 @@ void CDIBPlaneImpl::ClipRect(RECT* out, const RECT* rect) const {
   r.right = std::min(r.right, m_Rect.right);
   r.bottom = std::min(r.bottom, m_Rect.bottom);
   *out = r;
+}
+
+int CDIBPlaneImpl::Load(const std::string& fileName, bool palette) {
+  return LoadPlaneFile(*this, fileName, palette);
 }
 
 int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x, int y,
@@ -169,3 +177,86 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   }
   return 0;
 }
+
+int CDIBPlaneImpl::AlphaRampFrom(const CDIBPlane* ramp, int lo, int hi, int alphaLo, int alphaHi,
+                                 const RECT* rect) {
+  return ramp ? zvn::AlphaRampFrom(*this, ramp->Impl(), lo, hi, alphaLo, alphaHi, rect) : 1;
+}
+
+int CDIBPlaneImpl::CopyWithAlphaRate(const CDIBPlane* src, int rate, const RECT* rect) {
+  return src ? zvn::CopyWithAlphaRate(*this, src->Impl(), rate, rect) : 1;
+}
+
+int CDIBPlaneImpl::BltQuad(const CDIBPlane* src, const POINT srcPoints[4], const POINT dstPoints[4],
+                           const RECT* clip, int direction) {
+  return src ? zvn::BltQuad(*this, src->Impl(), srcPoints, dstPoints, clip, direction) : 0;
+}
+
+int CDIBPlaneImpl::BltQuadFromRect(const CDIBPlane* src, const RECT* srcRect, const POINT dstQuad[4],
+                                   const RECT* clip) {
+  return src ? zvn::BltQuadFromRect(*this, src->Impl(), srcRect, dstQuad, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltRectFromQuad(const CDIBPlane* src, const POINT srcQuad[4], const RECT* dstRect,
+                                   const RECT* clip) {
+  return src ? zvn::BltRectFromQuad(*this, src->Impl(), srcQuad, dstRect, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltQuadFast(const CDIBPlane* src, const POINT srcPoints[4], const POINT dstPoints[4],
+                               const RECT* clip, int direction) {
+  return src ? zvn::BltQuadFast(*this, src->Impl(), srcPoints, dstPoints, clip, direction) : 0;
+}
+
+int CDIBPlaneImpl::BltQuadFastFromRect(const CDIBPlane* src, const RECT* srcRect, const POINT dstQuad[4],
+                                       const RECT* clip) {
+  return src ? zvn::BltQuadFastFromRect(*this, src->Impl(), srcRect, dstQuad, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltRectFastFromQuad(const CDIBPlane* src, const POINT srcQuad[4], const RECT* dstRect,
+                                       const RECT* clip) {
+  return src ? zvn::BltRectFastFromQuad(*this, src->Impl(), srcQuad, dstRect, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltRotateZoom(const CDIBPlane* src, const RECT* srcRect, int x, int y, int angle, int zoom,
+                                 int anchor, const RECT* clip) {
+  return src ? zvn::BltRotateZoom(*this, src->Impl(), srcRect, x, y, angle, zoom, anchor, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltRotateZoomFast(const CDIBPlane* src, const RECT* srcRect, int x, int y, int angle,
+                                     int zoom, int anchor, const RECT* clip) {
+  return src ? zvn::BltRotateZoomFast(*this, src->Impl(), srcRect, x, y, angle, zoom, anchor, clip) : 0;
+}
+
+int CDIBPlaneImpl::BltDisplaceKey(const CDIBPlane*, const zvn::DisplacementMap&, int, int, const RECT*,
+                                  RECT*) {
+  return 0;
+}
+
+int CDIBPlaneImpl::BltDisplace(const CDIBPlane* src, const zvn::DisplacementMap& map, int x, int y,
+                               const RECT* srcRect, RECT* clip) {
+  return src ? zvn::BltDisplace(*this, src->Impl(), map, x, y, srcRect, clip) : 0;
+}
+
+int CDIBPlaneImpl::AddColor(uint32_t colour, const RECT* rect) { return zvn::AddColor(*this, colour, rect); }
+
+int CDIBPlaneImpl::SubColor(uint32_t colour, const RECT* rect) { return zvn::SubColor(*this, colour, rect); }
+
+int CDIBPlaneImpl::Blur(const RECT* rect) { return zvn::Blur(*this, rect); }
+
+int CDIBPlaneImpl::Mosaic(int cellSize, const RECT* rect) { return zvn::Mosaic(*this, cellSize, rect); }
+
+int CDIBPlaneImpl::Negative(const RECT* rect) { return zvn::Negative(*this, rect); }
+
+int CDIBPlaneImpl::AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect) {
+  return zvn::AdjustHSL(*this, colorize, hue, saturation, lightness, rect);
+}
+
+int CDIBPlaneImpl::FadeColor(int rate, const RECT* rect) { return zvn::FadeColor(*this, rate, rect); }
+
+int CDIBPlaneImpl::FadeAlpha(int rate, const RECT* rect) { return zvn::FadeAlpha(*this, rate, rect); }
+
+int CDIBPlaneImpl::InvertAlpha(const RECT* rect) { return zvn::InvertAlpha(*this, rect); }
+
+int CDIBPlaneImpl::SetAlpha(int alpha, const RECT* rect) { return zvn::SetAlpha(*this, alpha, rect); }
+
+int CDIBPlaneImpl::AlphaFromColorKey(const RECT* rect) { return zvn::AlphaFromColorKey(*this, rect); }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/blit_kernels.h"
 #include "graphics/plane.h"
+#include "graphics/plane_geometry.h"
 
 // Pixel fill value that stands for the plane's default fill colour.
 constexpr uint32_t kDefaultFillColor = 0xFFFFFFFFu;
@@ -50,10 +52,50 @@ class CDIBPlaneImpl {
   bool m_Loaded = false;
   bool m_HasAlpha = false;
 
+  // Releases the plane, then fills it from the named image file; the codes
+  // are LoadPlaneFile's.
+  int Load(const std::string& fileName, bool palette);
+
   // One blit of the family: op is the per-pixel rule, mirror reads each
   // source row right to left. Always 0.
   int Blit(zvn::BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x, int y, uint32_t dstMul,
            uint32_t srcMul, const RECT* srcRect, const SIZE* dstSize, RECT* clip);
+
+  // Geometry and effects, as the functions of the same names in namespace
+  // zvn describe them. A null source plane draws nothing and gives 0; for
+  // the two operations that need a source of this plane's size it gives 1.
+  int AlphaRampFrom(const CDIBPlane* ramp, int lo, int hi, int alphaLo, int alphaHi, const RECT* rect);
+  int CopyWithAlphaRate(const CDIBPlane* src, int rate, const RECT* rect);
+  int BltQuad(const CDIBPlane* src, const POINT srcPoints[4], const POINT dstPoints[4], const RECT* clip,
+              int direction);
+  int BltQuadFromRect(const CDIBPlane* src, const RECT* srcRect, const POINT dstQuad[4], const RECT* clip);
+  int BltRectFromQuad(const CDIBPlane* src, const POINT srcQuad[4], const RECT* dstRect, const RECT* clip);
+  int BltQuadFast(const CDIBPlane* src, const POINT srcPoints[4], const POINT dstPoints[4],
+                  const RECT* clip, int direction);
+  int BltQuadFastFromRect(const CDIBPlane* src, const RECT* srcRect, const POINT dstQuad[4],
+                          const RECT* clip);
+  int BltRectFastFromQuad(const CDIBPlane* src, const POINT srcQuad[4], const RECT* dstRect,
+                          const RECT* clip);
+  int BltRotateZoom(const CDIBPlane* src, const RECT* srcRect, int x, int y, int angle, int zoom,
+                    int anchor, const RECT* clip);
+  int BltRotateZoomFast(const CDIBPlane* src, const RECT* srcRect, int x, int y, int angle, int zoom,
+                        int anchor, const RECT* clip);
+  // The keyed form of the displacement draws nothing.
+  int BltDisplaceKey(const CDIBPlane* src, const zvn::DisplacementMap& map, int x, int y,
+                     const RECT* srcRect, RECT* clip);
+  int BltDisplace(const CDIBPlane* src, const zvn::DisplacementMap& map, int x, int y,
+                  const RECT* srcRect, RECT* clip);
+  int AddColor(uint32_t colour, const RECT* rect);
+  int SubColor(uint32_t colour, const RECT* rect);
+  int Blur(const RECT* rect);
+  int Mosaic(int cellSize, const RECT* rect);
+  int Negative(const RECT* rect);
+  int AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect);
+  int FadeColor(int rate, const RECT* rect);
+  int FadeAlpha(int rate, const RECT* rect);
+  int InvertAlpha(const RECT* rect);
+  int SetAlpha(int alpha, const RECT* rect);
+  int AlphaFromColorKey(const RECT* rect);
 
  private:
   int Allocate(int width, int height);

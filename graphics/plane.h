@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct RECT {
   int left;
@@ -58,6 +59,10 @@ class CPlaneBase {
     return 0;
   }
   virtual int AlphaBlendBltSimple(const CDIBPlane* src, int x, int y, int rate) = 0;
+  // In-place effects on rect (null: the whole plane).
+  virtual int Mosaic(int cellSize, const RECT* rect) = 0;
+  virtual int Negative(const RECT* rect) = 0;
+  virtual int AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect) = 0;
 
   virtual int GetSize(int* width, int* height) const = 0;
   virtual bool IsLoaded() const = 0;
@@ -72,6 +77,11 @@ class CPlaneBase {
   // anchor: 0 centre, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right.
   // -1 for a null source, -2 for an unknown anchor, else BltRate's result.
   virtual int BltAnchored(const CDIBPlane* src, int x, int y, int anchor, int rate);
+
+  // Fills the plane from an image file; 0 on success.
+  virtual int Load(const std::string& fileName, bool palette) = 0;
+  // A picture made of two files; 0 on success.
+  virtual int LoadDual(const std::string& fileName, const std::string& secondFileName, bool palette) = 0;
 
   virtual int Release() = 0;
   virtual int SetColorKey(int r, int g, int b) = 0;

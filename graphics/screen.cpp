@@ -101,6 +101,16 @@ int CDIBDraw::AlphaBlendBltSimple(const CDIBPlane* src, int x, int y, int rate) 
   return m_Secondary ? m_Secondary->AlphaBlendBltSimple(src, x, y, rate) : -1;
 }
 
+int CDIBDraw::Mosaic(int cellSize, const RECT* rect) {
+  return m_Secondary ? m_Secondary->Mosaic(cellSize, rect) : -1;
+}
+
+int CDIBDraw::Negative(const RECT* rect) { return m_Secondary ? m_Secondary->Negative(rect) : -1; }
+
+int CDIBDraw::AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect) {
+  return m_Secondary ? m_Secondary->AdjustHSL(colorize, hue, saturation, lightness, rect) : -1;
+}
+
 int CDIBDraw::GetSize(int* width, int* height) const {
   if (m_Secondary) return m_Secondary->GetSize(width, height);
   if (width) *width = 0;
@@ -120,6 +130,14 @@ int CDIBDraw::BltRate(const CDIBPlane* src, int x, int y, int rate, const RECT* 
 int CDIBDraw::BltNatural(const CDIBPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                          RECT* clip) {
   return m_Secondary ? m_Secondary->BltNatural(src, x, y, srcRect, dstSize, clip) : -1;
+}
+
+int CDIBDraw::Load(const std::string& fileName, bool palette) {
+  return m_Secondary ? m_Secondary->Load(fileName, palette) : -1;
+}
+
+int CDIBDraw::LoadDual(const std::string& fileName, const std::string& secondFileName, bool palette) {
+  return m_Secondary ? m_Secondary->LoadDual(fileName, secondFileName, palette) : -1;
 }
 
 int CDIBDraw::Release() { return m_Secondary ? m_Secondary->Release() : -1; }

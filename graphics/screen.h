@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "graphics/dib_plane.h"
 #include "graphics/direct_draw.h"
@@ -54,6 +55,9 @@ class CDIBDraw : public CWindowHookBase, public CPlaneBase, public ZPresentSourc
   int AlphaBlt(const CDIBPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                RECT* clip) override;
   int AlphaBlendBltSimple(const CDIBPlane* src, int x, int y, int rate) override;
+  int Mosaic(int cellSize, const RECT* rect) override;
+  int Negative(const RECT* rect) override;
+  int AdjustHSL(int colorize, int hue, int saturation, int lightness, const RECT* rect) override;
   // 0 x 0 without a back buffer.
   int GetSize(int* width, int* height) const override;
   bool IsLoaded() const override;
@@ -63,6 +67,8 @@ class CDIBDraw : public CWindowHookBase, public CPlaneBase, public ZPresentSourc
               const SIZE* dstSize, RECT* clip) override;
   int BltNatural(const CDIBPlane* src, int x, int y, const RECT* srcRect, const SIZE* dstSize,
                  RECT* clip) override;
+  int Load(const std::string& fileName, bool palette) override;
+  int LoadDual(const std::string& fileName, const std::string& secondFileName, bool palette) override;
   int Release() override;
   int SetColorKey(int r, int g, int b) override;
   int SetColorKeyPos(int x, int y) override;
