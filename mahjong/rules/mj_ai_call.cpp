@@ -151,11 +151,11 @@ bool ZMJAI::NakiPhaseBeforeTumo(int row, HaiID tile, int& action, std::vector<in
   }
   auto valid = [&](int i) { return o[i].reason == 0; };
   if (round.m_PonCheck >= 0 && !valid(4)) {
-    ErrorLogger().Out("ZMJAI::NakiPhaseBeforeTumo(1)ポン"_sj);
+    ErrorLogger().Out("%s", "ZMJAI::NakiPhaseBeforeTumo(1)ポン"_sj);
     return false;
   }
   if (round.m_TiiCheck >= 0 && !valid(1) && !valid(2) && !valid(3)) {
-    ErrorLogger().Out("ZMJAI::NakiPhaseBeforeTumo(1)チー"_sj);
+    ErrorLogger().Out("%s", "ZMJAI::NakiPhaseBeforeTumo(1)チー"_sj);
     return false;
   }
   if (s.minShanten < 1 || s.minShanten > 4) {

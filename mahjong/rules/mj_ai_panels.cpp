@@ -45,7 +45,7 @@ void ZMJAI::DebugDrawAIState(int row) {
   mon.Printf("最小向聴数(前巡)"_sj, "%d(%d)", s.minShanten, s.prevMinShanten);
   mon.Printf("対戦相手の副露数(前巡)"_sj, "%d(%d)", s.oppNakiCount, s.prevOppNakiCount);
   const bool oppReach = MJPlayer(row == 0 ? 1 : 0).m_Status.m_Reach > 0;
-  mon.Printf("対戦相手の聴牌率予想"_sj, "%d％"_sj, oppReach ? 100 : s.oppTenpaiRate);
+  mon.Printf("対戦相手の聴牌率予想"_sj, "%d%s", oppReach ? 100 : s.oppTenpaiRate, "％"_sj);
   DebugDrawNakiTable(s.mainAI != 10);
   mon.Printf("m_TatuCompo.size", "%d", static_cast<int>(m_TatuCompo.size()));
 }
@@ -64,9 +64,10 @@ void ZMJAI::DebugDrawNakiTable(bool blank) {
     std::string tiles = ZMJAIAssist::HaiListToText(o.callTiles);
     while (tiles.size() < 8) tiles += "　"_sj;
     const std::string hand = ZMJAIAssist::HandToText(o.hand);
-    mon.Printf(kKeys[i], "%s Output:%s 向聴:%+d 期待飜数:%5.2f 手牌評価値:%4d 和了率:%.2f 得点倍率:%5.2f %s"_sj,
-               ReasonText(i == 0 ? -1 : o.reason), tiles.c_str(), o.shanten, o.kitaiHansu, o.handValue, o.agariRate,
-               o.tensuRate, hand.c_str());
+    // The labels go in as arguments: the format itself stays ASCII.
+    mon.Printf(kKeys[i], "%s Output:%s %s%+d %s%5.2f %s%4d %s%.2f %s%5.2f %s", ReasonText(i == 0 ? -1 : o.reason),
+               tiles.c_str(), "向聴:"_sj, o.shanten, "期待飜数:"_sj, o.kitaiHansu, "手牌評価値:"_sj, o.handValue,
+               "和了率:"_sj, o.agariRate, "得点倍率:"_sj, o.tensuRate, hand.c_str());
   }
 }
 
