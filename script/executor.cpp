@@ -60,9 +60,14 @@ bool ZScriptExecutor::Step() {
   unsigned index = 0;
   bool alreadyRead = false;
   // Handlers push, pop and replace frames: the top is taken anew each time.
+  // A new or reloaded frame counts its lines from 0, so the step counts them
+  // too: after 999 lines the top frame yields, which ends the delivery.
+  int lines = 0;
   for (;;) {
+    if (lines >= kMaxLinesPerStep) m_Stack.Top().Yield();
     alreadyRead = false;
     if (!m_Stack.Top().FetchNextLine(code, index, &alreadyRead)) break;
+    ++lines;
     ZScriptFile& top = m_Stack.Top();
     const ZScriptLine* line = top.GetLine(static_cast<int>(index));
     ReportScriptLine(line->m_LineNumber, line->m_Text);

@@ -43,6 +43,10 @@ struct ZScriptServices {
 
 class ZScriptExecutor {
  public:
+  // Lines one step runs at most, so that a script without waits still
+  // gives the frame back.
+  static constexpr int kMaxLinesPerStep = 999;
+
   explicit ZScriptExecutor(const ZScriptServices& services);
   ~ZScriptExecutor();
   ZScriptExecutor(const ZScriptExecutor&) = delete;

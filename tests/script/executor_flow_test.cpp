@@ -34,6 +34,33 @@ TEST_F(ExecutorFlowTest, ALoopWithoutWaitsStillGivesBackEveryFrame) {
   EXPECT_EQ(Number("#n"), 333 * 3 * kFixedOne);
 }
 
+TEST_F(ExecutorFlowTest, LoopsThroughNewFramesStillYieldAfter999Lines) {
+  // Each jump or call starts a frame that counts its own lines from 0.
+  struct Case {
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{":L", "@SBC \"loop.zsn\",\":L\""}},
+      {{"@CJP \"loop.zsn\""}},
+      {{"@CJP \"b.zsn\""}},
+  };
+  Write("b.zsn", {"@CJP \"loop.zsn\""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    ZScenarioRunner r;
+    Write("loop.zsn", c.lines);
+    r.Start("loop.zsn");
+    EXPECT_EQ(r.Run(3), 3);
+    EXPECT_FALSE(r.ended);
+  }
+}
+
+TEST_F(ExecutorFlowTest, RecursiveCallsGrowTheStackBy999LinesAFrame) {
+  Start({":L", "@SBC \"main.zsn\",\":L\""});
+  runner.Run(1);
+  // 999 lines: the first label, then call and label by turns.
+  EXPECT_EQ(runner.executor.Stack().Size(), 1 + 499);
+}
+
 TEST_F(ExecutorFlowTest, TimedWaitsCountTheFrameTime) {
   struct Case {
     const char* wait;
