@@ -194,8 +194,18 @@ void ZMJAI::GetTenpaiGrade(int row) {
   int with = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (cands[i].m_Mati.empty()) continue;
-    rate[i] = CalcAgariRate(row, static_cast<int>(i));
-    points[i] = CalcAverageAgariTensu(row, static_cast<int>(i));
+    // Discarding either of two equal tiles leaves the same hand.
+    std::size_t same = i;
+    for (std::size_t j = 0; j < i && same == i; ++j) {
+      if (!cands[j].m_Mati.empty() && CandTile(player.m_Hand, j) == CandTile(player.m_Hand, i)) same = j;
+    }
+    if (same != i) {
+      rate[i] = rate[same];
+      points[i] = points[same];
+    } else {
+      rate[i] = CalcAgariRate(row, static_cast<int>(i));
+      points[i] = CalcAverageAgariTensu(row, static_cast<int>(i));
+    }
     sumR += rate[i];
     sumP += points[i];
     ++with;
