@@ -181,6 +181,10 @@ void ZSerialize::PutString(const std::string& text) {
 
 bool ZSerialize::TakeString(std::string& out) {
   Group& g = m_Groups[m_Current];
+  if (g.Left() == 0) {
+    ++m_Faults;
+    return false;
+  }
   const std::uint32_t n = Take();
   if (n > g.Left()) {
     ++m_Faults;
