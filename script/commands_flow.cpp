@@ -13,10 +13,6 @@
 
 namespace {
 
-// No label can have this key (labels begin with ':'), so a jump to it
-// parks the program counter past the last line: the frame ends.
-constexpr const char* kNoLabel = "\x01";
-
 // Elements a fill may touch before the rest would only repeat the range
 // report: the declared size in the scope the manager would use, or one
 // element for an undeclared name (its report).
@@ -77,7 +73,7 @@ void ZScriptExecutor::ComputedJump(std::int64_t v) {
 
 void ZScriptExecutor::CmdCFM() {}
 
-void ZScriptExecutor::CmdCED() { m_Stack.Top().JumpToLabel(kNoLabel); }
+void ZScriptExecutor::CmdCED() { m_Stack.Top().End(); }
 
 void ZScriptExecutor::CmdCJP() { JumpToTarget(GetArgString(0)); }
 

@@ -53,6 +53,8 @@ class ZScriptFile {
   // The next fetch answers false once (after a text line, a mode start...).
   void Yield() { m_Yield = true; }
   bool IsEnded() const { return m_End; }
+  // Ends the file now: the next fetch answers false and the frame is over.
+  void End() { m_End = true; }
 
   int GetLineCount() const { return static_cast<int>(m_Lines.size()); }
   // -1 label, 0 text, above 0 command, kLineCodeInvalid for a failed

@@ -25,6 +25,16 @@ TEST_F(ExecutorFlowTest, LabelLinesRunAtMost999PerFrame) {
   EXPECT_TRUE(runner.ended);
 }
 
+TEST_F(ExecutorFlowTest, EndAsTheLastLineOfAFullFrameEndsInThatFrame) {
+  std::vector<std::string> lines(998, ":a");
+  lines.push_back("@CED ");
+  lines.push_back("@SEP 1");
+  Start(lines);
+  EXPECT_EQ(runner.Run(10), 1);
+  EXPECT_TRUE(runner.ended);
+  EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(ExecutorFlowTest, ALoopWithoutWaitsStillGivesBackEveryFrame) {
   DeclareWork("#n");
   Start({":L", "@CSS #n,#n+1", "@CJP \":L\""});
