@@ -1,0 +1,134 @@
+// A scenario puts pictures on the screen through the real layer manager:
+// an opaque BMP background on layer 0, a ZGA sprite with transparent,
+// opaque and half-transparent pixels on layer 5, shown with a cross-fade,
+// run headless on a virtual clock; the last frame is written as a BMP.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_app.h"
+#include "engine/headless_display.h"
+#include "engine/null_services.h"
+#include "engine/program_main.h"
+#include "engine_test_support.h"
+#include "graphics/bitmap_writer.h"
+#include "graphics/screen.h"
+#include "layers/layer_base.h"
+#include "platform/os/clock.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+constexpr int kSpriteX = 100;
+constexpr int kSpriteY = 60;
+
+// The null services with the real layer manager.
+class LayerFactory : public ZNullServiceFactory {
+ public:
+  LayerFactory() : ZNullServiceFactory(false) {}
+  std::unique_ptr<ZLayerBaseInterface> CreateLayerBase() override { return std::make_unique<ZLayerBase>(); }
+};
+
+uint32_t Background(int x, int y) {
+  return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
+}
+
+// 3 x 2: transparent, opaque red, half green; opaque blue below.
+const std::vector<uint32_t> kSprite = {0x00FFFFFF, 0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+
+void WriteZga(const std::filesystem::path& path, int w, int h, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> b = {'Z', 'G', 'A', '1'};
+  auto put = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(static_cast<uint32_t>(w));
+  put(static_cast<uint32_t>(h));
+  put(0);
+  put(static_cast<uint32_t>(pixels.size() * 4));
+  put(0);
+  for (uint32_t p : pixels) put(p);
+  zvn::testing::WriteBytes(path, b);
+}
+
+// Pixel (x, y) of a 24-bit bottom-up BMP as 0x00RRGGBB.
+uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
+  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
+  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
+}
+
+class LayersEndToEnd : public zvn::testing::GameFolderTest {
+ protected:
+  LayersEndToEnd() { SetClock(&m_Clock); }
+  ~LayersEndToEnd() override { SetClock(nullptr); }
+
+  ZVirtualClock m_Clock;
+};
+
+TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
+  const std::vector<uint8_t> bg = zvn::EncodeBitmap24(kW, kH, Background);
+  zvn::testing::WriteBytes(Program() / "bg.bmp", bg);
+  WriteZga(Program() / "sprite.zga", 3, 2, kSprite);
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LLP 5," + std::to_string(kSpriteX) + "," + std::to_string(kSpriteY) +
+                         ",\"sprite.zga\"",
+                     "@LUT 46,64", "@LUD ", "@CWT 100000"});
+  const std::string shot = (folder.Path() / "last.bmp").string();
+  {
+    LayerFactory factory;
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(ProgramPath());
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    screen.SetDisplay(false, kW, kH, 0);
+    app.FrameRate().SetFPS(50);
+    app.Start(&screen);
+    app.CreateGameHost();
+    ZLayerBase* layers = static_cast<ZLayerBase*>(app.Layers());
+    // The update starts in the first frame and the fade takes four more.
+    RunFrameLoop(app, [] { return true; }, [] {}, 3);
+    EXPECT_EQ(layers->GetState(), ZLayerBase::kStateTransition);
+    RunFrameLoop(app, [] { return true; }, [] {}, 5);
+    EXPECT_EQ(layers->GetState(), ZLayerBase::kStateIdle);
+    const ZPixelView view = screen.GetPresentPixels();
+    ASSERT_NE(view.pixels, nullptr);
+    const std::vector<uint8_t> bmp =
+        zvn::EncodeBitmap24(view.width, view.height, [&](int x, int y) { return view.pixels[y * view.pitch + x]; });
+    ASSERT_EQ(zvn::WriteFileReplacing(shot, bmp.data(), bmp.size()), 0);
+    app.DestroyGameHost();
+    app.Shutdown();
+  }
+
+  const std::vector<uint8_t> bmp = zvn::testing::ReadBytes(shot);
+  ASSERT_EQ(bmp.size(), bg.size());
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const int sx = x - kSpriteX, sy = y - kSpriteY;
+      const bool onSprite = sx >= 0 && sx < 3 && sy >= 0 && sy < 2;
+      if (onSprite && sx == 2 && sy == 0) continue;  // the half pixel, below
+      uint32_t want = Background(x, y);
+      if (onSprite && (kSprite[static_cast<size_t>(sy * 3 + sx)] >> 24) == 0xFF) {
+        want = kSprite[static_cast<size_t>(sy * 3 + sx)] & 0xFFFFFF;
+      }
+      if (BmpPixel(bmp, x, y) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // Half of green over the background, each byte within one step of rounding.
+  const uint32_t under = Background(kSpriteX + 2, kSpriteY);
+  const uint32_t got = BmpPixel(bmp, kSpriteX + 2, kSpriteY);
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>(under >> shift & 0xFF);
+    const int s = shift == 8 ? 0xFF : 0;
+    const int want = (s * 128 + d * 127) / 255;
+    EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), want, 1) << shift;
+  }
+}
+
+}  // namespace
