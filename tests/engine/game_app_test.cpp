@@ -9,6 +9,7 @@
 #include "engine_test_support.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "platform/reporter.h"
 #include "platform/sj.h"
 #include "recording_services.h"
 #include "script/executor.h"
@@ -19,6 +20,21 @@ namespace {
 using zvn::testing::Events;
 using zvn::testing::GameFolderTest;
 using zvn::testing::RecFactory;
+
+class ZReportCaptureForTest : public ZReportSink {
+ public:
+  ZReportCaptureForTest() { SetReportSink(this); }
+  ~ZReportCaptureForTest() override { SetReportSink(nullptr); }
+  bool Exists() const override { return true; }
+  void Open() override {}
+  void Out(const std::string& line) override { lines.push_back(line); }
+  bool Contains(const std::string& part) const {
+    for (const std::string& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
 
 class GameAppTest : public GameFolderTest {
  protected:
@@ -298,9 +314,10 @@ TEST_F(GameAppTest, DeclarationsAfterLine999AreReportedNotCarriedOut) {
   boot.push_back("@CDG #late");
   Write("GAME/Game.ZVN", boot);
   Write("main.zsn", {"@CWT 100000"});
-  zvn::testing::RecordingLogger log;
+  ZReportCaptureForTest reports;
   Boot();
   EXPECT_EQ(app->Variables()->GameScope().Vars().count(MakeNameKey("#late")), 0u);
+  EXPECT_TRUE(reports.Contains("1001"));
   Quit();
 }
 
