@@ -175,3 +175,116 @@ void BM_CalcBestAgari(benchmark::State& state) {
 BENCHMARK(BM_CalcBestAgari);
 
 }  // namespace
+
+// ---- shanten and waits ----
+
+namespace {
+
+std::vector<ZMJHandInfo> RandomFourteen(int count, unsigned seed, int suitOnly) {
+  std::mt19937 rng(seed);
+  std::vector<ZMJHandInfo> hands;
+  while (static_cast<int>(hands.size()) < count) {
+    int left[40] = {};
+    for (int k = 1; k < 38; ++k) left[k] = zvn::IsTileKind(k) ? 4 : 0;
+    ZMJHandInfo h;
+    while (h.m_Tehai.size() < 14) {
+      const int k = suitOnly >= 0 ? suitOnly * 10 + 1 + static_cast<int>(rng() % 9) : 1 + static_cast<int>(rng() % 37);
+      if (left[k] == 0) continue;
+      --left[k];
+      h.m_Tehai.push_back(k * 10);
+    }
+    h.m_Tumo = h.m_Tehai.back();
+    h.m_Tehai.pop_back();
+    h.SortTehai();
+    hands.push_back(h);
+  }
+  return hands;
+}
+
+ZMJHandInfo Parse(const char* tehai, HaiID tumo) {
+  ZMJHandInfo h;
+  for (const char* p = tehai; *p; ++p) h.m_Tehai.push_back((*p - '0') * 10);
+  h.m_Tumo = tumo;
+  return h;
+}
+
+// Dense one-suit hands (characters), the hardest inputs of the search.
+const std::vector<ZMJHandInfo>& HardHands() {
+  static const std::vector<ZMJHandInfo> hands = {
+      Parse("1112345678999", 50), Parse("1122334455667", 80), Parse("2233445566778", 90),
+      Parse("1223344556678", 90), Parse("1234456678899", 30), Parse("1112223334445", 60),
+      Parse("2345567789999", 10), Parse("1133557799224", 60),
+  };
+  return hands;
+}
+
+void BM_ShantenTable(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  std::vector<ZMJHandInfo> list;
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ZMJAIAssist::MakeShantenTbl(hands[i++ & 1023], list, 1));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenTable);
+
+void BM_ShantenMinimumOnly(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  size_t i = 0;
+  int minimum = 0;
+  for (auto _ : state) {
+    ZMJAIAssist::GetNormalShanten(hands[i++ & 1023], nullptr, 0, &minimum);
+    benchmark::DoNotOptimize(minimum);
+  }
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenMinimumOnly);
+
+void BM_ShantenOneSuitRandom(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 8, 1);
+  std::vector<ZMJHandInfo> list;
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ZMJAIAssist::MakeShantenTbl(hands[i++ & 1023], list, 1));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenOneSuitRandom);
+
+// One run per hard hand; the slowest of them is the worst case.
+void BM_ShantenHardHand(benchmark::State& state) {
+  const ZMJHandInfo& h = HardHands()[static_cast<size_t>(state.range(0))];
+  std::vector<ZMJHandInfo> list;
+  for (auto _ : state) benchmark::DoNotOptimize(ZMJAIAssist::MakeShantenTbl(h, list, 1));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenHardHand)->DenseRange(0, 7);
+
+// TenpaiCheck on tenpai hands that drew a useless tile, by number of waits.
+void BM_TenpaiCheck(benchmark::State& state) {
+  const int waits = static_cast<int>(state.range(0));
+  ZMJPlayerInfo& p = MJPlayer(0);
+  p = ZMJPlayerInfo();
+  MJRule().SetStartValues();
+  MJRound().Init();
+  ZMJHandInfo h;
+  if (waits == 1) {
+    h.m_Tehai = {10, 20, 30, 140, 150, 160, 270, 280, 290, 220, 240, 250, 250};  // 2-4 bamboo waits on 3
+  } else if (waits == 3) {
+    h.m_Tehai = {20, 30, 40, 50, 60, 110, 110, 110, 270, 280, 290, 250, 250};  // 1-4-7 characters
+  } else {
+    h.m_Tehai = {10, 10, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90, 90};  // pure nine gates
+  }
+  h.m_Tumo = 370;
+  SortHaiList(h.m_Tehai);
+  p.m_Hand = h;
+  bool tenpai = false;
+  for (auto _ : state) benchmark::DoNotOptimize(tenpai = ZMJAIAssist::TenpaiCheck(0));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+  state.counters["waits"] = static_cast<double>(p.m_Sutehai.m_Cand.back().m_Mati.size());
+}
+BENCHMARK(BM_TenpaiCheck)->Arg(1)->Arg(3)->Arg(9);
+
+}  // namespace

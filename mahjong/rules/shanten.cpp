@@ -43,18 +43,59 @@ bool AllowsClosedShapes(const ZMJHandInfo& hand) {
   return true;
 }
 
+
+}  // namespace
+
+namespace {
+
+// The search works on fixed-size records; only the breakdowns that reach
+// the caller's list become hand records.
+constexpr int kMaxTiles = 14;
+constexpr int kMaxSets = 20;
+
+struct SSet {
+  int kind;
+  int key;
+  int n;
+  int called;  // index of the hand's own set, -1 for a set of the search
+  HaiID hai[3];
+};
+
+struct SState {
+  HaiID t[kMaxTiles];
+  int nt = 0;
+  HaiID u[kMaxTiles];
+  int nu = 0;
+  SSet s[kMaxSets];
+  int ns = 0;
+  int shanten = 0;
+
+  void Add(int kind, std::initializer_list<HaiID> tiles) {
+    SSet& x = s[ns++];
+    x.kind = kind;
+    x.n = 0;
+    x.called = -1;
+    for (HaiID h : tiles) x.hai[x.n++] = h;
+    x.key = HaiKind(x.hai[0]);
+  }
+  void Erase(int pos) {
+    for (int i = pos; i + 1 < nt; ++i) t[i] = t[i + 1];
+    --nt;
+  }
+};
+
 bool IsComplete(int kind) { return kind == M::kShuntu || kind == M::kKoutu || kind == M::kKantu; }
 bool IsPartial(int kind) { return kind == M::kToitu || kind == M::kRyanmen || kind == M::kKanchan; }
 
-int BreakdownShanten(ZMJHandInfo& h) {
+int StateShanten(const SState& h) {
   int s = 0, p = 0, q = 0, u = 0;
-  for (const M& m : h.m_Mentu) {
-    if (IsComplete(m.m_Kind)) ++s;
-    else if (IsPartial(m.m_Kind)) ++p;
-    if (m.m_Kind == M::kToitu) ++q;
-    if (m.m_Kind == M::kTanki) ++u;
+  for (int i = 0; i < h.ns; ++i) {
+    const int kind = h.s[i].kind;
+    if (IsComplete(kind)) ++s;
+    else if (IsPartial(kind)) ++p;
+    if (kind == M::kToitu) ++q;
+    if (kind == M::kTanki) ++u;
   }
-  h.m_ShapeType = 1;
   if (s + p >= 5) {
     const int head = q > 0 ? 1 : 0;
     u += 2 * (s + p - head - 4);
@@ -64,80 +105,91 @@ int BreakdownShanten(ZMJHandInfo& h) {
   return 13 - 3 * s - 2 * p - std::min(f, u);
 }
 
-bool SameSets(const ZMJHandInfo& a, const ZMJHandInfo& b) {
-  if (a.m_Mentu.size() != b.m_Mentu.size()) return false;
-  for (size_t i = 0; i < a.m_Mentu.size(); ++i) {
-    if (a.m_Mentu[i].m_Kind != b.m_Mentu[i].m_Kind || a.m_Mentu[i].m_KeyKind != b.m_Mentu[i].m_KeyKind)
-      return false;
+bool SameSets(const SState& a, const SState& b) {
+  if (a.ns != b.ns) return false;
+  for (int i = 0; i < a.ns; ++i) {
+    if (a.s[i].kind != b.s[i].kind || a.s[i].key != b.s[i].key) return false;
   }
   return true;
 }
 
 // Floating tiles suit by suit: one or two tiles of a suit are settled, three
 // or more go back to the concealed tiles.
-void SuitSplit(ZMJHandInfo& h) {
-  std::vector<HaiID> rest;
+void SuitSplit(SState& h) {
   for (int suit = 0; suit < kSuitCount; ++suit) {
-    std::vector<HaiID> t;
-    for (HaiID x : h.m_Uki) {
-      if (HaiSuit(x) == suit) t.push_back(x);
+    HaiID t[kMaxTiles];
+    int n = 0;
+    for (int i = 0; i < h.nu; ++i) {
+      if (HaiSuit(h.u[i]) == suit) t[n++] = h.u[i];
     }
-    if (t.size() == 1) {
-      AddSet(h, M::kTanki, {t[0]});
-    } else if (t.size() == 2) {
+    if (n == 1) {
+      h.Add(M::kTanki, {t[0]});
+    } else if (n == 2) {
       const int d = HaiKind(t[1]) - HaiKind(t[0]);
-      if (d == 0) AddSet(h, M::kToitu, {t[0], t[1]});
-      else if (suit < 3 && d == 1) AddSet(h, M::kRyanmen, {t[0], t[1]});
-      else if (suit < 3 && d == 2) AddSet(h, M::kKanchan, {t[0], t[1]});
+      if (d == 0) h.Add(M::kToitu, {t[0], t[1]});
+      else if (suit < 3 && d == 1) h.Add(M::kRyanmen, {t[0], t[1]});
+      else if (suit < 3 && d == 2) h.Add(M::kKanchan, {t[0], t[1]});
       else {
-        AddSet(h, M::kTanki, {t[0]});
-        AddSet(h, M::kTanki, {t[1]});
+        h.Add(M::kTanki, {t[0]});
+        h.Add(M::kTanki, {t[1]});
       }
     } else {
-      rest.insert(rest.end(), t.begin(), t.end());
+      for (int i = 0; i < n; ++i) h.t[h.nt++] = t[i];
     }
   }
-  h.m_Uki.clear();
-  h.m_Tehai.insert(h.m_Tehai.end(), rest.begin(), rest.end());
+  h.nu = 0;
 }
 
 // Positions of the last tiles of kinds k + 1 and k + 2 after position 0;
 // the scan ends at the first kind of k + 3 or more.
-void FindFollowers(const std::vector<HaiID>& t, int k, int& next1, int& next2) {
+void FindFollowers(const SState& h, int k, int& next1, int& next2) {
   next1 = next2 = -1;
-  for (size_t i = 1; i < t.size(); ++i) {
-    const int kind = HaiKind(t[i]);
+  for (int i = 1; i < h.nt; ++i) {
+    const int kind = HaiKind(h.t[i]);
     if (kind >= k + 3) break;
-    if (kind == k + 1) next1 = static_cast<int>(i);
-    if (kind == k + 2) next2 = static_cast<int>(i);
+    if (kind == k + 1) next1 = i;
+    if (kind == k + 2) next2 = i;
   }
 }
 
-ZMJHandInfo Without(const ZMJHandInfo& h, std::initializer_list<int> positions) {
-  ZMJHandInfo c = h;
-  std::vector<int> pos(positions);
-  std::sort(pos.rbegin(), pos.rend());
-  for (int p : pos) c.m_Tehai.erase(c.m_Tehai.begin() + p);
-  return c;
-}
-
-void SelectionSortSets(ZMJHandInfo& h) {
-  auto less = [](const M& a, const M& b) {
-    return a.m_KeyKind != b.m_KeyKind ? a.m_KeyKind < b.m_KeyKind : a.m_Kind < b.m_Kind;
-  };
-  for (size_t i = 0; i < h.m_Mentu.size(); ++i) {
-    size_t best = i;
-    for (size_t j = i + 1; j < h.m_Mentu.size(); ++j) {
-      if (less(h.m_Mentu[j], h.m_Mentu[best])) best = j;
-    }
-    if (best != i) std::swap(h.m_Mentu[i], h.m_Mentu[best]);
-  }
-}
-
-int CountOfKind(const std::vector<HaiID>& t, int k) {
+int CountOfKind(const SState& h, int k) {
   int n = 0;
-  for (HaiID x : t) n += HaiKind(x) == k;
+  for (int i = 0; i < h.nt; ++i) n += HaiKind(h.t[i]) == k;
   return n;
+}
+
+// Removes the tiles at ascending positions.
+SState Without(const SState& h, int a, int b = -1, int c = -1) {
+  SState x = h;
+  if (c >= 0) x.Erase(c);
+  if (b >= 0) x.Erase(b);
+  x.Erase(a);
+  return x;
+}
+
+void SortSets(SState& h) {
+  for (int i = 0; i < h.ns; ++i) {
+    int best = i;
+    for (int j = i + 1; j < h.ns; ++j) {
+      const SSet &a = h.s[j], &b = h.s[best];
+      if (a.key != b.key ? a.key < b.key : a.kind < b.kind) best = j;
+    }
+    if (best != i) std::swap(h.s[i], h.s[best]);
+  }
+}
+
+void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
+  out = hand;
+  out.m_Tehai.clear();
+  out.m_Uki.clear();
+  out.m_Mentu.resize(st.ns);
+  for (int i = 0; i < st.ns; ++i) {
+    const SSet& x = st.s[i];
+    if (x.called >= 0) out.m_Mentu[i] = hand.m_Mentu[x.called];
+    else out.m_Mentu[i].SetKindTiles(x.kind, std::vector<HaiID>(x.hai, x.hai + x.n));
+  }
+  out.m_Shanten = st.shanten;
+  out.m_ShapeType = 1;
 }
 
 }  // namespace
@@ -145,122 +197,140 @@ int CountOfKind(const std::vector<HaiID>& t, int k) {
 void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
                                     int* minimum) {
   if (list) list->clear();
-  ZMJHandInfo w = WorkingCopy(hand);
+  SState w;
+  for (size_t i = 0; i < hand.m_Mentu.size() && w.ns < kMaxSets; ++i) {
+    SSet& x = w.s[w.ns++];
+    x.kind = hand.m_Mentu[i].m_Kind;
+    x.key = hand.m_Mentu[i].m_KeyKind;
+    x.n = 0;
+    x.called = static_cast<int>(i);
+  }
+  HaiID tiles[kMaxTiles];
+  int n = 0;
+  auto insert = [&](HaiID h) {  // sorted as they come
+    if (n == kMaxTiles) return;
+    int i = n++;
+    for (; i > 0 && tiles[i - 1] > h; --i) tiles[i] = tiles[i - 1];
+    tiles[i] = h;
+  };
+  for (HaiID h : hand.m_Tehai) insert(h);
+  if (hand.m_Tumo != -1) insert(hand.m_Tumo);
 
   // Isolation: a kind far from its neighbours is settled at once.
-  {
-    const std::vector<HaiID> tiles = w.m_Tehai;
-    w.m_Tehai.clear();
-    int prevKind = -100;
-    for (size_t i = 0; i < tiles.size();) {
-      size_t j = i;
-      const int k = HaiKind(tiles[i]);
-      while (j < tiles.size() && HaiKind(tiles[j]) == k) ++j;
-      const int n = static_cast<int>(j - i);
-      const int nextKind = j < tiles.size() ? HaiKind(tiles[j]) : -100;
-      const bool near = !IsHonorKind(k) && ((KindSuit(prevKind) == KindSuit(k) && k - prevKind <= 2 && prevKind >= 0) ||
-                                            (nextKind >= 0 && KindSuit(nextKind) == KindSuit(k) && nextKind - k <= 2));
-      if (n >= 3 || near) {
-        w.m_Uki.insert(w.m_Uki.end(), tiles.begin() + i, tiles.begin() + j);
-      } else if (n == 1) {
-        AddSet(w, M::kTanki, {tiles[i]});
-      } else {
-        AddSet(w, M::kToitu, {tiles[i], tiles[i + 1]});
-      }
-      prevKind = k;
-      i = j;
+  int prevKind = -100;
+  for (int i = 0; i < n;) {
+    int j = i;
+    const int k = HaiKind(tiles[i]);
+    while (j < n && HaiKind(tiles[j]) == k) ++j;
+    const int nextKind = j < n ? HaiKind(tiles[j]) : -100;
+    const bool near = !IsHonorKind(k) && ((prevKind >= 0 && KindSuit(prevKind) == KindSuit(k) && k - prevKind <= 2) ||
+                                          (nextKind >= 0 && KindSuit(nextKind) == KindSuit(k) && nextKind - k <= 2));
+    if (j - i >= 3 || near) {
+      for (int x = i; x < j; ++x) w.u[w.nu++] = tiles[x];
+    } else if (j - i == 1) {
+      w.Add(M::kTanki, {tiles[i]});
+    } else {
+      w.Add(M::kToitu, {tiles[i], tiles[i + 1]});
     }
+    prevKind = k;
+    i = j;
   }
   SuitSplit(w);
 
   // Phase 1: complete sets, depth first.
-  std::deque<ZMJHandInfo> queue;
-  std::vector<ZMJHandInfo> kept;
-  std::vector<ZMJHandInfo> stack;
-  stack.push_back(std::move(w));
+  thread_local std::vector<SState> stack, kept;
+  stack.clear();
+  kept.clear();
+  stack.push_back(w);
   int best1 = 0;
   while (!stack.empty()) {
-    ZMJHandInfo h = std::move(stack.back());
+    SState h = stack.back();
     stack.pop_back();
-    if (!h.m_Tehai.empty()) {
-      const HaiID t = h.m_Tehai[0];
+    if (h.nt > 0) {
+      const HaiID t = h.t[0];
       const int k = HaiKind(t);
-      ZMJHandInfo a = Without(h, {0});
-      a.m_Uki.push_back(t);
-      stack.push_back(std::move(a));
-      if (CountOfKind(h.m_Tehai, k) >= 3) {
-        ZMJHandInfo b = Without(h, {0, 1, 2});
-        AddSet(b, M::kKoutu, {h.m_Tehai[0], h.m_Tehai[1], h.m_Tehai[2]});
-        stack.push_back(std::move(b));
+      SState a = Without(h, 0);
+      a.u[a.nu++] = t;
+      stack.push_back(a);
+      if (CountOfKind(h, k) >= 3) {
+        SState b = Without(h, 0, 1, 2);
+        b.Add(M::kKoutu, {h.t[0], h.t[1], h.t[2]});
+        stack.push_back(b);
       }
       int n1, n2;
-      FindFollowers(h.m_Tehai, k, n1, n2);
+      FindFollowers(h, k, n1, n2);
       if (!IsHonorKind(k) && KindNumber(k) <= 7 && n1 > 0 && n2 > 0) {
-        ZMJHandInfo c = Without(h, {0, n1, n2});
-        AddSet(c, M::kShuntu, {t, h.m_Tehai[n1], h.m_Tehai[n2]});
-        stack.push_back(std::move(c));
+        SState c = Without(h, 0, n1, n2);
+        c.Add(M::kShuntu, {t, h.t[n1], h.t[n2]});
+        stack.push_back(c);
       }
       continue;
     }
     int m = 0;
-    for (const M& s : h.m_Mentu) m += IsComplete(s.m_Kind);
+    for (int i = 0; i < h.ns; ++i) m += IsComplete(h.s[i].kind);
     if (m <= best1 - 2) continue;
     SuitSplit(h);
     bool dup = false;
-    for (const ZMJHandInfo& k : kept) dup = dup || SameSets(k, h);
+    for (const SState& k : kept) dup = dup || SameSets(k, h);
     if (dup) continue;
     kept.push_back(h);
-    queue.push_front(std::move(h));
     best1 = std::max(best1, m);
   }
 
-  // Phase 2: partial sets, the kept hands in order, each depth first.
-  std::vector<ZMJHandInfo> results;
+  // Phase 2: partial sets, the kept hands in the order kept, each depth first.
+  thread_local std::vector<SState> results;
+  results.clear();
   int best = 8;
-  while (!queue.empty()) {
-    ZMJHandInfo h = std::move(queue.back());
-    queue.pop_back();
-    if (!h.m_Tehai.empty()) {
-      const HaiID t = h.m_Tehai[0];
-      const int k = HaiKind(t);
-      ZMJHandInfo a = Without(h, {0});
-      AddSet(a, M::kTanki, {t});
-      queue.push_back(std::move(a));
-      if (CountOfKind(h.m_Tehai, k) >= 2) {
-        ZMJHandInfo b = Without(h, {0, 1});
-        AddSet(b, M::kToitu, {h.m_Tehai[0], h.m_Tehai[1]});
-        queue.push_back(std::move(b));
+  for (const SState& start : kept) {
+    stack.clear();
+    stack.push_back(start);
+    while (!stack.empty()) {
+      SState h = stack.back();
+      stack.pop_back();
+      if (h.nt > 0) {
+        const HaiID t = h.t[0];
+        const int k = HaiKind(t);
+        SState a = Without(h, 0);
+        a.Add(M::kTanki, {t});
+        stack.push_back(a);
+        if (CountOfKind(h, k) >= 2) {
+          SState b = Without(h, 0, 1);
+          b.Add(M::kToitu, {h.t[0], h.t[1]});
+          stack.push_back(b);
+        }
+        int n1, n2;
+        FindFollowers(h, k, n1, n2);
+        const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
+        if (number && n2 > 0) {
+          SState c = Without(h, 0, n2);
+          c.Add(M::kKanchan, {t, h.t[n2]});
+          stack.push_back(c);
+        }
+        if (number && n1 > 0) {
+          SState d = Without(h, 0, n1);
+          d.Add(M::kRyanmen, {t, h.t[n1]});
+          stack.push_back(d);
+        }
+        continue;
       }
-      int n1, n2;
-      FindFollowers(h.m_Tehai, k, n1, n2);
-      const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
-      if (number && n2 > 0) {
-        ZMJHandInfo c = Without(h, {0, n2});
-        AddSet(c, M::kKanchan, {t, h.m_Tehai[n2]});
-        queue.push_back(std::move(c));
-      }
-      if (number && n1 > 0) {
-        ZMJHandInfo d = Without(h, {0, n1});
-        AddSet(d, M::kRyanmen, {t, h.m_Tehai[n1]});
-        queue.push_back(std::move(d));
-      }
-      continue;
+      h.shanten = StateShanten(h);
+      if (h.shanten > best + 1) continue;
+      SortSets(h);
+      bool dup = false;
+      for (const SState& r : results) dup = dup || SameSets(r, h);
+      if (dup) continue;
+      best = std::min(best, h.shanten);
+      results.push_back(h);
     }
-    h.m_Shanten = BreakdownShanten(h);
-    if (h.m_Shanten > best + 1) continue;
-    SelectionSortSets(h);
-    bool dup = false;
-    for (const ZMJHandInfo& r : results) dup = dup || SameSets(r, h);
-    if (dup) continue;
-    best = std::min(best, h.m_Shanten);
-    results.push_back(std::move(h));
   }
 
   if (minimum) *minimum = best;
   if (list && levels >= 0) {
     for (int level = best; level <= best + levels; ++level) {
-      for (const ZMJHandInfo& r : results) {
-        if (r.m_Shanten == level) list->push_back(r);
+      for (const SState& r : results) {
+        if (r.shanten != level) continue;
+        list->emplace_back();
+        Materialize(hand, r, list->back());
       }
     }
   }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -20,51 +23,90 @@ namespace {
 
 // 8 - (2 per complete set + 1 per partial set, at most four sets and
 // partials together, + 1 for a pair kept as the head), best over every way
-// to take the tiles apart.
-struct Brute {
-  int c[40] = {};
-  int best = 0;
+// to take the tiles apart. Each suit is taken apart on its own into the
+// (sets, partials, head) triples it can give; the suits are then combined.
+// The (sets, partials, head) triples one suit's counts can give, memoized
+// by the counts.
+using Parts = std::bitset<6 * 15 * 2>;
+int Index(int m, int t, int h) { return (std::min(m, 5) * 15 + std::min(t, 14)) * 2 + h; }
 
-  void Search(int k, int m, int t, int head) {
-    while (k < 38 && c[k] == 0) ++k;
-    const int value = 2 * m + std::min(t, 4 - m) + head;
-    if (k >= 38) {
-      best = std::max(best, value);
-      return;
-    }
-    // Upper bound: every remaining tile could at best help one more unit.
-    --c[k];
-    Search(k, m, t, head);  // the tile stays alone
-    ++c[k];
-    if (c[k] >= 3) {
-      c[k] -= 3;
-      Search(k, m + 1, t, head);
-      c[k] += 3;
-    }
-    if (c[k] >= 2) {
-      c[k] -= 2;
-      if (!head) Search(k, m, t, 1);
-      Search(k, m, t + 1, head);
-      c[k] += 2;
-    }
-    const bool number = k < 30;
-    if (number && k % 10 <= 7 && c[k + 1] && c[k + 2]) {
-      --c[k], --c[k + 1], --c[k + 2];
-      Search(k, m + 1, t, head);
-      ++c[k], ++c[k + 1], ++c[k + 2];
-    }
-    if (number && k % 10 <= 8 && c[k + 1]) {
-      --c[k], --c[k + 1];
-      Search(k, m, t + 1, head);
-      ++c[k], ++c[k + 1];
-    }
-    if (number && k % 10 <= 7 && c[k + 2]) {
-      --c[k], --c[k + 2];
-      Search(k, m, t + 1, head);
-      ++c[k], ++c[k + 2];
+Parts Shift(const Parts& p, int dm, int dt, int dh) {
+  Parts out;
+  for (int m = 0; m < 6; ++m)
+    for (int t = 0; t < 15; ++t)
+      for (int h = 0; h < 2; ++h) {
+        if (p[Index(m, t, h)] && h + dh <= 1) out[Index(m + dm, t + dt, h + dh)] = true;
+      }
+  return out;
+}
+
+Parts SuitParts(std::array<int, 9> c, bool honours) {
+  thread_local std::map<std::pair<std::array<int, 9>, bool>, Parts> memo;
+  auto found = memo.find({c, honours});
+  if (found != memo.end()) return found->second;
+  int k = 0;
+  while (k < 9 && c[k] == 0) ++k;
+  Parts out;
+  if (k == 9) {
+    out[Index(0, 0, 0)] = true;
+  } else {
+    auto with = [&](std::initializer_list<int> take, int dm, int dt, int dh) {
+      std::array<int, 9> d = c;
+      for (int x : take) {
+        if (x >= 9 || d[x] == 0) return;
+        --d[x];
+      }
+      out |= Shift(SuitParts(d, honours), dm, dt, dh);
+    };
+    with({k}, 0, 0, 0);  // the tile stays alone
+    with({k, k, k}, 1, 0, 0);
+    with({k, k}, 0, 0, 1);
+    with({k, k}, 0, 1, 0);
+    if (!honours) {
+      with({k, k + 1, k + 2}, 1, 0, 0);
+      with({k, k + 1}, 0, 1, 0);
+      with({k, k + 2}, 0, 1, 0);
     }
   }
-};
+  memo[{c, honours}] = out;
+  return out;
+}
+
+int BruteNormalCounts(int* c, int called) {
+  Parts parts[4];
+  for (int s = 0; s < 4; ++s) {
+    std::array<int, 9> counts = {};
+    for (int n = 0; n < 9; ++n) counts[n] = s == 3 && n >= 7 ? 0 : c[s * 10 + 1 + n];
+    parts[s] = SuitParts(counts, s == 3);
+  }
+  int best = 0;
+  // Combine suit by suit: reachable (sets, partials, head) of the suits so far.
+  struct Triple {
+    int m, t, h;
+  };
+  std::vector<Triple> acc = {{std::min(called, 5), 0, 0}};
+  for (int s = 0; s < 4; ++s) {
+    bool seen[6][15][2] = {};
+    std::vector<Triple> next;
+    for (const Triple& a : acc) {
+      for (int m2 = 0; m2 < 6; ++m2)
+        for (int t2 = 0; t2 < 15; ++t2)
+          for (int h2 = 0; h2 < 2; ++h2) {
+            if (!parts[s][Index(m2, t2, h2)] || a.h + h2 > 1) continue;
+            const Triple n = {std::min(a.m + m2, 5), std::min(a.t + t2, 14), a.h + h2};
+            if (seen[n.m][n.t][n.h]) continue;
+            seen[n.m][n.t][n.h] = true;
+            next.push_back(n);
+          }
+    }
+    acc = std::move(next);
+  }
+  for (const Triple& a : acc) {
+    const int sets = std::min(a.m, 4);
+    best = std::max(best, 2 * sets + std::min(a.t, 4 - sets) + a.h);
+  }
+  return 8 - best;
+}
 
 void Count(const ZMJHandInfo& h, int* c) {
   for (HaiID x : h.m_Tehai) ++c[x / 10];
@@ -72,10 +114,9 @@ void Count(const ZMJHandInfo& h, int* c) {
 }
 
 int BruteNormal(const ZMJHandInfo& h) {
-  Brute b;
-  Count(h, b.c);
-  b.Search(1, static_cast<int>(h.m_Mentu.size()), 0, 0);
-  return 8 - b.best;
+  int c[40] = {};
+  Count(h, c);
+  return BruteNormalCounts(c, static_cast<int>(h.m_Mentu.size()));
 }
 
 int BruteTitoi(const ZMJHandInfo& h) {
