@@ -21,7 +21,9 @@ void LoadSystemFile(ZGamePaths& paths, ZVariableManager& vars, bool debug) {
   ReportText(">> " + paths.m_BootFile + " の変数宣言を読み込んでいます."_sj);
   ZScriptFile file;
   if (!file.Load(paths.m_BootFile, 0)) {
+    // Nothing declared: there is nothing to keep either.
     ReportFileNotFound(paths.m_BootFile);
+    paths.m_SgvFile.clear();
     return;
   }
   constexpr int cdw = CommandCode('C', 'D', 'W'), cdg = CommandCode('C', 'D', 'G'), cdf = CommandCode('C', 'D', 'F');

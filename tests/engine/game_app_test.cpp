@@ -328,6 +328,7 @@ TEST_F(GameAppTest, DefaultScenarioReachesTheGameHostAndEnds) {
   EXPECT_TRUE(Saw("host.NativeModeStep 100"));
   Quit();
   EXPECT_TRUE(Has("GAME.INI"));
+  EXPECT_FALSE(Has("GAME.SGV"));
 }
 
 class ScriptedAnswers : public ZMessageBoxResponder {
