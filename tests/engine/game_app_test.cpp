@@ -180,6 +180,24 @@ TEST_F(GameAppTest, SystemRequestsWaitForTheNextStepAndDropDuringANativeMode) {
   Quit();
 }
 
+TEST_F(GameAppTest, LeftClickEndsFastForwardAndSkipping) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CWT 100000"});
+  leftFrames = {3};
+  Boot();
+  app->StartFastForward();
+  app->ToggleSkipRead();
+  app->Config().m_SkipStop = true;
+  Run(2);
+  EXPECT_TRUE(app->Config().m_FastForward);
+  EXPECT_TRUE(app->Config().m_SkipRead);
+  Run(1);
+  EXPECT_FALSE(app->Config().m_FastForward);
+  EXPECT_FALSE(app->Config().m_SkipRead);
+  EXPECT_FALSE(app->Config().m_SkipStop);
+  Quit();
+}
+
 TEST_F(GameAppTest, QuickLoadRestoresTheLastSnapshot) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #a,$s"});
   Write("main.zsn", {"@CSS #a,1", "@LCA ", "@CSS #a,2", "@CWT 100000"});
@@ -372,6 +390,18 @@ TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {
             (std::vector<std::uint32_t>{640, 480}));
   EXPECT_EQ(picture.size(), 54u + 640u * 480u * 3u);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "NOGAME.INI"));
+}
+
+TEST(HeadlessRun, StoredFullScreenStartsInFullScreenAndIsKept) {
+  zvn::testing::TempFolder folder;
+  folder.Write("G.INI", {"System.ScreenMode=1", "Debug.SerializeLog=1"});
+  std::vector<std::string> args{"zvn", "--headless", "5", (folder.Path() / "G.EXE").string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  const std::string ini = folder.ReadAll("G.INI");
+  EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("Debug.SerializeLog=1\r\n"), std::string::npos);
 }
 
 TEST(HeadlessRun, BadCommandLinesAreRefused) {
