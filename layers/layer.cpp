@@ -108,13 +108,6 @@ void ZLayer::CommitReadyFile() {
 
 bool ZLayer::IsEmpty() { return m_PageFile->IsNull() && m_ReadyFile->IsNull(); }
 
-void ZLayer::Draw() { m_PageCells->Draw(); }
-
-void ZLayer::Update() {
-  m_PageFile->Update();
-  m_PageCells->Update();
-}
-
 void ZLayer::SetShown(ZCellControl& cells, bool visible) {
   if (visible) {
     cells.SetVisible(true);

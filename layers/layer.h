@@ -27,8 +27,15 @@ class ZLayer : public ZLayerInterface {
   void DeleteReadyFile();
   void DeletePageFile();
   bool IsEmpty();
-  void Draw();
-  void Update();
+  // A control without draw handles has nothing to draw, animate or fade,
+  // and the table may hold hundreds of empty layers: they cost a test each.
+  void Draw() {
+    if (m_PageCells->GetDrawCount() > 0) m_PageCells->Draw();
+  }
+  void Update() {
+    if (m_PageFile != &m_NullFile) m_PageFile->Update();
+    if (m_PageCells->GetDrawCount() > 0) m_PageCells->Update();
+  }
   // The ready cells while a ready file is loaded, else the page cells.
   void Show();
   void Hide();
