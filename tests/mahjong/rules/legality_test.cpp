@@ -112,6 +112,22 @@ TEST(Legality, KanChecks) {
   // + 22): after 2222 only 3.
   Seat("2223m456p789s234s", "2m");
   EXPECT_EQ(ZMJAIAssist::IsCanAnKanAfterReach(0), -1);
+  // Same waits, but some winning reading uses the kind otherwise.
+  const struct {
+    const char* tehai;
+    const char* tumo;
+    int code;
+  } readings[] = {
+      {"3344456677778p", "4p", -3},  // as the pair
+      {"1112223336679s", "1s", -4},  // starting a sequence (123 123 123)
+      {"2344445556669m", "5m", -5},  // inside a sequence
+      {"1112344456788m", "4m", -6},  // ending a sequence
+  };
+  for (const auto& r : readings) {
+    Seat(r.tehai, r.tumo);
+    EXPECT_EQ(ZMJAIAssist::IsCanAnKanAfterReach(0), r.code) << r.tehai;
+    EXPECT_EQ(ZMJAIAssist::KanCheckAfterTumo(0), -1) << r.tehai;
+  }
 
   log.Clear();
   ResetTable();
