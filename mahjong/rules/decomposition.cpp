@@ -202,6 +202,10 @@ bool FixGroup(Partial& w, const HaiID* hai, int n) {
   return w.Take(copy, n);
 }
 
+// Kept outside the search template: clang 14 leaves an immediate call in a
+// template body unresolved at link time.
+const char* const kNotMultipleOfThree = "ZMJAIAssist::ExtractHeadKoutu ３の倍数でない."_sj;
+
 // The four-sets-and-a-pair search; calls found(reading) for every complete
 // reading in the order found and stops when it answers false.
 template <class Found>
@@ -276,7 +280,7 @@ void SearchSets(const Partial& start, const ZMJHandInfo& hand, Found found) {
       continue;
     }
     if (p.nTiles % 3 != 0) {
-      ErrorLogger().Out("%s", "ZMJAIAssist::ExtractHeadKoutu ３の倍数でない."_sj);
+      ErrorLogger().Out("%s", kNotMultipleOfThree);
       ZMJHandInfo dump;
       Materialize(hand, p, p.tiles, p.nTiles, 1, true, dump);
       ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
