@@ -8,26 +8,63 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "mahjong/rules/mj_ai.h"
 #include "mahjong/rules/stock.h"
+#include "platform/memory_pool.h"
+
+// The counting allocator: a counting front over glibc's own allocator, with
+// the engine's small-block pool (which serves the small requests of
+// operator new) filled up before measuring, so every allocation reaches
+// the counter.
+namespace {
+std::atomic<long long> g_Allocs{0};
+}
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+  g_Allocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  g_Allocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+  g_Allocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void* memalign(std::size_t align, std::size_t n) {
+  g_Allocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(align, n);
+}
+void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
+int posix_memalign(void** out, std::size_t align, std::size_t n) {
+  void* p = memalign(align, n);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
 
 namespace {
 
-std::atomic<long long> g_Allocs{0};
+void FillSmallBlockPool() {
+  static std::vector<void*> held;
+  held.reserve(CSmallBlockPool::kBlockCount + 1);
+  while (SmallBlockPool().FreeCount() > 0) held.push_back(::operator new(8));
+}
 
 }  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  g_Allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -143,6 +180,7 @@ void Prepare(const Position& p) {
 // Positions for a strategy: 5 tenpai, 6 seven pairs, 7 thirteen orphans,
 // 8 one or two shanten, 9 three or more, 0 any (the entry points).
 std::vector<Position> MakePositions(int code, unsigned seed) {
+  FillSmallBlockPool();
   std::mt19937 rng(seed);
   std::vector<Position> out;
   MJAI().comTemplete = MJAI().pcTemplete = BenchTemplete();
@@ -268,5 +306,3 @@ void BM_BeforeTumo(benchmark::State& state) {
 BENCHMARK(BM_BeforeTumo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
