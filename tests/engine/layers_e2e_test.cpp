@@ -16,6 +16,7 @@
 #include "engine/headless_display.h"
 #include "engine/null_services.h"
 #include "engine/program_main.h"
+#include "engine/serialize.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
@@ -129,6 +130,52 @@ TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
     const int want = (s * 128 + d * 127) / 255;
     EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), want, 1) << shift;
   }
+}
+
+// The layer groups in the engine's own save format: the lists are written
+// as the serializer's int lists are, and a load takes every word back.
+TEST(LayerSaveGroups, MatchTheEngineFormatAndLoadCleanly) {
+  ZLayerBase layers;
+  layers.m_SystemHideLayer = {4, 2, 9};
+  layers.SetScreenTrans(46, 32);
+  layers.SetDialogTrans(72, 16);
+  ZSerialize saved;
+  layers.Store(saved);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(saved.Encode(bytes));
+
+  ZSerialize expected;
+  expected.SetMode(true);
+  std::vector<int> hide{4, 2, 9}, none;
+  int values[] = {46, 32, 72, 16};
+  expected.Start("LYR");
+  expected.Set(&hide, "m_SystemHideLayer");
+  for (int& v : values) expected.Set(v, "mode or step");
+  expected.End();
+  int zero = 0;
+  std::uint32_t zeroWord = 0;
+  std::string empty;
+  expected.Start("FLT");
+  expected.Set(zero, "m_InfoSize");
+  expected.Set(zeroWord, "m_InfoReady_size");
+  for (int i = 0; i < 3; ++i) expected.Set(&none, "list");
+  expected.End();
+  expected.Start("PAN");
+  expected.Set(empty, "m_InterCG");
+  expected.Set(&none, "m_OffsetTime");
+  expected.End();
+  std::vector<uint8_t> want;
+  ASSERT_TRUE(expected.Encode(want));
+  EXPECT_EQ(bytes, want);
+
+  ZSerialize load;
+  ASSERT_TRUE(load.Decode(bytes.data(), bytes.size(), 0));
+  ZLayerBase restored;
+  restored.Restore(load);
+  EXPECT_EQ(load.GetFaults(), 0);
+  EXPECT_EQ(restored.m_SystemHideLayer, (std::vector<int>{4, 2, 9}));
+  EXPECT_EQ(restored.GetDialogTransMode(), 72);
+  EXPECT_EQ(restored.GetDialogTransStep(), 16);
 }
 
 }  // namespace
