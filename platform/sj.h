@@ -104,7 +104,7 @@ inline constexpr auto kEncoded = Encode<Cs...>();
 #pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
 #endif
 template <typename C, C... Cs>
-consteval const char* operator""_sj() {
+constexpr const char* operator""_sj() {
   static_assert(sizeof(C) == 1, "_sj takes narrow literals");
   return zvn::sj::kEncoded<static_cast<char>(Cs)...>.data();
 }
