@@ -33,6 +33,7 @@ class AiEntry : public AiTable {
     positions = {99};
     MJAI().AIActBeforeTumo(1, Tile(tile), action, positions);
   }
+  static const ZMJHandInfo& h0() { return MJPlayer(1).m_Hand; }
   int action = -7;
   std::vector<int> positions;
 };
@@ -132,6 +133,65 @@ TEST_F(AiEntry, BeforeTheDrawGoldenDecisions) {
     EXPECT_EQ(State(1).mainAI, c.mainAI);
     EXPECT_EQ(positions, c.positions);
   }
+}
+
+// Calls: weighed and refused on a closed hand (the silent hand keeps half
+// the riichi han), taken on a hand already open with a valued triplet.
+TEST_F(AiEntry, CallGoldenDecisions) {
+  struct Case {
+    const char* name;
+    const char* tehai;
+    bool open;
+    const char* tile;
+    int pon, tii, kan;
+    int action;
+    std::vector<int> positions;
+    std::vector<int> reasons;
+  } cases[] = {
+      {"chi weighed", "2356m11p24s7789s4z", false, "4m", -1, 0, -1, 0, {}, {0, 5, 4, 5, 8, 1}},
+      {"open kan weighed", "23m456p111s789s45z", false, "1s", 0, -1, 0, 0, {}, {0, 8, 8, 8, 4, 5}},
+      {"chi high", "23m456p78s99s1z", true, "4m", -1, 0, -1, 3, {0, 1}, {5, 1, 1, 0, 8, 1}},
+      {"chi low", "23m456p78s99s1z", true, "1m", -1, 0, -1, 3, {0, 1}, {5, 0, 1, 1, 8, 1}},
+      {"chi over pon", "23m456p78s99s1z", true, "9s", 0, 0, -1, 3, {5, 6}, {5, 1, 1, 0, 4, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    MJRule().m_Slot[0] = 1;
+    SetRiver(1, "9s");
+    SetHand(1, c.tehai);
+    if (c.open) AddCall(1, "555z");
+    MJRound().m_PonCheck = c.pon;
+    MJRound().m_TiiCheck = c.tii;
+    MJRound().m_KanCheck = c.kan;
+    Before(c.tile);
+    EXPECT_EQ(action, c.action);
+    EXPECT_EQ(State(1).mainAI, 10);
+    EXPECT_EQ(positions, c.positions);
+    std::vector<int> reasons;
+    for (const ZMJNakiOption& o : MJAI().nakiOptions) reasons.push_back(o.reason);
+    EXPECT_EQ(reasons, c.reasons);
+  }
+  // The discard after the chi of 4m with 2m-3m never takes a 1m or 4m
+  // (swap-call rule slot 1 at 0).
+  SetUp();
+  MJRule().m_Slot[0] = 1;
+  MJRule().m_Slot[1] = 0;
+  SetRiver(1, "9s");
+  SetHand(1, "123m456p78s99s");
+  AddCall(1, "555z");
+  std::vector<HaiID> called;
+  MJPlayer(1).m_Hand.PullUp({1, 2}, true, called);
+  called.push_back(Tile("4m"));
+  MJPlayer(1).m_Hand.AddMentu(1, 1, called);
+  ASSERT_EQ(h0().m_Tehai.size(), 7u);
+  After(called);
+  EXPECT_EQ(action, 6);
+  ASSERT_EQ(positions.size(), 1u);
+  const ZMJHandInfo& h = MJPlayer(1).m_Hand;
+  const HaiID out = positions[0] < 0 ? h.m_Tumo : h.m_Tehai[positions[0]];
+  EXPECT_NE(HaiKind(out), 1);
+  EXPECT_NE(HaiKind(out), 4);
 }
 
 TEST_F(AiEntry, StatePanelAndBlankCallTable) {
