@@ -262,12 +262,16 @@ void BM_ReadyPhase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadyPhase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The after-draw entry point on mixed positions (0 to 4 shanten and
-// tenpai), and the answer to a discard with pon and chi allowed.
+// The after-draw entry point on 1,000 mixed positions (500 at one or two
+// shanten, 250 tenpai, 250 at three or more), and the answer to a discard
+// with the match's pon and chi checks.
 void BM_AfterTumo(benchmark::State& state) {
   std::vector<Position> positions = MakePositions(8, 501);
   const std::vector<Position> tenpai = MakePositions(5, 502);
-  positions.insert(positions.end(), tenpai.begin(), tenpai.begin() + 300);
+  const std::vector<Position> far = MakePositions(9, 503);
+  positions.resize(500);
+  positions.insert(positions.end(), tenpai.begin(), tenpai.begin() + 250);
+  positions.insert(positions.end(), far.begin(), far.begin() + 250);
   MJRound().ResetChecks();
   MJRound().m_ReachCheck = 0;
   Report(state, positions, [](const Position& p) {

@@ -218,6 +218,30 @@ TEST_F(AiEstimate, TripletsConcealedTripletsAndHonours) {
   EXPECT_EQ(Distance(9), 9);
 }
 
+TEST_F(AiEstimate, SequenceFamiliesAndTerminalSets) {
+  for (int i = 0; i < 12; ++i) Com().yakuWeight[i] = 100;
+  SetHand(1, "234m2234p3s99s1z123m", "");
+  Estimate({Breakdown({Set(M::kShuntu, "234m"), Set(M::kShuntu, "234p"), Set(M::kRyanmen, "23p"),
+                       Set(M::kTanki, "4p"), Set(M::kTanki, "3s"), Set(M::kToitu, "99s"), Set(M::kTanki, "1z"),
+                       Set(M::kShuntu, "123m")})});
+  // Two identical sequences at 2p: one sequence, the 2-3 partial, the 4p
+  // single beyond the two: 6 - 3 - 2 - 0 = 1.
+  EXPECT_EQ(Distance(6), 1);
+  EXPECT_DOUBLE_EQ(Han(1, 6), 100 * 0.6 * 1 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(2, 6), 100 * 0.6 * 1 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(3, 6), 100 * 0.6 * 1 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(0, 6), 0.0);
+  // Three colours from 2: 234m and 234p cost 0, the 3s single 2.
+  EXPECT_EQ(Distance(7), 2);
+  EXPECT_DOUBLE_EQ(Han(0, 7), 100 * 0.36 * 2 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(1, 7), 100 * 0.36 * 2 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(4, 7), 100 * 0.36 * 2 * 0.01);
+  EXPECT_DOUBLE_EQ(Han(2, 7), 0.0);  // the 2p block was recorded as a sequence
+  // Terminal sets: 99s, 1z and 123m: c 1, p 1, s 1: 2 x 6 - 3 - 1 = 8.
+  EXPECT_EQ(Distance(3), 8);
+  EXPECT_DOUBLE_EQ(Han(5, 3), 0.0);
+}
+
 TEST_F(AiEstimate, OneSuitSwitchClearsTheOtherSuits) {
   for (int i = 0; i < 12; ++i) Com().yakuWeight[i] = 100;
   SetHand(1, "12345678m11z345p", "9m");
