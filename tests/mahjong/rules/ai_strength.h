@@ -451,6 +451,9 @@ inline Totals PlayPairs(int pairs, std::uint32_t seed) {
       t.aiNetSq += static_cast<double>(h.delta[1]) * h.delta[1];
     }
   }
+  // The wall drew from the table's generator, which ends here.
+  MJStock().SetRandom({});
+  MJStock().ClearStock();
   return t;
 }
 
