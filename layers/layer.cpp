@@ -82,23 +82,21 @@ void ZLayer::ClearReadyFile() {
 }
 
 void ZLayer::ClearPageFile() {
-  m_PageCells->DrawRefreshAll();
   DeletePageFile();
   m_PageType = -1;
   m_PageName.clear();
   m_ActiveFile = m_ReadyFile;
 }
 
-// Both the old page's area and the new page's are marked dirty, so the
-// change is drawn even where the new page's handles were set before it
-// was shown.
+// The new page's area is marked dirty (deleting the old page marks its
+// own), so the change is drawn even where the new page's handles were set
+// up before it was shown.
 void ZLayer::CommitReadyFile() {
   if (m_ReadyType == -2) return;
   std::swap(m_PageFile, m_ReadyFile);
   std::swap(m_PageCells, m_ReadyCells);
   m_PageType = m_ReadyType;
   m_PageName = std::move(m_ReadyName);
-  m_ReadyCells->DrawRefreshAll();
   DeleteReadyFile();
   m_ReadyType = -2;
   m_ReadyName.clear();

@@ -200,6 +200,30 @@ TEST_F(LayerTest, CommitMarksTheNewPictureDirty) {
   EXPECT_EQ(Rgb(45, 45), 0u);
 }
 
+// A page that goes (a dialog closing, a page file replaced) leaves its area
+// to be drawn again.
+TEST_F(LayerTest, PageThatGoesMarksItsAreaDirty) {
+  // A filled picture stands in for a button page: the name ends in .zbt.
+  ZLayerFileCreator old = RegisterLayerFileClass(2, [] { return std::make_unique<ZZcgFile>(); });
+  for (bool replace : {false, true}) {
+    ZLayer layer;
+    layer.LoadPageFile("<16*16:FF0000.zbt");
+    layer.SetPos(80, 40);
+    m_Grid.Reset();
+    if (replace) {
+      layer.LoadPageFile("<1*1:00FF00.zbt");
+    } else {
+      layer.ClearPageFile();
+    }
+    RECT box{};
+    m_Grid.GetBoundingRect(&box);
+    EXPECT_LE(box.left, 80) << replace;
+    EXPECT_GE(box.right, 96) << replace;
+    EXPECT_GE(box.bottom, 56) << replace;
+  }
+  RegisterLayerFileClass(2, std::move(old));
+}
+
 TEST_F(LayerTest, HiddenPageIsNotDrawnAndShowPageBringsItBack) {
   ZLayer layer;
   layer.LoadReadyFile("<:FF0000:>");
