@@ -32,6 +32,7 @@ struct HandResult {
   bool aborted = false;
   int delta[2] = {0, 0};
   bool illegal = false;   // an action its check did not allow
+  std::string why;        // the first such action
   bool lostTile = false;  // the 136 tiles did not add up
 };
 
@@ -41,6 +42,7 @@ struct Totals {
   long long aiNet = 0;
   double aiNetSq = 0;
   int illegal = 0, lostTiles = 0;
+  std::vector<std::string> why;
 };
 
 class Table {
@@ -196,6 +198,7 @@ class Table {
   void SetChecksBeforeDraw(int row, HaiID tile) {
     ZMJRoundInfo& r = MJRound();
     r.ResetChecks();
+    MJPlayer(row).m_Hand.m_AgariType = 1;  // a win on the opponent's discard
     r.m_AgariCheck = ZMJAIAssist::AgariCheckBeforeTumo(row, tile);
     if (MJStock().GetRestTumoCnt() <= 0) return;
     r.m_PonCheck = ZMJAIAssist::PonCheck(row, tile);
@@ -278,14 +281,14 @@ class Table {
     if (action == 4) ok = r.m_KanCheck >= 0;
     if (action == 5) ok = r.m_ReachCheck >= 0;
     if ((action == 5 || action == 6) && positions.size() != 1) ok = false;
-    if (!ok && m_Result) m_Result->illegal = true;
+    if (!ok) Flag(row, action, "check");
   }
 
   HaiID Discard(int row, int position, bool riichi) {
     ZMJPlayerInfo& p = MJPlayer(row);
     std::vector<HaiID> out;
     if (!p.m_Hand.PullUp({position}, false, out) || out.empty()) {
-      if (m_Result) m_Result->illegal = true;
+      Flag(row, 6, "discard");
       return -1;
     }
     ZMJKawaHai e;
@@ -358,7 +361,7 @@ class Table {
       MJPlayer(loser).m_Kawa.back().m_Taken = 1;
     }
     if (ZMJAIAssist::CalcBestAgari(hand, w.m_Status, best) != 0) {
-      result.illegal = true;
+      Flag(winner, 1, "no scoring win");
       return;
     }
     static constexpr int kHonba[3] = {0, 300, 1500};
@@ -420,6 +423,15 @@ class Table {
     }
   }
 
+  void Flag(int row, int action, const char* what) {
+    if (!m_Result) return;
+    if (!m_Result->illegal) {
+      m_Result->why = std::string(what) + " row " + std::to_string(row) + " action " + std::to_string(action) + " " +
+                      ZMJAIAssist::HandToText(MJPlayer(row).m_Hand);
+    }
+    m_Result->illegal = true;
+  }
+
   std::mt19937 m_Rng;
   std::vector<HaiID> m_Outside;
   HandResult* m_Result = nullptr;
@@ -437,6 +449,7 @@ inline Totals PlayPairs(int pairs, std::uint32_t seed) {
       const HandResult h = table.PlayHand(wall, game == 0 ? 1 : 0, game == 1);
       ++t.hands;
       t.illegal += h.illegal;
+      if (h.illegal) t.why.push_back(h.why);
       t.lostTiles += h.lostTile;
       if (h.aborted) ++t.aborts;
       else if (h.winner < 0) ++t.draws;
