@@ -177,6 +177,9 @@ class ZMJAI {
   bool NakiPhaseBeforeTumo(int row, HaiID tile, int& action, std::vector<int>& positions);
   bool GetSelHaiFromNakiAct(int row, int option, HaiID tile, ZMJNakiOption& rec);
   static double NakiAgariRate(int draws, int shanten);
+  // No call, then the valid options in order, each replacing the best when
+  // its expected points factor is greater, or equal with a greater hand value.
+  static int PickBestNakiOption(const ZMJNakiOption (&options)[kOptionCount]);
 
   // ---- fold ----
   bool BetaoriPhase(int row, HaiID tile, int& action, std::vector<int>& positions);

@@ -73,6 +73,18 @@ double ZMJAI::NakiAgariRate(int draws, int shanten) {
   return kNakiAgariRate[std::clamp(draws, 0, 36)][std::clamp(shanten, 0, 6)];
 }
 
+int ZMJAI::PickBestNakiOption(const ZMJNakiOption (&o)[kOptionCount]) {
+  int best = 0;
+  for (int i = 1; i < kOptionCount; ++i) {
+    if (o[i].reason != 0) continue;
+    if (o[i].tensuRate > o[best].tensuRate ||
+        (o[i].tensuRate == o[best].tensuRate && o[i].handValue > o[best].handValue)) {
+      best = i;
+    }
+  }
+  return best;
+}
+
 bool ZMJAI::GetSelHaiFromNakiAct(int row, int option, HaiID tile, ZMJNakiOption& rec) {
   rec.positions.clear();
   const ZMJHandInfo& hand = MJPlayer(row).m_Hand;
@@ -227,14 +239,7 @@ bool ZMJAI::NakiPhaseBeforeTumo(int row, HaiID tile, int& action, std::vector<in
     o[i].agariRate = NakiAgariRate(rest, o[i].shanten);
     o[i].tensuRate = GetTensuBairitu(o[i].kitaiHansu) * o[i].agariRate;
   }
-  int best = 0;
-  for (int i = 1; i < kOptionCount; ++i) {
-    if (!valid(i)) continue;
-    if (o[i].tensuRate > o[best].tensuRate ||
-        (o[i].tensuRate == o[best].tensuRate && o[i].handValue > o[best].handValue)) {
-      best = i;
-    }
-  }
+  const int best = PickBestNakiOption(nakiOptions);
   for (int i = 0; i < kOptionCount; ++i) {
     if (i != best && valid(i)) o[i].reason = 5;
   }

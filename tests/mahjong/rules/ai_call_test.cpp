@@ -104,6 +104,30 @@ TEST_F(AiCall, ClosedHandUnderTheYakuFirstRule) {
   }
 }
 
+TEST(AiCallTieBreak, FactorThenHandValueThenOrder) {
+  struct Case {
+    double rate[6];
+    int value[6];
+    int reason[6];
+    int expected;
+  } cases[] = {
+      {{0.2, 0.3, 0.1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 8, 8, 8}, 1},
+      {{0.2, 0.2, 0.2, 0, 0, 0}, {100, 100, 100, 0, 0, 0}, {0, 0, 0, 8, 8, 8}, 0},  // full tie: no call
+      {{0.2, 0.2, 0.2, 0, 0.2, 0}, {100, 100, 101, 0, 101, 0}, {0, 0, 0, 8, 0, 8}, 2},  // first greater value
+      {{0.2, 0.9, 0, 0, 0.3, 0}, {0, 0, 0, 0, 0, 0}, {0, 4, 8, 8, 0, 8}, 4},  // rejected options never win
+      {{0.2, 0.1, 0, 0, 0, 0.1}, {0, 900, 0, 0, 0, 900}, {0, 0, 8, 8, 8, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    ZMJNakiOption o[ZMJAI::kOptionCount];
+    for (int i = 0; i < ZMJAI::kOptionCount; ++i) {
+      o[i].tensuRate = c.rate[i];
+      o[i].handValue = c.value[i];
+      o[i].reason = c.reason[i];
+    }
+    EXPECT_EQ(ZMJAI::PickBestNakiOption(o), c.expected);
+  }
+}
+
 TEST_F(AiCall, HandPositionsOfEachOption) {
   MJRule().m_Slot[0] = 1;
   SetRiver(1, "9s");
