@@ -8,9 +8,10 @@
 // and West seats, 25,000 points, the deal of row 0 then row 1, the checks
 // stored before every decision, riichi with its stick once the discard
 // passes, the riichi-furiten flag, calls and kans with their replacement
-// draw, kan dora, settlement with honba, the no-tenpai payment and the
-// nine-terminals draw. Items, the winning-tile search, the last-chance draw
-// and level changes are off; the wall is a plain shuffle.
+// draw, kan dora, settlement with honba, the no-tenpai payment, the
+// nine-terminals draw and the four-quad draw. Items, the winning-tile
+// search, the last-chance draw and level changes are off; the wall is a
+// plain shuffle. Every pair starts from 25,000 points and no honba.
 #pragma once
 
 #include <algorithm>
@@ -104,6 +105,11 @@ class Table {
         break;
       }
       PassRiichi(row, tile);
+      // Four quads by both players: the hand is drawn once the discard passes.
+      if (ZMJAIAssist::IsSukaikan()) {
+        result.aborted = true;
+        break;
+      }
       if (answer == 2 || answer == 3 || answer == 4) {
         called = Call(other, tile, take, answer == 4);
         if (answer == 4) {
