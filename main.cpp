@@ -1,7 +1,4 @@
-// zvn PROGRAM: plays the game whose program file is PROGRAM.
-#include <cstdio>
+// zvn [PROGRAM]: plays the game whose program file is PROGRAM.
+#include "engine/program_main.h"
 
-int main(int argc, char** argv) {
-  std::fprintf(stderr, "zvn: the engine application is not built yet; nothing to play.\n");
-  return 0;
-}
+int main(int argc, char** argv) { return ZvnMain(argc, argv); }
