@@ -98,8 +98,18 @@ enum ZMJFuItem {
   kFuSetSequence = 13,
 };
 
+struct ZMJAITemplete;
+
 class ZMJAIAssist {
  public:
+  // ---- partial-set grades ----
+  // One set's grade under the player's template (no other state): the
+  // normal table with acceptance and multipliers, and the thirteen-orphans
+  // table. A set of type 0 or below logs and grades 0.
+  static int GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status,
+                          const int* unseen, int pairs, int someteSuit);
+  static int GetTatuKokusiGradeUnder(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status);
+
   // ---- decomposition ----
   // Is the hand (concealed tiles, drawn tile, sets; 14 tiles) a winning
   // shape, and with out given every distinct reading of it. 0 a winning

@@ -138,9 +138,6 @@ class ZMJAI {
   static void PrepareTatuCompo(const std::vector<ZMJHandInfo>& owner, std::vector<ZMJSutehaiInfo>& records);
   void SetTatuGrade(int row, const std::vector<ZMJHandInfo>& owner, std::vector<ZMJSutehaiInfo>& records);
   void SetTatuKokusiGrade(int row, const std::vector<ZMJHandInfo>& owner, std::vector<ZMJSutehaiInfo>& records);
-  static int GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status,
-                          const int* unseen, int pairs, int someteSuit);
-  static int GetTatuKokusiGradeUnder(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status);
   static int CountTatuAcceptance(int kind, int type, const int* unseen, int pairs);
   static void GetTatuGradeAverage(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands,
                                   const std::vector<ZMJHandInfo>& owner, const std::vector<ZMJSutehaiInfo>& records,

@@ -81,7 +81,7 @@ int ZMJAI::CountTatuAcceptance(int k, int type, const int* unseen, int pairs) {
   }
 }
 
-int ZMJAI::GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status,
+int ZMJAIAssist::GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPlayerStatus& status,
                         const int* unseen, int pairs, int someteSuit) {
   if (set.m_Kind <= 0) {
     ErrorLogger().Out("ZMJAIAssist::GetTatuGrade(1)");
@@ -90,7 +90,7 @@ int ZMJAI::GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPl
   if (set.m_Kind > 7) return 0;
   const int k = set.m_KeyKind;
   const int column = GradeColumn(k, status);
-  int g = kNormalBase[set.m_Kind - 1][column] * CountTatuAcceptance(k, set.m_Kind, unseen, pairs);
+  int g = kNormalBase[set.m_Kind - 1][column] * ZMJAI::CountTatuAcceptance(k, set.m_Kind, unseen, pairs);
   bool yaochu = false;
   bool dora = false;
   for (HaiID h : set.m_Hai) {
@@ -111,7 +111,7 @@ int ZMJAI::GetTatuGrade(const ZMJAITemplete& t, const ZMJMentu& set, const ZMJPl
   return g;
 }
 
-int ZMJAI::GetTatuKokusiGradeUnder(const ZMJAITemplete&, const ZMJMentu& set, const ZMJPlayerStatus& status) {
+int ZMJAIAssist::GetTatuKokusiGradeUnder(const ZMJAITemplete&, const ZMJMentu& set, const ZMJPlayerStatus& status) {
   if (set.m_Kind <= 0) {
     ErrorLogger().Out("ZMJAIAssist::GetTatuKokusiGradeUnder(1)");
     return 0;
@@ -133,8 +133,8 @@ void ZMJAI::SetGrades(int row, const std::vector<ZMJHandInfo>& owner, std::vecto
     int total = 0;
     for (std::size_t j = 0; j < owner[i].m_Mentu.size(); ++j) {
       const ZMJMentu& m = owner[i].m_Mentu[j];
-      const int g = kokusi ? GetTatuKokusiGradeUnder(t, m, player.m_Status)
-                           : GetTatuGrade(t, m, player.m_Status, unseen, pairs, target);
+      const int g = kokusi ? ZMJAIAssist::GetTatuKokusiGradeUnder(t, m, player.m_Status)
+                           : ZMJAIAssist::GetTatuGrade(t, m, player.m_Status, unseen, pairs, target);
       records[i].m_TatuGrade[j].m_Grade = g;
       total += g;
     }

@@ -45,23 +45,23 @@ TEST_F(AiTable, SingleSetGradesApplyTheRatesStepByStep) {
   const ZMJAITemplete odd = Rates({95, 85, 130, 110, 120, 150});
   Unseen un;
   ZMJPlayerStatus st = MJPlayer(1).m_Status;  // west seat, east round
-  EXPECT_EQ(ZMJAI::GetTatuGrade(plain, Set(M::kShuntu, "234m"), st, un.u, 1, -1), 658);
-  EXPECT_EQ(ZMJAI::GetTatuGrade(odd, Set(M::kShuntu, "234m"), st, un.u, 1, -1), 658 * 95 / 100);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(plain, Set(M::kShuntu, "234m"), st, un.u, 1, -1), 658);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(odd, Set(M::kShuntu, "234m"), st, un.u, 1, -1), 658 * 95 / 100);
   // A valued, dora pair of red dragons with one pair in the breakdown:
   // 117 x (2 unseen + 1) = 351, then x85/100, x130/100, x110/100, x150/100
   // each cut: 298, 387, 425, 637 (639 without the cuts).
   SetDoraIndicator("6z");
   un.u[37] = 2;
-  EXPECT_EQ(ZMJAI::GetTatuGrade(odd, Set(M::kToitu, "77z"), st, un.u, 1, -1), 637);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(odd, Set(M::kToitu, "77z"), st, un.u, 1, -1), 637);
   // The one-suit rate applies to the target suit only.
-  EXPECT_EQ(ZMJAI::GetTatuGrade(odd, Set(M::kShuntu, "234m"), st, un.u, 1, 0), 658 * 95 / 100 * 120 / 100);
-  EXPECT_EQ(ZMJAI::GetTatuGrade(odd, Set(M::kShuntu, "234p"), st, un.u, 1, 0), 658 * 95 / 100);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(odd, Set(M::kShuntu, "234m"), st, un.u, 1, 0), 658 * 95 / 100 * 120 / 100);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(odd, Set(M::kShuntu, "234p"), st, un.u, 1, 0), 658 * 95 / 100);
   // A non-valued honour (north for the west seat) takes the last column.
   un.u[34] = 2;
-  EXPECT_EQ(ZMJAI::GetTatuGrade(plain, Set(M::kToitu, "44z"), st, un.u, 2, -1), 58 * 2);
-  EXPECT_EQ(ZMJAI::GetTatuGrade(plain, Set(M::kToitu, "33z"), st, un.u, 2, -1), 117 * 4);  // seat wind
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(plain, Set(M::kToitu, "44z"), st, un.u, 2, -1), 58 * 2);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(plain, Set(M::kToitu, "33z"), st, un.u, 2, -1), 117 * 4);  // seat wind
   log.Clear();
-  EXPECT_EQ(ZMJAI::GetTatuGrade(plain, Set(0, "1m"), st, un.u, 1, -1), 0);
+  EXPECT_EQ(ZMJAIAssist::GetTatuGrade(plain, Set(0, "1m"), st, un.u, 1, -1), 0);
   EXPECT_TRUE(log.Has("ZMJAIAssist::GetTatuGrade(1)"));
 }
 
@@ -86,10 +86,10 @@ TEST_F(AiTable, AcceptanceCountsTheTilesThatImproveASet) {
 TEST_F(AiTable, ThirteenOrphanGradesComeFromTheirTableAlone) {
   const ZMJPlayerStatus& st = MJPlayer(1).m_Status;
   const ZMJAITemplete t = Rates({1, 1, 1, 1, 1, 1});
-  EXPECT_EQ(ZMJAI::GetTatuKokusiGradeUnder(t, Set(M::kToitu, "11m"), st), 991);
-  EXPECT_EQ(ZMJAI::GetTatuKokusiGradeUnder(t, Set(M::kTanki, "5p"), st), 5);
-  EXPECT_EQ(ZMJAI::GetTatuKokusiGradeUnder(t, Set(M::kKantu, "1111z"), st), 0);
-  EXPECT_EQ(ZMJAI::GetTatuKokusiGradeUnder(t, Set(M::kRyanmen, "89s"), st), 467);
+  EXPECT_EQ(ZMJAIAssist::GetTatuKokusiGradeUnder(t, Set(M::kToitu, "11m"), st), 991);
+  EXPECT_EQ(ZMJAIAssist::GetTatuKokusiGradeUnder(t, Set(M::kTanki, "5p"), st), 5);
+  EXPECT_EQ(ZMJAIAssist::GetTatuKokusiGradeUnder(t, Set(M::kKantu, "1111z"), st), 0);
+  EXPECT_EQ(ZMJAIAssist::GetTatuKokusiGradeUnder(t, Set(M::kRyanmen, "89s"), st), 467);
 }
 
 TEST_F(AiTable, TileGradesAverageTheCountedSets) {
