@@ -14,6 +14,8 @@ class ZEngineInput {
   virtual bool IsEscapePress() const = 0;
   virtual bool IsLeftPush() const = 0;
   virtual bool IsRightPush() const = 0;
+  // The skip key held (it speeds transitions up).
+  virtual bool IsSkipPress() const = 0;
   // 1 to 12 for Shift with a function key pushed, else 0.
   virtual int GetShiftFunctionKey() const = 0;
   virtual void HideCursor() = 0;
@@ -28,6 +30,7 @@ class ZShellInput : public ZEngineInput {
   bool IsEscapePress() const override { return m_Input.IsEscapePress(); }
   bool IsLeftPush() const override { return m_Input.IsLeftPush(); }
   bool IsRightPush() const override { return m_Input.IsRightPush(); }
+  bool IsSkipPress() const override { return m_Input.IsSkipPress(); }
   int GetShiftFunctionKey() const override { return m_Input.GetShiftFunctionKey(); }
   void HideCursor() override { m_Input.HideCursor(); }
   void UnhideCursor() override { m_Input.UnhideCursor(); }
@@ -43,6 +46,7 @@ class ZScriptedInput : public ZEngineInput {
   bool IsEscapePress() const override { return escapeFrames.count(frame) != 0; }
   bool IsLeftPush() const override { return leftFrames.count(frame) != 0; }
   bool IsRightPush() const override { return rightFrames.count(frame) != 0; }
+  bool IsSkipPress() const override { return skipFrames.count(frame) != 0; }
   int GetShiftFunctionKey() const override { return 0; }
   void HideCursor() override { cursorHidden = true; }
   void UnhideCursor() override { cursorHidden = false; }
@@ -51,5 +55,6 @@ class ZScriptedInput : public ZEngineInput {
   std::set<int> escapeFrames;
   std::set<int> leftFrames;
   std::set<int> rightFrames;
+  std::set<int> skipFrames;
   bool cursorHidden = false;
 };

@@ -9,6 +9,7 @@
 #include "graphics/dirty_grid.h"
 #include "graphics/screen.h"
 #include "layers/draw_context.h"
+#include "layers/layer_base.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
@@ -111,6 +112,36 @@ class ZGameApp::VariablesPart : public ZSnapshotPart {
   ZVariableManager& m_Vars;
 };
 
+// The engine as the layer manager sees it; every component it reaches is
+// made before the layer manager's first frame and deleted after its last.
+class ZGameApp::LayerHost : public ZLayerHost {
+ public:
+  explicit LayerHost(ZGameApp& app) : m_App(app) {}
+  bool IsLeftPush() override { return m_App.m_Input && m_App.m_Input->IsLeftPush(); }
+  bool IsRightPush() override { return m_App.m_Input && m_App.m_Input->IsRightPush(); }
+  bool IsSkipPress() override { return m_App.m_Input && m_App.m_Input->IsSkipPress(); }
+  void UpdateInput() override {
+    if (m_App.m_Input) m_App.m_Input->Update();
+  }
+  void HideCursor() override { m_App.HideCursor(); }
+  void UnhideCursor() override { m_App.UnhideCursor(); }
+  bool IsNativeModeRunning() override { return m_App.SystemMode > 0; }
+  bool CanSave() override { return m_App.SaveLoadEnabled && m_App.m_Archive.HasSnapshot(); }
+  void EnableMenuItem(int item, bool enable) override { m_App.m_Paths.m_Menu.EnableItem(item, enable); }
+  void StopSounds() override {
+    if (m_App.m_Bgm) m_App.m_Bgm->Stop();
+    if (m_App.m_Voice) m_App.m_Voice->Stop();
+    if (m_App.m_Se) m_App.m_Se->StopAll();
+  }
+  void ClearFrameRequests() override {
+    m_App.m_Config.m_RewindRequest = false;
+    m_App.m_Config.m_NextMessageRequest = false;
+  }
+
+ private:
+  ZGameApp& m_App;
+};
+
 // --- the application ---
 
 ZGameApp::ZGameApp(ZServiceFactory& factory, ZWritabilityProbe& probe, ZLauncher& launcher)
@@ -139,7 +170,8 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_DirtyGrid->Init(m_ScreenWidth, m_ScreenHeight);
   zvn::SetDirtyGrid(m_DirtyGrid.get());
   zvn::SetScreenSize(m_ScreenWidth, m_ScreenHeight);
-  m_Layers = m_Factory.CreateLayerBase();
+  m_LayerHost = std::make_unique<LayerHost>(*this);
+  m_Layers = m_Factory.CreateLayerBase(*m_LayerHost);
   m_Layers->SetScreen(screen);
   m_Input = m_Factory.CreateInput(m_FrameRate, *this);
   m_Bgm = m_Factory.CreateBgmChannel();
@@ -297,6 +329,7 @@ void ZGameApp::Shutdown() {
   m_VariablesPart.reset();
   zvn::SetDrawTarget(nullptr);
   m_Layers.reset();
+  m_LayerHost.reset();
   m_Input.reset();
   m_Bgm.reset();
   m_Voice.reset();

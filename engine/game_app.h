@@ -109,6 +109,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   class ExecutorPart;
   class VariablesPart;
   class ProxyPart;
+  class LayerHost;
   void RunPendingCommand();
 
   ZServiceFactory& m_Factory;
@@ -125,6 +126,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   bool m_Started = false;
 
   std::unique_ptr<ZDirtyRectGrid> m_DirtyGrid;
+  std::unique_ptr<LayerHost> m_LayerHost;
   std::unique_ptr<ZLayerBaseInterface> m_Layers;
   std::unique_ptr<ZEngineInput> m_Input;
   std::unique_ptr<ZBgmChannelInterface> m_Bgm;

@@ -1,7 +1,5 @@
 #include "engine/null_services.h"
 
-#include "engine/engine_input.h"
-#include "graphics/screen.h"
 #include "platform/error_logger.h"
 
 namespace {
@@ -12,18 +10,10 @@ void SayMissing(const char* what) {
 
 }  // namespace
 
-ZNullLayerBase::ZNullLayerBase() { SayMissing("The layer manager"); }
-
-void ZNullLayerBase::Present() {
-  if (m_Screen) m_Screen->OnDraw(nullptr, 0);
-}
-
 ZNullChannel::ZNullChannel(const char* name) {
   const std::string what = std::string("The ") + name + " channel";
   SayMissing(what.c_str());
 }
-
-ZNullSeManager::ZNullSeManager() { SayMissing("The sound-effect manager"); }
 
 ZNullBackLog::ZNullBackLog() { SayMissing("The message back log"); }
 
@@ -43,10 +33,4 @@ void ZNullGameHost::NativeModeStep() {
     return;
   }
   m_Seen = m_App.SystemMode;
-}
-
-std::unique_ptr<ZEngineInput> ZNullServiceFactory::CreateInput(const ZFrameRateManager& frameRate,
-                                                                ZCursorVisibility& cursor) {
-  if (m_WindowInput) return std::make_unique<ZShellInput>(frameRate, cursor);
-  return std::make_unique<ZScriptedInput>();
 }

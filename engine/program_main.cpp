@@ -11,7 +11,7 @@
 #include "engine/confirm_quit.h"
 #include "engine/game_app.h"
 #include "engine/headless_display.h"
-#include "engine/null_services.h"
+#include "engine/engine_services.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "platform/os/application.h"
@@ -109,7 +109,7 @@ class ZAppShell : public CApplication {
 };
 
 int RunWindowed(const std::string& programPath) {
-  ZNullServiceFactory factory(true);
+  ZEngineServiceFactory factory(true);
   ZFileSystemProbe probe;
   ZSystemLauncher launcher;
   ZGameApp app(factory, probe, launcher);
@@ -124,7 +124,7 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
   SetClock(&clock);
   int status = 0;
   {
-    ZNullServiceFactory factory(false);
+    ZEngineServiceFactory factory(false);
     ZFileSystemProbe probe;
     ZSystemLauncher launcher;
     ZGameApp app(factory, probe, launcher);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class ZLayerBaseInterface;
+class ZLayerHost;
 class ZBgmChannelInterface;
 class ZVoiceChannelInterface;
 class ZSeManagerInterface;
@@ -20,7 +21,9 @@ struct ZEngineState;
 class ZServiceFactory {
  public:
   virtual ~ZServiceFactory() = default;
-  virtual std::unique_ptr<ZLayerBaseInterface> CreateLayerBase() = 0;
+  // host (the engine's input, menu and sound for the layer manager)
+  // outlives the layer manager.
+  virtual std::unique_ptr<ZLayerBaseInterface> CreateLayerBase(ZLayerHost& host) = 0;
   virtual std::unique_ptr<ZEngineInput> CreateInput(const ZFrameRateManager& frameRate, ZCursorVisibility& cursor) = 0;
   virtual std::unique_ptr<ZBgmChannelInterface> CreateBgmChannel() = 0;
   virtual std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() = 0;

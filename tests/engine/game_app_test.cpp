@@ -297,6 +297,54 @@ TEST_F(GameAppTest, PersistentVariablesAndReadMarksSurviveTwoRuns) {
   Quit();
 }
 
+// What the layer manager asks of the engine reaches the engine's own parts.
+TEST_F(GameAppTest, LayerHostReachesInputMenuSoundAndSaveState) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CWT 100000"});
+  Boot();
+  Run(1);
+  ZLayerHost& host = factory->layers->host;
+
+  EXPECT_FALSE(host.CanSave());  // no snapshot yet
+  app->TakeSnapshot();
+  EXPECT_TRUE(host.CanSave());
+  app->SaveLoadEnabled = false;
+  EXPECT_FALSE(host.CanSave());
+
+  app->SystemMode = 3;
+  EXPECT_TRUE(host.IsNativeModeRunning());
+  app->SystemMode = 0;
+  EXPECT_FALSE(host.IsNativeModeRunning());
+
+  ASSERT_TRUE(app->Paths().m_Menu.IsEnabled(22));
+  host.EnableMenuItem(22, false);
+  EXPECT_FALSE(app->Paths().m_Menu.IsEnabled(22));
+
+  const int frame = factory->input->frame;
+  host.UpdateInput();
+  EXPECT_EQ(factory->input->frame, frame + 1);
+  factory->input->skipFrames = {frame + 1};
+  factory->input->rightFrames = {frame + 1};
+  EXPECT_TRUE(host.IsSkipPress());
+  EXPECT_TRUE(host.IsRightPush());
+  EXPECT_FALSE(host.IsLeftPush());
+  host.HideCursor();
+  EXPECT_TRUE(factory->input->cursorHidden);
+  host.UnhideCursor();
+  EXPECT_FALSE(factory->input->cursorHidden);
+
+  app->RequestRewind();
+  app->RequestNextMessage();
+  host.ClearFrameRequests();
+  EXPECT_FALSE(app->Config().m_RewindRequest);
+  EXPECT_FALSE(app->Config().m_NextMessageRequest);
+
+  factory->events.clear();
+  host.StopSounds();
+  EXPECT_EQ(factory->events, (Events{"bgm.Stop", "voice.Stop", "se.StopAll"}));
+  Quit();
+}
+
 TEST_F(GameAppTest, WithoutPersistentDeclarationsNoVariableFileIsWritten) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDF #local"});
   Write("main.zsn", {"@CED "});

@@ -14,7 +14,7 @@
 
 #include "engine/game_app.h"
 #include "engine/headless_display.h"
-#include "engine/null_services.h"
+#include "engine/engine_services.h"
 #include "engine/program_main.h"
 #include "engine/serialize.h"
 #include "engine_test_support.h"
@@ -29,13 +29,6 @@ constexpr int kW = 640;
 constexpr int kH = 480;
 constexpr int kSpriteX = 100;
 constexpr int kSpriteY = 60;
-
-// The null services with the real layer manager.
-class LayerFactory : public ZNullServiceFactory {
- public:
-  LayerFactory() : ZNullServiceFactory(false) {}
-  std::unique_ptr<ZLayerBaseInterface> CreateLayerBase() override { return std::make_unique<ZLayerBase>(); }
-};
 
 uint32_t Background(int x, int y) {
   return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
@@ -82,7 +75,7 @@ TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
                      "@LUT 46,64", "@LUD ", "@CWT 100000"});
   const std::string shot = (folder.Path() / "last.bmp").string();
   {
-    LayerFactory factory;
+    ZEngineServiceFactory factory(false);
     ZGameApp app(factory, probe, launcher);
     app.LoadConfiguration(ProgramPath());
     CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
@@ -130,6 +123,22 @@ TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
     const int want = (s * 128 + d * 127) / 255;
     EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), want, 1) << shift;
   }
+}
+
+// The program itself, headless: the picture a scenario loads into layer 0
+// and shows is the BMP it writes, byte for byte.
+TEST_F(LayersEndToEnd, HeadlessProgramWritesTheShownBackground) {
+  const std::vector<uint8_t> bg = zvn::EncodeBitmap24(kW, kH, Background);
+  zvn::testing::WriteBytes(Program() / "bg.bmp", bg);
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 100000"});
+  const std::string shot = (folder.Path() / "shot.bmp").string();
+  std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", shot, ProgramPath()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  SetClock(nullptr);
+  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_EQ(zvn::testing::ReadBytes(shot), bg);
 }
 
 // The layer groups in the engine's own save format: the lists are written

@@ -8,15 +8,66 @@
 
 #include "engine/engine_input.h"
 #include "engine/null_services.h"
+#include "engine/service_factory.h"
+#include "layers/layer_base.h"
+#include "script/services_layers.h"
+#include "sound/se_manager.h"
 
 namespace zvn::testing {
 
 using Events = std::vector<std::string>;
 
-class RecLayerBase : public ZNullLayerBase {
+// A layer that keeps nothing.
+class RecLayer : public ZLayerInterface {
  public:
-  explicit RecLayerBase(Events& e) : m_E(e) { m_E.push_back("new layers"); }
+  void LoadReadyFile(const std::string&) override {}
+  void ClearReadyFile() override {}
+  void SetPos(int, int) override {}
+  bool IsWaiting() override { return false; }
+  void StartInput() override {}
+  void PutText(const char*, int) override {}
+  void DrawReserve(int) override {}
+  void AnimSet(int, int) override {}
+  void AnimRequest(int, int) override {}
+  void AnimPlayAt(int, int, int, int) override {}
+  void AnimSetPos(int, int, int) override {}
+  void AnimStart(int) override {}
+  void AnimStop(int) override {}
+  ZFixed AnimGetValue(int) override { return -zvn::kFixedOne; }
+  void TrailSet(int, int, int, int, bool) override {}
+  void SetDrawPattern(int, int) override {}
+  void ButtonSetCheck(int, bool) override {}
+  void ButtonSetEnable(int, bool) override {}
+  void ButtonSetVisible(int, bool) override {}
+  void ButtonSetReturn(int, bool) override {}
+  void LabelDrawAll() override {}
+  void LabelSetText(int, const char*) override {}
+  void LabelSetPos(int, int, int) override {}
+  void LabelSetVisible(int, bool) override {}
+  void StaticCounterShow(int) override {}
+  void StaticCounterHide(int) override {}
+  void StaticCounterSetValue(int, ZFixed) override {}
+  void CounterSetFormat(int, int) override {}
+  void CounterSetPos(int, int, int) override {}
+  void CounterShow(int) override {}
+  void CounterHide(int) override {}
+  void CounterSetValue(int, ZFixed) override {}
+  void OneShotNumber(int, int, int, ZFixed) override {}
+  void OneShotAnime(int, int, int) override {}
+  void OneShotClear() override {}
+  void BarSetValue(int, ZFixed) override {}
+  void BarShow(int, int, int) override {}
+  void BarHide(int) override {}
+};
+
+// Records the calls the engine makes; draws nothing. The host is the
+// engine's, as the real layer manager gets it.
+class RecLayerBase : public ZLayerBaseInterface {
+ public:
+  RecLayerBase(Events& e, ZLayerHost& host) : host(host), m_E(e) { m_E.push_back("new layers"); }
   ~RecLayerBase() override { m_E.push_back("delete layers"); }
+  void SetScreen(CDIBDraw*) override {}
+  void CreateWorkPlanes() override {}
   void ShowSystemLayer(int mode) override { m_E.push_back("layers.ShowSystemLayer " + std::to_string(mode)); }
   void SystemHide() override { m_E.push_back("layers.SystemHide"); }
   void ClearAllReadyFiles() override { m_E.push_back("layers.ClearAllReadyFiles"); }
@@ -26,11 +77,30 @@ class RecLayerBase : public ZNullLayerBase {
   void LoadSystemLayer(const std::string& f, int x, int y) override {
     m_E.push_back("layers.LoadSystemLayer " + f + " " + std::to_string(x) + " " + std::to_string(y));
   }
+  void Update() override {}
+  void Present() override {}
   int GetState() const override { return state; }
+  ZLayerInterface* GetLayer(int) override { return &m_Layer; }
+  int FindTopLayerByType(int) override { return -1; }
+  bool IsAnyLayerWaiting() override { return false; }
+  void SetScreenTrans(int, int) override {}
+  void SetDialogTrans(int, int) override {}
+  void StartScreenTrans() override {}
+  void AddFilter(int, int, int, int, int, const std::vector<int>&) override {}
+  void StartFilters() override {}
+  void EndFilters() override {}
+  void SetPanImage(const std::string&) override {}
+  void AddPanSegment(int, int, const RECT&, const RECT&, int) override {}
+  void OpenDialog(const std::string&, int, int, const std::string&) override {}
+  void OpenButtonPage(const std::string&, int, int, const std::vector<int>&) override {}
+  void PlayMovie(const std::string&, int, bool) override {}
+
   int state = kStateIdle;
+  ZLayerHost& host;
 
  private:
   Events& m_E;
+  RecLayer m_Layer;
 };
 
 class RecChannel : public ZNullChannel {
@@ -47,7 +117,7 @@ class RecChannel : public ZNullChannel {
   std::string m_Name;
 };
 
-class RecSe : public ZNullSeManager {
+class RecSe : public ZSeManager {
  public:
   explicit RecSe(Events& e) : m_E(e) { m_E.push_back("new se"); }
   ~RecSe() override { m_E.push_back("delete se"); }
@@ -116,8 +186,8 @@ class RecHost : public ZGameHostInterface {
 
 class RecFactory : public ZServiceFactory {
  public:
-  std::unique_ptr<ZLayerBaseInterface> CreateLayerBase() override {
-    auto p = std::make_unique<RecLayerBase>(events);
+  std::unique_ptr<ZLayerBaseInterface> CreateLayerBase(ZLayerHost& host) override {
+    auto p = std::make_unique<RecLayerBase>(events, host);
     layers = p.get();
     return p;
   }

@@ -1,0 +1,56 @@
+#include "engine/engine_services.h"
+
+#include "engine/engine_input.h"
+#include "engine/null_services.h"
+#include "engine/serialize.h"
+#include "layers/layer_base.h"
+#include "sound/se_manager.h"
+
+ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
+
+ZEngineServiceFactory::~ZEngineServiceFactory() = default;
+
+std::unique_ptr<ZLayerBaseInterface> ZEngineServiceFactory::CreateLayerBase(ZLayerHost& host) {
+  auto layers = std::make_unique<ZLayerBase>();
+  layers->SetHost(&host);
+  m_LayerPart = std::make_unique<LayerPart>(*layers);
+  return layers;
+}
+
+std::unique_ptr<ZEngineInput> ZEngineServiceFactory::CreateInput(const ZFrameRateManager& frameRate,
+                                                                  ZCursorVisibility& cursor) {
+  if (m_WindowInput) return std::make_unique<ZShellInput>(frameRate, cursor);
+  return std::make_unique<ZScriptedInput>();
+}
+
+std::unique_ptr<ZBgmChannelInterface> ZEngineServiceFactory::CreateBgmChannel() {
+  return std::make_unique<ZNullChannel>("BGM");
+}
+
+std::unique_ptr<ZVoiceChannelInterface> ZEngineServiceFactory::CreateVoiceChannel() {
+  return std::make_unique<ZNullChannel>("voice");
+}
+
+std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() { return std::make_unique<ZSeManager>(); }
+
+std::unique_ptr<ZBackLogInterface> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZNullBackLog>(); }
+
+std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager() {
+  return std::make_unique<ZNullFontManager>();
+}
+
+std::unique_ptr<ZGameHostInterface> ZEngineServiceFactory::CreateGameHost(ZEngineState& app) {
+  return std::make_unique<ZNullGameHost>(app);
+}
+
+ZSnapshotPart* ZEngineServiceFactory::LayerSnapshot() { return m_LayerPart.get(); }
+
+void ZEngineServiceFactory::LayerPart::SaveState(ZSerialize& s) { m_Layers.Store(s); }
+
+void ZEngineServiceFactory::LayerPart::LoadState(ZSerialize& s) { m_Layers.Restore(s); }
+
+void ZEngineServiceFactory::LayerPart::TrialLoad(ZSerialize& s) {
+  // A manager of its own takes the groups; it has no screen to change.
+  ZLayerBase scratch;
+  scratch.Restore(s);
+}
