@@ -50,6 +50,15 @@ void StartEngine(ZGameApp& app, CDIBDraw& screen) {
   app.CreateGameHost();
 }
 
+// The settings keep where the window last stood as a window; a game that
+// never showed one keeps the position it was given.
+void KeepWindowPosition(ZGameApp& app, const CWindow& window) {
+  int x = 0, y = 0;
+  if (!window.GetWindowedPos(x, y)) return;
+  app.Config().m_WindowPosX = x;
+  app.Config().m_WindowPosY = y;
+}
+
 void StopEngine(ZGameApp& app) {
   app.DestroyGameHost();
   app.Shutdown();
@@ -65,6 +74,7 @@ class ZAppShellMain : public CAppMainBase {
     StartEngine(m_App, m_Screen);
     RunFrameLoop(
         m_App, [this] { return m_Shell.PumpMessage(); }, [this] { SwitchScreenMode(m_App, m_Screen); }, 0);
+    KeepWindowPosition(m_App, m_Shell.GetWindow());
     StopEngine(m_App);
     return 0;
   }

@@ -32,6 +32,7 @@ bool Translate(const SDL_Event& e, ZWindowMessage& m) {
         case SDL_WINDOWEVENT_MINIMIZED: m = {WM_SIZE, SIZE_MINIMIZED, 0}; return true;
         case SDL_WINDOWEVENT_MAXIMIZED: m = {WM_SIZE, SIZE_MAXIMIZED, 0}; return true;
         case SDL_WINDOWEVENT_RESTORED: m = {WM_SIZE, SIZE_RESTORED, 0}; return true;
+        case SDL_WINDOWEVENT_MOVED: m = {WM_MOVE, 0, MakePointParam(e.window.data1, e.window.data2)}; return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED: m = {WM_ACTIVATEAPP, 1, 0}; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: m = {WM_ACTIVATEAPP, 0, 0}; return true;
         case SDL_WINDOWEVENT_EXPOSED: m = {WM_PAINT, 0, 0}; return true;

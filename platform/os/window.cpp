@@ -78,6 +78,7 @@ int CWindow::Create(const CWindowCreateInfo& options) {
     if (options.x == INT_MAX || options.y == INT_MAX) {
       // Halved toward zero; the options keep INT_MAX.
       SetPos((workW - rect.w) / 2, (workH - rect.h) / 2);
+      KeepWindowedPos((workW - rect.w) / 2, (workH - rect.h) / 2);
     } else {
       int x = options.x, y = options.y;
       if (x > workW - rect.w) x = workW - rect.w;
@@ -87,6 +88,7 @@ int CWindow::Create(const CWindowCreateInfo& options) {
       m_Info.x = x;
       m_Info.y = y;
       SetPos(x, y);
+      KeepWindowedPos(x, y);
     }
   }
   if (sized) m_Native->Show(true);
@@ -129,8 +131,22 @@ void CWindow::UpdateScreenMode() {
   m_Native->SetFullScreen(false, 0, 0);
   m_Native->SetSize(rect.w, rect.h);
   m_Native->SetPosition(left, top);
+  KeepWindowedPos(left, top);
   m_Native->Show(true);
   EnableIme();
+}
+
+void CWindow::KeepWindowedPos(int x, int y) {
+  m_HasWindowedPos = true;
+  m_WindowedX = x;
+  m_WindowedY = y;
+}
+
+bool CWindow::GetWindowedPos(int& x, int& y) const {
+  if (!m_HasWindowedPos) return false;
+  x = m_WindowedX;
+  y = m_WindowedY;
+  return true;
 }
 
 void CWindow::ShowCursor(bool show) {
@@ -234,6 +250,11 @@ LRESULT CWindow::OnMessage(ZWindowHandle window, unsigned message, WPARAM wParam
     case WM_DESTROY:
       if (m_Native) m_Native->Show(false);
       m_Info.style = WS_POPUP;
+      break;
+    case WM_MOVE:
+      // A minimised window is parked and a full-screen one covers the
+      // display: neither is where the window should open next time.
+      if (!m_Minimized && !m_FullScreen && !IsFullScreen()) KeepWindowedPos(PointParamX(lParam), PointParamY(lParam));
       break;
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) m_Minimized = true;

@@ -61,6 +61,10 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   ZWindowHandle GetHandle() const { return m_Native.get(); }
   const CWindowCreateInfo& GetCreateInfo() const { return m_Info; }
   bool IsMinimized() const { return m_Minimized; }
+  // The client origin the window last had while shown as a window (neither
+  // minimised nor full screen): where it was placed or moved to. False
+  // before it had one.
+  bool GetWindowedPos(int& x, int& y) const;
   CMessageHookList& GetHooks() { return m_Hooks; }
 
   // Window pixels <-> game pixels for this window as it is now.
@@ -89,6 +93,7 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
 
  private:
   LRESULT DefaultProc(const ZWindowMessage& message);
+  void KeepWindowedPos(int x, int y);
   void Destroy();
 
   std::unique_ptr<ZNativeWindow> m_Native;
@@ -101,6 +106,9 @@ class CWindow : public CWindowHookBase, public ZNativeWindowOwner {
   int m_MenuHeight = 0;
   bool m_SizeChanged = false;
   bool m_Minimized = false;
+  bool m_HasWindowedPos = false;
+  int m_WindowedX = 0;
+  int m_WindowedY = 0;
 
   std::mutex m_QueueLock;
   std::condition_variable m_QueueSignal;

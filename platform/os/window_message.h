@@ -16,6 +16,7 @@ using ZWindowHandle = ZNativeWindow*;
 // Numbers as the engine has always known them.
 constexpr unsigned WM_NULL = 0x0000;
 constexpr unsigned WM_DESTROY = 0x0002;
+constexpr unsigned WM_MOVE = 0x0003;  // lParam: the client origin on the desktop (MakePointParam)
 constexpr unsigned WM_SIZE = 0x0005;
 constexpr unsigned WM_PAINT = 0x000F;
 constexpr unsigned WM_CLOSE = 0x0010;

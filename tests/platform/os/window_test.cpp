@@ -130,6 +130,48 @@ TEST_F(WindowTest, ScreenModeSwitchCentresTheClientByShifting) {
   EXPECT_EQ(n->moves, moves);
 }
 
+// The position worth keeping for the next start: where the window stood as
+// a window, never the parked place of a minimised one or the origin of a
+// full-screen one.
+TEST_F(WindowTest, WindowedPositionIgnoresMinimisedAndFullScreenMoves) {
+  CWindow w;
+  int x = 0, y = 0;
+  EXPECT_FALSE(w.GetWindowedPos(x, y));
+  ASSERT_EQ(w.Create(Options(640, 480, 100, 50)), 0);
+  struct Step {
+    unsigned message;
+    WPARAM wParam;
+    int moveX, moveY;
+    bool fullScreen;
+    int wantX, wantY;
+  };
+  const Step steps[] = {
+      {WM_NULL, 0, 0, 0, false, 100, 50},  // as created
+      {WM_MOVE, 0, 300, 200, false, 300, 200},
+      {WM_MOVE, 0, -20, -10, false, -20, -10},  // partly off the desktop is still a place
+      {WM_SIZE, SIZE_MINIMIZED, 0, 0, false, -20, -10},
+      {WM_MOVE, 0, -32000, -32000, false, -20, -10},
+      {WM_SIZE, SIZE_RESTORED, 0, 0, false, -20, -10},
+      {WM_MOVE, 0, 40, 30, false, 40, 30},
+      {WM_MOVE, 0, 0, 0, true, 40, 30},
+      // Back to a window: centred in the work area, as the switch places it.
+      {WM_NULL, 0, 0, 0, false, (1024 - 640) >> 1, (768 - 480) >> 1},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(::testing::Message() << st.message << " " << st.moveX << "," << st.moveY);
+    if (st.fullScreen != IsFullScreen()) {
+      SetFullScreenFlag(st.fullScreen);
+      w.UpdateScreenMode();
+    }
+    if (st.message == WM_MOVE) w.SendMessage(WM_MOVE, 0, MakePointParam(st.moveX, st.moveY));
+    if (st.message == WM_SIZE) w.SendMessage(WM_SIZE, st.wParam, 0);
+    if (st.message == WM_NULL && !st.fullScreen && !IsFullScreen()) w.UpdateScreenMode();
+    ASSERT_TRUE(w.GetWindowedPos(x, y));
+    EXPECT_EQ(x, st.wantX);
+    EXPECT_EQ(y, st.wantY);
+  }
+}
+
 TEST_F(WindowTest, FullScreenPictureIsLetterboxedForTheMouse) {
   SetFullScreenFlag(true);
   CWindow w;
