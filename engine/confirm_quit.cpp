@@ -4,5 +4,6 @@
 #include "platform/sj.h"
 
 bool ConfirmQuit() {
-  return ShowMessageBox("終了確認"_sj, "ゲームを終了しますか？"_sj, ZMessageBoxButtons::YesNo) == IDYES;
+  return ShowMessageBox("終了確認"_sj, "ゲームを終了しますか？"_sj, ZMessageBoxButtons::YesNo,
+                        ZMessageBoxDefault::Second) == IDYES;
 }

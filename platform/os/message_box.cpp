@@ -16,7 +16,7 @@ struct Choice {
   int answer;
 };
 
-// The first choice answers Enter, the last one Escape and a failed box.
+// The last choice answers Escape and a failed box.
 int Choices(ZMessageBoxButtons buttons, Choice out[2]) {
   switch (buttons) {
     case ZMessageBoxButtons::OkCancel:
@@ -34,10 +34,17 @@ int Choices(ZMessageBoxButtons buttons, Choice out[2]) {
   }
 }
 
+// The choice Enter answers.
+int DefaultChoice(const ZMessageBoxRequest& request, int count) {
+  const int index = request.defaultButton == ZMessageBoxDefault::Second ? 1 : 0;
+  return index < count ? index : count - 1;
+}
+
 class ModalOverlay : public ZWindowOverlay {
  public:
   ModalOverlay(const ZMessageBoxRequest& request) : m_Request(request) {
     m_Count = Choices(request.buttons, m_Choices);
+    m_Default = DefaultChoice(request, m_Count);
     m_Title = zvn::Cp932ToUtf8(request.caption) + "##zvn_message_box";
     m_Text = zvn::Cp932ToUtf8(request.text);
   }
@@ -53,8 +60,9 @@ class ModalOverlay : public ZWindowOverlay {
     for (int i = 0; i < m_Count; ++i) {
       if (i > 0) ImGui::SameLine();
       if (ImGui::Button(m_Choices[i].label, ImVec2(96, 0))) m_Answer = m_Choices[i].answer;
+      if (i == m_Default) ImGui::SetItemDefaultFocus();
     }
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) m_Answer = m_Choices[0].answer;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) m_Answer = m_Choices[m_Default].answer;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) m_Answer = m_Choices[m_Count - 1].answer;
     if (m_Answer >= 0) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
@@ -64,6 +72,7 @@ class ModalOverlay : public ZWindowOverlay {
   ZMessageBoxRequest m_Request;
   Choice m_Choices[2];
   int m_Count = 0;
+  int m_Default = 0;
   int m_Answer = -1;
   std::string m_Title, m_Text;
 };
@@ -115,9 +124,10 @@ class BuiltInResponder : public ZMessageBoxResponder {
     std::string caption = zvn::Cp932ToUtf8(request.caption);
     std::string text = zvn::Cp932ToUtf8(request.text);
     SDL_MessageBoxButtonData buttons[2];
+    const int defaultChoice = DefaultChoice(request, count);
     for (int i = 0; i < count; ++i) {
       Uint32 flags = 0;
-      if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      if (i == defaultChoice) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
       if (i == count - 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
       buttons[i] = {flags, choices[i].answer, choices[i].label};
     }
@@ -147,11 +157,12 @@ ZMessageBoxResponder* g_Responder = &g_BuiltIn;
 
 void SetMessageBoxResponder(ZMessageBoxResponder* responder) { g_Responder = responder ? responder : &g_BuiltIn; }
 
-int ShowMessageBox(const std::string& caption, const std::string& text, ZMessageBoxButtons buttons) {
+int ShowMessageBox(const std::string& caption, const std::string& text, ZMessageBoxButtons buttons,
+                   ZMessageBoxDefault defaultButton) {
   CApplication* app = CAppManager::GetApp();
   bool wasShown = app ? app->GetWindow().IsCursorShown() : false;
   if (app) app->GetWindow().ShowCursor(true);
-  int answer = g_Responder->Answer({caption, text, buttons});
+  int answer = g_Responder->Answer({caption, text, buttons, defaultButton});
   if (app) app->GetWindow().ShowCursor(wasShown);
   return answer;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 enum class ZMessageBoxButtons { Ok, OkCancel, YesNo };
+// The button Enter answers: the first (OK, Yes) or the second (Cancel, No).
+enum class ZMessageBoxDefault { First, Second };
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -16,6 +18,7 @@ struct ZMessageBoxRequest {
   std::string caption;  // CP932
   std::string text;     // CP932
   ZMessageBoxButtons buttons = ZMessageBoxButtons::Ok;
+  ZMessageBoxDefault defaultButton = ZMessageBoxDefault::First;
 };
 
 class ZMessageBoxResponder {
@@ -30,5 +33,7 @@ void SetMessageBoxResponder(ZMessageBoxResponder* responder);
 
 // Shows the cursor of the calling thread's application window while the box
 // is open and restores its state afterwards. Returns the answer.
+// A default beyond the box's buttons is its last one.
 int ShowMessageBox(const std::string& caption, const std::string& text,
-                   ZMessageBoxButtons buttons = ZMessageBoxButtons::Ok);
+                   ZMessageBoxButtons buttons = ZMessageBoxButtons::Ok,
+                   ZMessageBoxDefault defaultButton = ZMessageBoxDefault::First);

@@ -413,7 +413,7 @@ class ScriptedAnswers : public ZMessageBoxResponder {
   std::vector<int> m_Answers;
 };
 
-TEST(ConfirmQuit, AsksWithYesAndNo) {
+TEST(ConfirmQuit, AsksWithYesAndNoWithNoTheDefault) {
   ScriptedAnswers answers({IDNO, IDYES});
   EXPECT_FALSE(ConfirmQuit());
   EXPECT_TRUE(ConfirmQuit());
@@ -421,6 +421,7 @@ TEST(ConfirmQuit, AsksWithYesAndNo) {
   EXPECT_EQ(answers.requests[0].caption, "終了確認"_sj);
   EXPECT_EQ(answers.requests[0].text, "ゲームを終了しますか？"_sj);
   EXPECT_EQ(answers.requests[0].buttons, ZMessageBoxButtons::YesNo);
+  EXPECT_EQ(answers.requests[0].defaultButton, ZMessageBoxDefault::Second);
 }
 
 TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {

@@ -126,13 +126,14 @@ class ModalApp : public CApplication {
       }
     });
     answer = ShowMessageBox("ZVN", "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48",
-                            ZMessageBoxButtons::YesNo);
+                            ZMessageBoxButtons::YesNo, defaultButton);
     done = true;
     presser.join();
     int w = 0, h = 0;
     m_Window.GetHandle()->ReadPixels(after, w, h);
     return 0;
   }
+  ZMessageBoxDefault defaultButton = ZMessageBoxDefault::First;
   int answer = 0;
   std::vector<std::uint32_t> after;
 };
@@ -145,6 +146,14 @@ TEST(XvfbShell, ModalBoxAnswersEnterAndKeepsThePicture) {
   ASSERT_EQ(app.after.size(), 640u * 480u);
   EXPECT_EQ(app.after[0], 0x204080u);  // the box is gone, the picture stays
   EXPECT_EQ(app.after[240 * 640 + 320], 0x204080u);
+}
+
+TEST(XvfbShell, ModalBoxAnswersEnterWithItsDefaultButton) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  ModalApp app;
+  app.defaultButton = ZMessageBoxDefault::Second;
+  app.Run();
+  EXPECT_EQ(app.answer, IDNO);
 }
 
 class FullScreenApp : public PictureApp {
