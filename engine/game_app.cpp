@@ -299,9 +299,8 @@ void ZGameApp::RunPendingCommand() {
 
 void ZGameApp::Draw() {
   if (!m_Started) return;
+  // The layer manager ends the one-frame requests of its frame itself.
   m_Layers->Update();
-  m_Config.m_RewindRequest = false;
-  m_Config.m_NextMessageRequest = false;
   m_Config.m_MenuCode = 0;
   if (m_Layers->GetState() != ZLayerBaseInterface::kStateMovie) m_FrameRate.Wait();
   m_FrameRate.EndFrame();

@@ -94,6 +94,12 @@ TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
     const std::vector<uint8_t> bmp =
         zvn::EncodeBitmap24(view.width, view.height, [&](int x, int y) { return view.pixels[y * view.pitch + x]; });
     ASSERT_EQ(zvn::WriteFileReplacing(shot, bmp.data(), bmp.size()), 0);
+    // The one-frame requests end with the layer manager's frame.
+    app.RequestRewind();
+    app.RequestNextMessage();
+    RunFrameLoop(app, [] { return true; }, [] {}, 1);
+    EXPECT_FALSE(app.Config().m_RewindRequest);
+    EXPECT_FALSE(app.Config().m_NextMessageRequest);
     app.DestroyGameHost();
     app.Shutdown();
   }
