@@ -4,6 +4,7 @@
 // run headless on a virtual clock; the last frame is written as a BMP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,53 @@ TEST_F(LayersEndToEnd, HeadlessProgramWritesTheShownBackground) {
   SetClock(nullptr);
   ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
   EXPECT_EQ(zvn::testing::ReadBytes(shot), bg);
+}
+
+// A save slot of the running program carries the layer groups: a load
+// brings the transition settings back, and a slot whose layer group is
+// damaged is refused with the layers unchanged.
+TEST_F(LayersEndToEnd, SaveSlotsCarryTheLayerGroups) {
+  zvn::testing::WriteBytes(Program() / "bg.bmp", zvn::EncodeBitmap24(kW, kH, Background));
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 100000"});
+  ZEngineServiceFactory factory(false);
+  ZGameApp app(factory, probe, launcher);
+  app.LoadConfiguration(ProgramPath());
+  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+  screen.SetDisplay(false, kW, kH, 0);
+  app.Start(&screen);
+  app.CreateGameHost();
+  auto* layers = static_cast<ZLayerBase*>(app.Layers());
+  RunFrameLoop(app, [] { return true; }, [] {}, 3);
+  layers->SetScreenTrans(46, 32);
+  layers->SetDialogTrans(72, 16);
+  app.TakeSnapshot();
+  ASSERT_TRUE(app.Archive().SaveSlot(5));
+  layers->SetScreenTrans(0, 255);
+  layers->SetDialogTrans(0, 255);
+
+  ASSERT_TRUE(app.Archive().LoadSlot(5));
+  EXPECT_EQ(layers->GetScreenTransMode(), 46);
+  EXPECT_EQ(layers->GetScreenTransStep(), 32);
+  EXPECT_EQ(layers->GetDialogTransMode(), 72);
+  EXPECT_EQ(layers->GetDialogTransStep(), 16);
+  RunFrameLoop(app, [] { return true; }, [] {}, 40);
+  EXPECT_EQ(layers->GetState(), ZLayerBase::kStateIdle);
+
+  // The layer group's name made unknown: the load is refused.
+  const std::string slot = app.Archive().SaveSlotFileName(5);
+  std::vector<uint8_t> bytes = zvn::testing::ReadBytes(slot);
+  const std::string tag = "LYR";
+  auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+  ASSERT_NE(at, bytes.end());
+  *at = 'X';
+  zvn::testing::WriteBytes(slot, bytes);
+  layers->SetScreenTrans(0, 255);
+  EXPECT_FALSE(app.Archive().LoadSlot(5));
+  EXPECT_EQ(layers->GetScreenTransMode(), 0);
+  EXPECT_EQ(layers->GetState(), ZLayerBase::kStateIdle);
+  app.DestroyGameHost();
+  app.Shutdown();
 }
 
 // The layer groups in the engine's own save format: the lists are written
