@@ -11,60 +11,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "mahjong/rules/mj_ai.h"
 #include "mahjong/rules/stock.h"
-#include "platform/memory_pool.h"
 
-// The counting allocator: a counting front over glibc's own allocator, with
-// the engine's small-block pool (which serves the small requests of
-// operator new) filled up before measuring, so every allocation reaches
-// the counter.
-namespace {
-std::atomic<long long> g_Allocs{0};
-}
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t n) {
-  g_Allocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  g_Allocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  g_Allocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t align, std::size_t n) {
-  g_Allocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(align, n);
-}
-void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
-int posix_memalign(void** out, std::size_t align, std::size_t n) {
-  void* p = memalign(align, n);
-  if (!p) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
-
-namespace {
-
-void FillSmallBlockPool() {
-  static std::vector<void*> held;
-  held.reserve(CSmallBlockPool::kBlockCount + 1);
-  while (SmallBlockPool().FreeCount() > 0) held.push_back(::operator new(8));
-}
-
-}  // namespace
+using zvn::bench::AllocationCount;
+using zvn::bench::FillSmallBlockPool;
 
 namespace {
 
@@ -217,11 +169,11 @@ void Report(benchmark::State& state, const std::vector<Position>& positions, Cal
     allocs = 0;
     for (const Position& p : positions) {
       Prepare(p);
-      const long long before = g_Allocs.load();
+      const long long before = AllocationCount();
       const auto t0 = std::chrono::steady_clock::now();
       call(p);
       const auto t1 = std::chrono::steady_clock::now();
-      allocs += g_Allocs.load() - before;
+      allocs += AllocationCount() - before;
       micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
   }

@@ -10,61 +10,11 @@
 #include <random>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "mahjong/rules/ai_assist.h"
-#include "platform/memory_pool.h"
 
-// The counting allocator: the C heap itself is replaced by a counting front
-// over glibc's own allocator, and the engine's small-block pool (which
-// serves the small requests of operator new) is filled up before measuring,
-// so every allocation of the code under test reaches the counter.
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-
-void* malloc(std::size_t n) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-void* memalign(std::size_t align, std::size_t n) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(align, n);
-}
-void* aligned_alloc(std::size_t align, std::size_t n) { return memalign(align, n); }
-int posix_memalign(void** out, std::size_t align, std::size_t n) {
-  void* p = memalign(align, n);
-  if (!p) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
-
-namespace {
-
-// Takes every free block of the small-block pool for the life of the
-// program.
-void FillSmallBlockPool() {
-  static std::vector<void*> held;
-  held.reserve(CSmallBlockPool::kBlockCount + 1);
-  while (SmallBlockPool().FreeCount() > 0) held.push_back(::operator new(8));
-}
-
-}  // namespace
+using zvn::bench::AllocationCount;
+using zvn::bench::FillSmallBlockPool;
 
 namespace {
 
@@ -134,11 +84,11 @@ void Report(benchmark::State& state, long long allocations) {
 void BM_DecompositionCheck(benchmark::State& state) {
   const auto& hands = Hands();
   size_t i = 0;
-  const long long before = g_Allocations.load();
+  const long long before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ZMJAIAssist::ExtractHeadKoutu(hands[i++ & 4095], nullptr, nullptr));
   }
-  Report(state, g_Allocations.load() - before);
+  Report(state, AllocationCount() - before);
 }
 BENCHMARK(BM_DecompositionCheck);
 
@@ -147,11 +97,11 @@ void BM_DecompositionReadings(benchmark::State& state) {
   std::vector<ZMJHandInfo> out;
   for (const ZMJHandInfo& h : hands) ZMJAIAssist::ExtractHeadKoutu(h, nullptr, &out);  // warm-up
   size_t i = 0;
-  const long long before = g_Allocations.load();
+  const long long before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ZMJAIAssist::ExtractHeadKoutu(hands[i++ & 4095], nullptr, &out));
   }
-  Report(state, g_Allocations.load() - before);
+  Report(state, AllocationCount() - before);
 }
 BENCHMARK(BM_DecompositionReadings);
 
@@ -166,11 +116,11 @@ void BM_CalcBestAgari(benchmark::State& state) {
   ZMJHandInfo out;
   for (const ZMJHandInfo& h : hands) ZMJAIAssist::CalcBestAgari(h, status, out);  // warm-up
   size_t i = 0;
-  const long long before = g_Allocations.load();
+  const long long before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ZMJAIAssist::CalcBestAgari(hands[i++ & 4095], status, out));
   }
-  Report(state, g_Allocations.load() - before);
+  Report(state, AllocationCount() - before);
 }
 BENCHMARK(BM_CalcBestAgari);
 
