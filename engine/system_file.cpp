@@ -32,7 +32,7 @@ void LoadSystemFile(ZGamePaths& paths, ZVariableManager& vars, bool debug) {
     const int code = file.GetLineCode(i);
     if (code != cdw && code != cdg && code != cdf) continue;
     if (i >= kPrePassLines) {
-      ReportErrorF("%s%s%d%s", paths.m_BootFile.c_str(), " の ", file.GetLineNumber(i),
+      ReportErrorF("%s%s%d%s", paths.m_BootFile.c_str(), " の "_sj, file.GetLineNumber(i),
                    " 行目の変数宣言は999行より後にあるため読み込みません."_sj);
       continue;
     }

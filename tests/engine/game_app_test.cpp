@@ -12,6 +12,7 @@
 #include "platform/reporter.h"
 #include "platform/sj.h"
 #include "recording_services.h"
+#include "script/report_capture.h"
 #include "script/executor.h"
 #include "script/variables.h"
 
@@ -353,6 +354,28 @@ TEST_F(GameAppTest, WithoutPersistentDeclarationsNoVariableFileIsWritten) {
   Quit();
   EXPECT_FALSE(Has("GAME.SGV"));
   EXPECT_FALSE(Has("GAME.IPL"));  // the default menu has no item 33
+}
+
+TEST_F(GameAppTest, DeclarationsAfterTheFirst999LinesAreReportedAndSkipped) {
+  std::vector<std::string> boot = {"$GSS = \"main.zsn\"", "@CDG #early"};
+  while (boot.size() < 1000) boot.push_back(":a");
+  boot.push_back("@CDG #late");
+  Write("GAME/Game.ZVN", boot);
+  Write("main.zsn", {"@CED "});
+  zvn::testing::ReportCapture capture;
+  Boot();
+  const std::string reported = "行目の変数宣言は999行より後にあるため読み込みません."_sj;
+  EXPECT_TRUE(std::any_of(capture.lines.begin(), capture.lines.end(), [&](const std::string& l) {
+    return l.find(reported) != std::string::npos && l.find(" の "_sj) != std::string::npos;
+  }));
+  // The early declaration exists; reading the late one is an undeclared-variable report.
+  capture.lines.clear();
+  Number("#early");
+  EXPECT_TRUE(capture.lines.empty());
+  Number("#late");
+  EXPECT_FALSE(capture.lines.empty());
+  Run(5);
+  Quit();
 }
 
 TEST_F(GameAppTest, DamagedVariableAndMarkFilesAreRefused) {
