@@ -12,7 +12,7 @@
 #include "platform/reporter.h"
 #include "platform/sj.h"
 #include "recording_services.h"
-#include "script/report_capture.h"
+#include "testing/report_capture.h"
 #include "script/executor.h"
 #include "script/variables.h"
 
@@ -22,20 +22,6 @@ using zvn::testing::Events;
 using zvn::testing::GameFolderTest;
 using zvn::testing::RecFactory;
 
-class ZReportCaptureForTest : public ZReportSink {
- public:
-  ZReportCaptureForTest() { SetReportSink(this); }
-  ~ZReportCaptureForTest() override { SetReportSink(nullptr); }
-  bool Exists() const override { return true; }
-  void Open() override {}
-  void Out(const std::string& line) override { lines.push_back(line); }
-  bool Contains(const std::string& part) const {
-    for (const std::string& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 class GameAppTest : public GameFolderTest {
  protected:
@@ -356,28 +342,6 @@ TEST_F(GameAppTest, WithoutPersistentDeclarationsNoVariableFileIsWritten) {
   EXPECT_FALSE(Has("GAME.IPL"));  // the default menu has no item 33
 }
 
-TEST_F(GameAppTest, DeclarationsAfterTheFirst999LinesAreReportedAndSkipped) {
-  std::vector<std::string> boot = {"$GSS = \"main.zsn\"", "@CDG #early"};
-  while (boot.size() < 1000) boot.push_back(":a");
-  boot.push_back("@CDG #late");
-  Write("GAME/Game.ZVN", boot);
-  Write("main.zsn", {"@CED "});
-  zvn::testing::ReportCapture capture;
-  Boot();
-  const std::string reported = "行目の変数宣言は999行より後にあるため読み込みません."_sj;
-  EXPECT_TRUE(std::any_of(capture.lines.begin(), capture.lines.end(), [&](const std::string& l) {
-    return l.find(reported) != std::string::npos && l.find(" の "_sj) != std::string::npos;
-  }));
-  // The early declaration exists; reading the late one is an undeclared-variable report.
-  capture.lines.clear();
-  Number("#early");
-  EXPECT_TRUE(capture.lines.empty());
-  Number("#late");
-  EXPECT_FALSE(capture.lines.empty());
-  Run(5);
-  Quit();
-}
-
 TEST_F(GameAppTest, DamagedVariableAndMarkFilesAreRefused) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDG #sav[2]"});
   Write("GAME/Game.ZMN", {"$MNS = \"File\", \".Skip\"", "#MNF = 0, 33"});
@@ -398,15 +362,21 @@ TEST_F(GameAppTest, DamagedVariableAndMarkFilesAreRefused) {
 }
 
 TEST_F(GameAppTest, DeclarationsAfterLine999AreReportedNotCarriedOut) {
-  std::vector<std::string> boot{"$GSS = \"main.zsn\""};
-  for (int i = 0; i < 999; ++i) boot.push_back("@CDW #w" + std::to_string(i % 10));
+  std::vector<std::string> boot{"$GSS = \"main.zsn\"", "@CDG #early"};
+  for (int i = 1; i < 999; ++i) boot.push_back("@CDW #w" + std::to_string(i % 10));
   boot.push_back("@CDG #late");
   Write("GAME/Game.ZVN", boot);
   Write("main.zsn", {"@CWT 100000"});
-  ZReportCaptureForTest reports;
+  zvn::testing::ReportCapture reports;
   Boot();
   EXPECT_EQ(app->Variables()->GameScope().Vars().count(MakeNameKey("#late")), 0u);
   EXPECT_TRUE(reports.Contains("1001"));
+  // The whole report is CP932 text.
+  EXPECT_TRUE(reports.Contains(" の "_sj + std::string("1001") + " 行目の変数宣言は999行より後にあるため読み込みません."_sj));
+  // The early declarations were carried out: reading one reports nothing.
+  reports.lines.clear();
+  Number("#early");
+  EXPECT_TRUE(reports.lines.empty());
   Quit();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/menu.h"
 #include "engine/user_settings.h"
 #include "engine_test_support.h"
+#include "testing/report_capture.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 #include "script/ini_file.h"
@@ -14,20 +15,6 @@ namespace {
 
 using zvn::testing::GameFolderTest;
 
-class ReportCapture : public ZReportSink {
- public:
-  ReportCapture() { SetReportSink(this); }
-  ~ReportCapture() override { SetReportSink(nullptr); }
-  bool Exists() const override { return true; }
-  void Open() override {}
-  void Out(const std::string& line) override { lines.push_back(line); }
-  bool Contains(const std::string& part) const {
-    for (const std::string& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 class GameDefinitionTest : public GameFolderTest {
  protected:
@@ -44,7 +31,7 @@ class GameDefinitionTest : public GameFolderTest {
   ZGameConfig config;
   std::string cursor, caption = "Dirireva Zeza Zovid";
   int width = 640, height = 480;
-  ReportCapture reports;
+  zvn::testing::ReportCapture reports;
 };
 
 TEST_F(GameDefinitionTest, KeysReachTheirRecords) {

@@ -18,51 +18,11 @@
 #include "platform/error_logger.h"
 #include "platform/file_path.h"
 #include "platform/reporter.h"
+#include "testing/report_capture.h"
 
 namespace cell_testing {
 
-class Capture : public ZReportSink {
- public:
-  Capture() {
-    SetReportSink(this);
-    SetReportStderr(false);
-    SetErrorLogger(&m_Logger);
-  }
-  ~Capture() override {
-    SetReportSink(nullptr);
-    SetReportStderr(true);
-    SetErrorLogger(nullptr);
-  }
-  bool Exists() const override { return true; }
-  void Open() override {}
-  void Out(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string>& logged() { return m_Logger.messages; }
-  // Lines and messages together.
-  std::vector<std::string> All() const {
-    std::vector<std::string> all = lines;
-    all.insert(all.end(), m_Logger.messages.begin(), m_Logger.messages.end());
-    return all;
-  }
-  bool Has(const std::string& part) const {
-    for (const std::string& s : All()) {
-      if (s.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  std::vector<std::string> lines;
-
- private:
-  class Logger : public CErrorLogger {
-   public:
-    int OutString(const std::string& text) override {
-      messages.push_back(text);
-      return CErrorLogger::OutString(text);
-    }
-    std::vector<std::string> messages;
-  };
-  Logger m_Logger;
-};
+using Capture = zvn::testing::ReportCapture;
 
 // The screen is 120 x 80 so that a test sees whole dirty tiles.
 class Screen : public ::testing::Test {
