@@ -1,8 +1,10 @@
 // The blits' speed: every blit unscaled, stretched 2x up, 0.5x down and
 // mirrored, and the colour add and subtract, at 640x480, 40x40 and 16x16,
-// on every backend this processor runs. Besides Google Benchmark's own time, each reports x_memcpy: the best
-// time of the blit over the best time of copying the destination's bytes
-// row by row between the same buffers, both warm.
+// on every backend this processor runs. Besides Google Benchmark's own
+// time, each reports x_memcpy: the best time of the blit over the best time
+// of copying the destination's bytes row by row between the same buffers,
+// both warm; stretched and mirrored blits also report x_unscaled, their best
+// time over that of the same blit unscaled onto the same destination.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -99,21 +101,24 @@ void FillRandom(CDIBPlane& p, uint32_t seed) {
   }
 }
 
-// Best times of a and b over rounds that alternate between them, so that
-// both see the same load on a busy machine.
-template <typename A, typename B>
-std::pair<double, double> BestNs(A&& a, B&& b, int reps) {
-  double bestA = 1e300, bestB = 1e300;
+// Best time of each callable over rounds that alternate between them, so
+// that all see the same load on a busy machine; each round starts warm.
+template <typename... F>
+std::vector<double> BestNs(int reps, F&&... f) {
+  std::vector<double> best(sizeof...(F), 1e300);
   for (int run = 0; run < 15; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) a();
-    const auto t1 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) b();
-    const auto t2 = std::chrono::steady_clock::now();
-    bestA = std::min(bestA, std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
-    bestB = std::min(bestB, std::chrono::duration<double, std::nano>(t2 - t1).count() / reps);
+    size_t k = 0;
+    auto time = [&](auto& g) {
+      g();  // warm: the previous callable's buffers may have displaced ours
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < reps; ++i) g();
+      const auto t1 = std::chrono::steady_clock::now();
+      best[k] = std::min(best[k], std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
+      ++k;
+    };
+    (time(f), ...);
   }
-  return {bestA, bestB};
+  return best;
 }
 
 void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, BlitBackend backend) {
@@ -143,10 +148,27 @@ void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, 
     benchmark::ClobberMemory();
   }
   const int reps = std::max(1, 2000000 / (w * h));
-  const auto [ns, memcpyNs] = BestNs(blit, memcopy, reps);
-  state.counters["x_memcpy"] = ns / memcpyNs;
-  state.counters["best_ns"] = ns;
-  state.counters["memcpy_ns"] = memcpyNs;
+  if (shape == Shape::Unscaled) {
+    const std::vector<double> t = BestNs(reps, blit, memcopy);
+    state.counters["x_memcpy"] = t[0] / t[1];
+    state.counters["best_ns"] = t[0];
+    state.counters["memcpy_ns"] = t[1];
+  } else {
+    // The same blit unscaled onto the same destination, timed in the same
+    // rounds: the stretched and mirrored targets are ratios to it.
+    CDIBPlane plain;
+    plain.Create(w, h);
+    FillRandom(plain, 1);
+    plain.SetColorKeyRGB(src.GetPixel(0, 0) & 0xFFFFFF);
+    auto unscaled = [&] {
+      dst.Impl().Blit(info.op, false, plain.Impl(), 0, 0, 0x404040, 0xC0C0C0, nullptr, nullptr, nullptr);
+    };
+    const std::vector<double> t = BestNs(reps, blit, memcopy, unscaled);
+    state.counters["x_memcpy"] = t[0] / t[1];
+    state.counters["x_unscaled"] = t[0] / t[2];
+    state.counters["best_ns"] = t[0];
+    state.counters["memcpy_ns"] = t[1];
+  }
   zvn::ResetBlitBackend();
 }
 
@@ -169,10 +191,10 @@ void BenchColor(benchmark::State& state, bool add, int w, int h, BlitBackend bac
   };
   for (auto _ : state) apply();
   const int reps = std::max(1, 2000000 / (w * h));
-  const auto [ns, memcpyNs] = BestNs(apply, memcopy, reps);
-  state.counters["x_memcpy"] = ns / memcpyNs;
-  state.counters["best_ns"] = ns;
-  state.counters["memcpy_ns"] = memcpyNs;
+  const std::vector<double> t = BestNs(reps, apply, memcopy);
+  state.counters["x_memcpy"] = t[0] / t[1];
+  state.counters["best_ns"] = t[0];
+  state.counters["memcpy_ns"] = t[1];
 }
 
 struct Registrar {

@@ -42,21 +42,29 @@ struct BlitParams {
 
 // dst[i] = rule(src[i], dst[i]) for i = 0..n-1, in that order.
 using BlitRowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p);
+// How the vector gathers read a group of eight columns: one by one, from
+// one window of eight pixels of the row, from two adjacent windows, or as
+// every other pixel of two adjacent windows (a blit to half the size).
+enum BlitGatherMode : uint8_t { kGatherEach, kGatherWindow, kGatherTwoWindows, kGatherEveryOther };
+
 // The source columns of every row of a stretched or mirrored blit, and the
 // same in groups of eight for the vector gathers: group g's columns are
-// base[g] + relative[8g..8g+7]; mode[g] is 1 when they lie in one window of
-// eight pixels of the row, 2 when in two adjacent windows, 0 otherwise.
+// base[g] + relative[8g..8g+7], read as mode[g] says.
 struct BlitColumns {
   const int32_t* cols;  // rising or falling monotonically, in the source row
   const int32_t* base;
   const int32_t* relative;
   const uint8_t* mode;
-  int sharedMode;  // the mode of every group when they all have the same, else -1
+  uint8_t sharedMode;  // the mode of the leading sharedGroups groups
+  int sharedGroups;
 };
 
 // dst[i] = rule(src[cols[i]], dst[i]): the stretched and mirrored rows.
-using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const BlitColumns& columns, int n,
-                                  const BlitParams& p);
+// ahead is the source row drawn next (or src again): the vector sets fetch
+// its columns into the cache meanwhile, as a shrinking blit skips rows and
+// so breaks the processor's own sequential fetching.
+using BlitIndexedRowFn = void (*)(uint32_t* dst, const uint32_t* src, const uint32_t* ahead,
+                                  const BlitColumns& columns, int n, const BlitParams& p);
 
 // dst[i] = rule(srcLast[-i], dst[i]): the rows of unscaled mirrored blits.
 using BlitReversedRowFn = void (*)(uint32_t* dst, const uint32_t* srcLast, int n, const BlitParams& p);

@@ -16,7 +16,8 @@ void Row(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p) {
 }
 
 template <BlitSemantics S, int Op>
-void IndexedRow(uint32_t* dst, const uint32_t* src, const BlitColumns& columns, int n, const BlitParams& p) {
+void IndexedRow(uint32_t* dst, const uint32_t* src, const uint32_t*, const BlitColumns& columns, int n,
+                const BlitParams& p) {
   const int32_t* cols = columns.cols;
   for (int i = 0; i < n; ++i) dst[i] = pixel::Apply<S, Op>(src[cols[i]], dst[i], p);
 }

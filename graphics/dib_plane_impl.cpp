@@ -146,27 +146,36 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
   }
   // Whole groups of eight: where their columns lie in the row.
   const int srcWidth = src.GetWidth();
-  int sharedMode = n >= 8 ? -2 : 0;
+  int sharedGroups = 0;
   for (int g = 0; g < n / 8; ++g) {
     const int32_t* c = cols + 8 * g;
     const int32_t lo = std::min(c[0], c[7]);
     const int32_t span = std::max(c[0], c[7]) - lo;
-    m_GroupBase[g] = lo;
-    for (int t = 0; t < 8; ++t) m_GroupRelative[8 * g + t] = c[t] - lo;
-    m_GroupMode[g] = span < 8 && lo + 8 <= srcWidth ? 1 : span < 16 && lo + 16 <= srcWidth ? 2 : 0;
-    sharedMode = sharedMode == -2 || sharedMode == m_GroupMode[g] ? m_GroupMode[g] : -1;
+    bool everyOther = lo + 16 <= srcWidth;
+    for (int t = 1; t < 8; ++t) everyOther = everyOther && c[t] == c[0] + 2 * t;
+    // A window that would pass the row's end starts earlier instead, so the
+    // last group of a row gathers like the others.
+    const zvn::BlitGatherMode mode = everyOther                     ? zvn::kGatherEveryOther
+                                     : span < 8 && srcWidth >= 8   ? zvn::kGatherWindow
+                                     : span < 16 && srcWidth >= 16 ? zvn::kGatherTwoWindows
+                                                                   : zvn::kGatherEach;
+    const int32_t base = mode == zvn::kGatherWindow ? std::min(lo, srcWidth - 8)
+                         : mode == zvn::kGatherTwoWindows ? std::min(lo, srcWidth - 16)
+                                                          : lo;
+    m_GroupBase[g] = base;
+    for (int t = 0; t < 8; ++t) m_GroupRelative[8 * g + t] = c[t] - base;
+    m_GroupMode[g] = mode;
+    if (sharedGroups == g && mode == m_GroupMode[0]) ++sharedGroups;
   }
-  const zvn::BlitColumns columns{cols, m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(), sharedMode};
+  const zvn::BlitColumns columns{cols,         m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(),
+                                 m_GroupMode[0], sharedGroups};
 
   int row = s.src.top;
   int64_t e = s.v.error;
-  for (int i = 0; i < rows; ++i) {
-    // Likewise for the rows below the rectangle's bottom.
-    const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
-    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, columns, n, p);
+  auto nextRow = [&] {
     if (s.unscaled) {
       ++row;
-      continue;
+      return;
     }
     row += s.v.step;
     e += s.v.remainder;
@@ -174,6 +183,14 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
       ++row;
       e -= s.v.denominator;
     }
+  };
+  // Likewise for the rows below the rectangle's bottom.
+  const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
+  for (int i = 0; i < rows; ++i) {
+    nextRow();
+    const uint32_t* ahead = i + 1 < rows ? src.GetRow(std::min(row, s.src.bottom - 1)) : srcRow;
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, ahead, columns, n, p);
+    srcRow = ahead;
   }
   return 0;
 }

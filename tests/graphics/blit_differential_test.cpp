@@ -2,6 +2,7 @@
 // kind must leave identical planes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -50,12 +51,14 @@ BlitCase RandomCase(std::mt19937& rng) {
   c.srcRect.bottom = c.srcRect.top + uni(0, c.srcH + 2);
   const int sw = c.hasSrcRect ? c.srcRect.right - c.srcRect.left : c.srcW;
   const int sh = c.hasSrcRect ? c.srcRect.bottom - c.srcRect.top : c.srcH;
-  // Scale factors from 1/3 to 5, primes among them.
-  static const int kScales[][2] = {{1, 3}, {1, 2}, {2, 3}, {3, 5}, {1, 1}, {7, 5}, {3, 2}, {2, 1},
-                                   {7, 3}, {3, 1}, {11, 3}, {5, 1}, {13, 7}, {17, 11}};
+  // Scale factors from 1/3 to 5, primes among them; 7/15 and 9/10 mix the
+  // ways the vector kernels gather a group of columns within one row.
+  static const int kScales[][2] = {{1, 3}, {7, 15}, {1, 2}, {2, 3}, {3, 5}, {9, 10}, {1, 1}, {7, 5},
+                                   {3, 2}, {2, 1}, {7, 3}, {3, 1}, {11, 3}, {5, 1}, {13, 7}, {17, 11}};
+  constexpr int kLast = static_cast<int>(std::size(kScales)) - 1;
   c.scaled = uni(0, 2) != 0;
-  const auto& f = kScales[uni(0, 13)];
-  c.size = SIZE{std::max(1, sw * f[0] / f[1]), std::max(1, sh * kScales[uni(0, 13)][0] / kScales[uni(0, 13)][1])};
+  const auto& f = kScales[uni(0, kLast)];
+  c.size = SIZE{std::max(1, sw * f[0] / f[1]), std::max(1, sh * kScales[uni(0, kLast)][0] / kScales[uni(0, kLast)][1])};
   if (uni(0, 20) == 0) c.size.cx = 0;
   c.x = uni(-40, c.dstW + 5) | 1;
   c.y = uni(-10, c.dstH + 3);
@@ -137,6 +140,46 @@ TEST_P(BlitDifferentialTest, RandomBlitsMatchTheScalarReference) {
                          << (c.aliased ? " aliased" : "") << " source " << c.srcW << "x" << c.srcH << " destination "
                          << c.dstW << "x" << c.dstH << " at " << c.x << "," << c.y << " size " << c.size.cx << "x"
                          << c.size.cy << (c.scaled ? "" : " (unscaled)");
+  }
+}
+
+// Stretches whose columns run to the source row's last pixel, where a
+// vector gather's window would pass the row's end, and rows whose groups of
+// columns are gathered in different ways.
+TEST_P(BlitDifferentialTest, StretchesToTheRowsEndMatchTheScalarReference) {
+  const PlaneConfig config = GetParam();
+  if (!zvn::BlitBackendSupported(config.backend)) GTEST_SKIP() << "backend not available here";
+  struct Shape {
+    int srcW, left, dstW;
+  };
+  const Shape shapes[] = {
+      {320, 0, 640}, {321, 1, 640}, {67, 3, 128},  // twice the size
+      {640, 0, 320}, {641, 1, 320}, {131, 1, 65},  // half the size, even and odd first columns
+      {640, 0, 576}, {643, 5, 571},                // nine tenths: one window or two
+      {640, 0, 298}, {97, 2, 44},                  // under half: two windows or one by one
+      {9, 0, 40},    {17, 1, 8},    {15, 0, 7},    // rows barely wider than a window
+  };
+  for (const Shape& shape : shapes) {
+    for (int op : {int{zvn::kOpBlt}, int{zvn::kOpBltFast}, int{zvn::kOpAlphaBlt}}) {
+      for (bool mirror : {false, true}) {
+        BlitCase c{};
+        c.op = op;
+        c.mirror = mirror;
+        c.srcW = shape.srcW;
+        c.srcH = 3;
+        c.dstW = shape.dstW + 1;
+        c.dstH = 4;
+        c.hasSrcRect = true;
+        c.srcRect = RECT{shape.left, 0, shape.srcW, 3};
+        c.scaled = true;
+        c.size = SIZE{shape.dstW, 4};
+        c.x = 1;
+        c.seed = static_cast<uint32_t>(shape.srcW * 31 + shape.dstW);
+        EXPECT_EQ(RunCase(c, config.semantics, config.backend), RunCase(c, config.semantics, BlitBackend::Scalar))
+            << "source " << shape.srcW << " from " << shape.left << " to " << shape.dstW << " op " << op
+            << (mirror ? " mirrored" : "");
+      }
+    }
   }
 }
 
