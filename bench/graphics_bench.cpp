@@ -147,7 +147,7 @@ void BenchBlit(benchmark::State& state, OpInfo info, Shape shape, int w, int h, 
     blit();
     benchmark::ClobberMemory();
   }
-  const int reps = std::max(1, 2000000 / (w * h));
+  const int reps = std::max(1, 6000000 / (w * h));
   if (shape == Shape::Unscaled) {
     const std::vector<double> t = BestNs(reps, blit, memcopy);
     state.counters["x_memcpy"] = t[0] / t[1];
@@ -190,7 +190,7 @@ void BenchColor(benchmark::State& state, bool add, int w, int h, BlitBackend bac
     benchmark::ClobberMemory();
   };
   for (auto _ : state) apply();
-  const int reps = std::max(1, 2000000 / (w * h));
+  const int reps = std::max(1, 6000000 / (w * h));
   const std::vector<double> t = BestNs(reps, apply, memcopy);
   state.counters["x_memcpy"] = t[0] / t[1];
   state.counters["best_ns"] = t[0];
