@@ -49,14 +49,21 @@ enum BlitGatherMode : uint8_t { kGatherEach, kGatherWindow, kGatherTwoWindows, k
 
 // The source columns of every row of a stretched or mirrored blit, and the
 // same in groups of eight for the vector gathers: group g's columns are
-// base[g] + relative[8g..8g+7], read as mode[g] says.
+// base[g] + relative[8g..8g+7], read as mode[g] says. The leading
+// sharedGroups groups share one mode; of them, the periodicGroups from
+// group periodicFrom on take the same relative columns, each periodicStep
+// columns past the one before (a blit to exactly twice or half the size,
+// for instance).
 struct BlitColumns {
   const int32_t* cols;  // rising or falling monotonically, in the source row
   const int32_t* base;
   const int32_t* relative;
   const uint8_t* mode;
-  uint8_t sharedMode;  // the mode of the leading sharedGroups groups
+  uint8_t sharedMode;
   int sharedGroups;
+  int periodicFrom;
+  int periodicGroups;  // 0 when the shared mode gathers one by one
+  int32_t periodicStep;
 };
 
 // dst[i] = rule(src[cols[i]], dst[i]): the stretched and mirrored rows.

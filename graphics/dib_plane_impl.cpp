@@ -167,8 +167,31 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     m_GroupMode[g] = mode;
     if (sharedGroups == g && mode == m_GroupMode[0]) ++sharedGroups;
   }
-  const zvn::BlitColumns columns{cols,         m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(),
-                                 m_GroupMode[0], sharedGroups};
+  // The longest run among them of groups that take the same relative
+  // columns at an even step, from the first group or, as the stepping
+  // often starts the first group differently, from the second.
+  const int32_t* rel = m_GroupRelative.data();
+  auto periodicRun = [&](int first, int32_t* step) {
+    if (first >= sharedGroups || m_GroupMode[0] == zvn::kGatherEach) return 0;
+    *step = first + 1 < sharedGroups ? m_GroupBase[first + 1] - m_GroupBase[first] : 0;
+    int g = first + 1;
+    while (g < sharedGroups && m_GroupBase[g] - m_GroupBase[g - 1] == *step &&
+           std::equal(rel + 8 * g, rel + 8 * g + 8, rel + 8 * first)) {
+      ++g;
+    }
+    return g - first;
+  };
+  int32_t periodicStep = 0, secondStep = 0;
+  int periodicFrom = 0;
+  int periodicGroups = periodicRun(0, &periodicStep);
+  if (const int second = periodicRun(1, &secondStep); second > periodicGroups) {
+    periodicFrom = 1;
+    periodicGroups = second;
+    periodicStep = secondStep;
+  }
+  const zvn::BlitColumns columns{cols,           m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(),
+                                 m_GroupMode[0], sharedGroups,       periodicFrom,           periodicGroups,
+                                 periodicStep};
 
   int row = s.src.top;
   int64_t e = s.v.error;

@@ -150,14 +150,15 @@ TEST_P(BlitDifferentialTest, StretchesToTheRowsEndMatchTheScalarReference) {
   const PlaneConfig config = GetParam();
   if (!zvn::BlitBackendSupported(config.backend)) GTEST_SKIP() << "backend not available here";
   struct Shape {
-    int srcW, left, dstW;
+    int srcW, left, dstW, x;
   };
   const Shape shapes[] = {
-      {320, 0, 640}, {321, 1, 640}, {67, 3, 128},  // twice the size
-      {640, 0, 320}, {641, 1, 320}, {131, 1, 65},  // half the size, even and odd first columns
-      {640, 0, 576}, {643, 5, 571},                // nine tenths: one window or two
-      {640, 0, 298}, {97, 2, 44},                  // under half: two windows or one by one
-      {9, 0, 40},    {17, 1, 8},    {15, 0, 7},    // rows barely wider than a window
+      {320, 0, 640, 1}, {321, 1, 640, 1}, {67, 3, 128, 1},  // twice the size
+      {640, 0, 320, 1}, {641, 1, 320, 1}, {131, 1, 65, 1},  // half the size, even and odd first columns
+      {640, 0, 576, 1}, {643, 5, 571, 1},                   // nine tenths: one window or two
+      {640, 0, 298, 1}, {97, 2, 44, 1},                     // under half: two windows or one by one
+      {99, 0, 48, -1},  {165, 1, 80, -1}, {133, 0, 64, 1},  // every other pixel, windows not evenly apart
+      {9, 0, 40, 1},    {17, 1, 8, 1},    {15, 0, 7, 1},    // rows barely wider than a window
   };
   for (const Shape& shape : shapes) {
     for (int op : {int{zvn::kOpBlt}, int{zvn::kOpBltFast}, int{zvn::kOpAlphaBlt}}) {
@@ -173,7 +174,7 @@ TEST_P(BlitDifferentialTest, StretchesToTheRowsEndMatchTheScalarReference) {
         c.srcRect = RECT{shape.left, 0, shape.srcW, 3};
         c.scaled = true;
         c.size = SIZE{shape.dstW, 4};
-        c.x = 1;
+        c.x = shape.x;
         c.seed = static_cast<uint32_t>(shape.srcW * 31 + shape.dstW);
         EXPECT_EQ(RunCase(c, config.semantics, config.backend), RunCase(c, config.semantics, BlitBackend::Scalar))
             << "source " << shape.srcW << " from " << shape.left << " to " << shape.dstW << " op " << op
