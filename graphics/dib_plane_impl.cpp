@@ -144,8 +144,38 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
       }
     }
   }
-  // Whole groups of eight: where their columns lie in the row.
-  const int srcWidth = src.GetWidth();
+  const zvn::BlitColumns columns = GroupColumns(n, src.GetWidth());
+
+  int row = s.src.top;
+  int64_t e = s.v.error;
+  auto nextRow = [&] {
+    if (s.unscaled) {
+      ++row;
+      return;
+    }
+    row += s.v.step;
+    e += s.v.remainder;
+    if (e >= 0) {
+      ++row;
+      e -= s.v.denominator;
+    }
+  };
+  // Rows stepping past the rectangle's bottom hold its last row, as the
+  // columns above hold its last column.
+  const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
+  for (int i = 0; i < rows; ++i) {
+    nextRow();
+    const uint32_t* ahead = i + 1 < rows ? src.GetRow(std::min(row, s.src.bottom - 1)) : srcRow;
+    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, ahead, columns, n, p);
+    srcRow = ahead;
+  }
+  return 0;
+}
+
+zvn::BlitColumns CDIBPlaneImpl::GroupColumns(int n, int srcWidth) {
+  const int32_t* cols = m_Columns.data();
+  // Where each group's columns lie in the row; the leading groups that
+  // gather alike share a mode.
   int sharedGroups = 0;
   for (int g = 0; g < n / 8; ++g) {
     const int32_t* c = cols + 8 * g;
@@ -167,9 +197,9 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     m_GroupMode[g] = mode;
     if (sharedGroups == g && mode == m_GroupMode[0]) ++sharedGroups;
   }
-  // The longest run among them of groups that take the same relative
-  // columns at an even step, from the first group or, as the stepping
-  // often starts the first group differently, from the second.
+  // Of the shared groups, the longest run taking the same relative columns
+  // at an even step: from the first group or, as the stepping often starts
+  // the first group differently, from the second.
   const int32_t* rel = m_GroupRelative.data();
   auto periodicRun = [&](int first, int32_t* step) {
     if (first >= sharedGroups || m_GroupMode[0] == zvn::kGatherEach) return 0;
@@ -189,33 +219,9 @@ int CDIBPlaneImpl::Blit(BlitOp op, bool mirror, const CDIBPlaneImpl& src, int x,
     periodicGroups = second;
     periodicStep = secondStep;
   }
-  const zvn::BlitColumns columns{cols,           m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(),
-                                 m_GroupMode[0], sharedGroups,       periodicFrom,           periodicGroups,
-                                 periodicStep};
-
-  int row = s.src.top;
-  int64_t e = s.v.error;
-  auto nextRow = [&] {
-    if (s.unscaled) {
-      ++row;
-      return;
-    }
-    row += s.v.step;
-    e += s.v.remainder;
-    if (e >= 0) {
-      ++row;
-      e -= s.v.denominator;
-    }
-  };
-  // Likewise for the rows below the rectangle's bottom.
-  const uint32_t* srcRow = src.GetRow(std::min(row, s.src.bottom - 1));
-  for (int i = 0; i < rows; ++i) {
-    nextRow();
-    const uint32_t* ahead = i + 1 < rows ? src.GetRow(std::min(row, s.src.bottom - 1)) : srcRow;
-    k.indexed[op](GetRow(s.dst.top + i) + s.dst.left, srcRow, ahead, columns, n, p);
-    srcRow = ahead;
-  }
-  return 0;
+  return zvn::BlitColumns{cols,           m_GroupBase.data(), m_GroupRelative.data(), m_GroupMode.data(),
+                          m_GroupMode[0], sharedGroups,       periodicFrom,           periodicGroups,
+                          periodicStep};
 }
 
 int CDIBPlaneImpl::AlphaRampFrom(const CDIBPlane* ramp, int lo, int hi, int alphaLo, int alphaHi,

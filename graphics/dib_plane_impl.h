@@ -99,6 +99,9 @@ class CDIBPlaneImpl {
 
  private:
   int Allocate(int width, int height);
+  // Sorts the n columns of m_Columns into groups of eight for the vector
+  // gathers: how each group reads a source row srcWidth pixels wide.
+  zvn::BlitColumns GroupColumns(int n, int srcWidth);
 
   zvn::BlitSemantics m_Semantics;
   std::unique_ptr<uint8_t[]> m_Memory;
