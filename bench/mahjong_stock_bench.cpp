@@ -9,33 +9,16 @@
 #include "mahjong/rules/mj_records.h"
 #include "mahjong/rules/stock.h"
 #include "platform/random.h"
+#include "tests/testing/stock_templates.h"
 
 namespace {
 
-ZMJStockTemplete Shaped(const std::function<void(ZMJStockTemplete&)>& shape) {
-  ZMJStockTemplete t;
-  t.m_MentuMin = 4;
-  t.m_MentuMax = 5;
-  t.m_ToituMin = 1;
-  t.m_ToituMax = 2;
-  for (int k = 0; k < 5; ++k) {
-    t.m_YakuRate[k] = 2500;
-    t.m_YakuStep[k] = 4000;
-  }
-  t.m_ShuntuMin = 1;
-  t.m_ChunchanMin = 1;
-  t.m_YaochuMin = 1;
-  t.m_KanzaiRate = 1000;
-  t.m_SuitukiRate = 3000;
-  t.m_TandokuRate = 2000;
-  shape(t);
-  return t;
-}
+using zvn::testing::ShapedTemplete;
 
 ZMJStockTemplete Templete(int which) {
   switch (which) {
     case 0:  // useful tiles
-      return Shaped([](ZMJStockTemplete& t) {
+      return ShapedTemplete([](ZMJStockTemplete& t) {
         t.m_MentuMin = 2;
         t.m_MentuMax = 4;
         t.m_ToituMax = 3;
@@ -44,24 +27,24 @@ ZMJStockTemplete Templete(int which) {
         t.m_GatherReach = 3;
       });
     case 1:  // the winning hand, holding the first dora
-      return Shaped([](ZMJStockTemplete& t) {
+      return ShapedTemplete([](ZMJStockTemplete& t) {
         t.m_GatherType = 1;
         t.m_DoraMin = 1;
       });
     case 2:  // tenpai from the winning hand
-      return Shaped([](ZMJStockTemplete& t) {
+      return ShapedTemplete([](ZMJStockTemplete& t) {
         t.m_GatherType = 1;
         t.m_GatherMin = 13;
         t.m_DoraMin = 1;
       });
     case 3:  // pairs
-      return Shaped([](ZMJStockTemplete& t) {
+      return ShapedTemplete([](ZMJStockTemplete& t) {
         t.m_GatherType = 3;
         t.m_GatherMin = 4;
         t.m_GatherMax = 6;
       });
     default:  // one suit
-      return Shaped([](ZMJStockTemplete& t) {
+      return ShapedTemplete([](ZMJStockTemplete& t) {
         t.m_GatherType = 7;
         t.m_GatherMin = 6;
         t.m_GatherMax = 9;

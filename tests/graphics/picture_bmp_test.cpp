@@ -33,23 +33,10 @@ Bytes PackRows(int width, int height, int bitCount, const std::vector<std::uint3
   return bits;
 }
 
-struct Decoded {
-  int load = -1;
-  int width = 0;
-  int height = 0;
-  int draw = -1;
-  std::vector<std::uint32_t> pixels;
-};
+using picture_fixtures::Decoded;
 
-// Loads and draws onto a target filled with `background`.
 Decoded Decode(const Bytes& file, std::uint32_t background = 0) {
-  std::unique_ptr<CPictureDecoder> d(PictureDecoderFactory().CreateDecoder());
-  Decoded r;
-  r.load = d->Load(file.data(), file.size());
-  if (r.load != 0 || d->GetSize(&r.width, &r.height) != 0 || r.width <= 0 || r.height <= 0) return r;
-  r.pixels.assign(static_cast<std::size_t>(r.width) * r.height, background);
-  r.draw = d->Draw(zvn::PixelTarget{r.pixels.data(), r.width * 4, r.width, r.height});
-  return r;
+  return picture_fixtures::DecodePicture(file, background);
 }
 
 struct DepthCase {

@@ -233,4 +233,14 @@ std::string TempDir::Write(const std::string& name, const Bytes& data) const {
   return path;
 }
 
+Decoded DecodePicture(const Bytes& file, std::uint32_t background) {
+  Decoded r;
+  r.decoder.reset(PictureDecoderFactory().CreateDecoder());
+  r.load = r.decoder->Load(file.data(), file.size());
+  if (r.load != 0 || r.decoder->GetSize(&r.width, &r.height) != 0 || r.width <= 0 || r.height <= 0) return r;
+  r.pixels.assign(static_cast<std::size_t>(r.width) * r.height, background);
+  r.draw = r.decoder->Draw(zvn::PixelTarget{r.pixels.data(), r.width * 4, r.width, r.height});
+  return r;
+}
+
 }  // namespace picture_fixtures

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "graphics/picture_decoder.h"
 
 namespace picture_fixtures {
 
@@ -56,6 +59,18 @@ Bytes MakeGif(const GifLayout& layout);
 Bytes MakeZga(int width, int height, std::uint32_t packed, std::uint32_t dataLength, const Bytes& payload);
 // LZSS as the ZGA reader unpacks it; literals and window references.
 Bytes LzssPack(const Bytes& data);
+
+// A picture file loaded and drawn by the decoder the factory makes, onto a
+// target filled with `background`; the decoder stays for further queries.
+struct Decoded {
+  int load = -1;
+  int width = 0;
+  int height = 0;
+  int draw = -1;  // not drawn when loading or sizing failed
+  std::vector<std::uint32_t> pixels;
+  std::unique_ptr<CPictureDecoder> decoder;
+};
+Decoded DecodePicture(const Bytes& file, std::uint32_t background);
 
 // A scratch folder for files, removed with the object.
 class TempDir {

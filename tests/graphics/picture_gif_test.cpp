@@ -17,20 +17,13 @@ using picture_fixtures::MakeGif;
 
 const std::vector<std::uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF};
 
-struct Decoded {
-  int load = -1;
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using picture_fixtures::Decoded;
 
 Decoded Decode(const Bytes& file) {
-  std::unique_ptr<CPictureDecoder> d(PictureDecoderFactory().CreateDecoder());
-  Decoded r;
-  r.load = d->Load(file.data(), file.size());
-  if (r.load != 0) return r;
-  EXPECT_EQ(d->GetSize(&r.width, &r.height), 0);
-  r.pixels.assign(static_cast<std::size_t>(r.width) * r.height, 0xCCCCCCCC);
-  EXPECT_EQ(d->Draw(zvn::PixelTarget{r.pixels.data(), r.width * 4, r.width, r.height}), 0);
+  Decoded r = picture_fixtures::DecodePicture(file, 0xCCCCCCCC);
+  if (r.load == 0) {
+    EXPECT_EQ(r.draw, 0);
+  }
   return r;
 }
 

@@ -28,23 +28,15 @@ std::uint32_t Source(int x, int y) {
   return (r << 16) | (g << 8) | (b & 0xFF);
 }
 
-struct Decoded {
-  int load = -1;
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using picture_fixtures::Decoded;
 
 Decoded Decode(const Bytes& file) {
-  std::unique_ptr<CPictureDecoder> d(PictureDecoderFactory().CreateDecoder());
-  Decoded r;
-  r.load = d->Load(file.data(), file.size());
+  Decoded r = picture_fixtures::DecodePicture(file, 0xCCCCCCCC);
   if (r.load != 0) return r;
-  EXPECT_EQ(d->GetSize(&r.width, &r.height), 0);
-  r.pixels.assign(static_cast<std::size_t>(r.width) * r.height, 0xCCCCCCCC);
-  EXPECT_EQ(d->Draw(zvn::PixelTarget{r.pixels.data(), r.width * 4, r.width, r.height}), 0);
+  EXPECT_EQ(r.draw, 0);
   // Not a BMP: the plane loader must draw it.
   std::uint32_t one = 0;
-  EXPECT_EQ(d->GetPixels32(&one, 4), 1);
+  EXPECT_EQ(r.decoder->GetPixels32(&one, 4), 1);
   return r;
 }
 

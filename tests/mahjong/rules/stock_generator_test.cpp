@@ -9,6 +9,7 @@
 #include "platform/sj.h"
 #include "stock_test_support.h"
 #include "testing/scale.h"
+#include "testing/stock_templates.h"
 
 namespace zvn::testing {
 namespace {
@@ -151,26 +152,6 @@ std::vector<int> KindsOf(const std::vector<HaiID>& tiles, std::size_t from, std:
   return kinds;
 }
 
-ZMJStockTemplete Shaped(std::function<void(ZMJStockTemplete&)> shape) {
-  ZMJStockTemplete t;
-  t.m_MentuMin = 4;
-  t.m_MentuMax = 5;
-  t.m_ToituMin = 1;
-  t.m_ToituMax = 2;
-  for (int k = 0; k < 5; ++k) {
-    t.m_YakuRate[k] = 2500;
-    t.m_YakuStep[k] = 4000;
-  }
-  t.m_ShuntuMin = 1;
-  t.m_ChunchanMin = 1;
-  t.m_YaochuMin = 1;
-  t.m_KanzaiRate = 1000;
-  t.m_SuitukiRate = 3000;
-  t.m_TandokuRate = 2000;
-  shape(t);
-  return t;
-}
-
 // What a row's deal must show for its template.
 void CheckDeal(const ZMJStock& s, int row, const ZMJStockTemplete& t) {
   const std::vector<HaiID>& wall = s.m_Row[row].m_Yama;
@@ -271,20 +252,20 @@ struct Pairing {
 
 std::vector<Pairing> Pairings() {
   auto agari = [](int min) {
-    return Shaped([min](ZMJStockTemplete& t) {
+    return ShapedTemplete([min](ZMJStockTemplete& t) {
       t.m_GatherType = 1;
       t.m_GatherMin = min;
       t.m_DoraMin = 1;
     });
   };
   auto specific = [](int type, int min, int max) {
-    return Shaped([=](ZMJStockTemplete& t) {
+    return ShapedTemplete([=](ZMJStockTemplete& t) {
       t.m_GatherType = type;
       t.m_GatherMin = min;
       t.m_GatherMax = max;
     });
   };
-  ZMJStockTemplete legal = Shaped([](ZMJStockTemplete& t) {
+  ZMJStockTemplete legal = ShapedTemplete([](ZMJStockTemplete& t) {
     t.m_MentuMin = 2;
     t.m_MentuMax = 4;
     t.m_ToituMax = 3;
@@ -376,7 +357,7 @@ TEST_F(GeneratorTest, RangeBelowItsMinimumTakesTheMinimumWithoutADraw) {
     CMersenneTwister mt;
     mt.SetSeed(99);
     stock->SetRandom([&] { return mt.Get(); });
-    ZMJStockTemplete t = Shaped([](ZMJStockTemplete&) {});
+    ZMJStockTemplete t = ShapedTemplete([](ZMJStockTemplete&) {});
     shape(t);
     stock->m_PcTemplete = stock->m_ComTemplete = t;
     EXPECT_TRUE(stock->CreateStock(1));
@@ -421,7 +402,7 @@ TEST_F(GeneratorTest, WindsOutOfRangeBuildNoTileOutsideTheTables) {
   // Value-honour triplets of winds the round state should never hold.
   CMersenneTwister mt;
   stock->SetRandom([&] { return mt.Get(); });
-  ZMJStockTemplete t = Shaped([](ZMJStockTemplete& t) {
+  ZMJStockTemplete t = ShapedTemplete([](ZMJStockTemplete& t) {
     t.m_YakuRate[4] = 10000;
     t.m_YakuStep[4] = 10000;
     t.m_GatherType = 1;
