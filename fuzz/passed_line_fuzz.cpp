@@ -8,17 +8,8 @@
 #include <string>
 
 #include "engine/passed_line.h"
-#include "platform/error_logger.h"
+#include "fuzz/quiet_logger.h"
 #include "platform/reporter.h"
-
-namespace {
-
-class QuietLogger : public CErrorLogger {
- public:
-  int Out(const char*, ...) override { return 0; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietLogger quiet;

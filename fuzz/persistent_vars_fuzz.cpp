@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "engine/serialize.h"
-#include "platform/error_logger.h"
+#include "fuzz/quiet_logger.h"
 #include "script/variables.h"
 
 namespace {
-
-class QuietLogger : public CErrorLogger {
- public:
-  int Out(const char*, ...) override { return 0; }
-};
 
 bool SameScope(const ZScope& a, const ZScope& b) {
   if (a.Vars().size() != b.Vars().size()) return false;

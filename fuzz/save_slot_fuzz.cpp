@@ -8,19 +8,10 @@
 
 #include "engine/game_app.h"
 #include "engine/serialize.h"
-#include "platform/error_logger.h"
+#include "fuzz/quiet_logger.h"
 #include "script/engine_state.h"
 #include "script/file_proxy_store.h"
 #include "script/variables.h"
-
-namespace {
-
-class QuietLogger : public CErrorLogger {
- public:
-  int Out(const char*, ...) override { return 0; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietLogger quiet;

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,31 +12,10 @@
 #include <vector>
 
 #include "engine/game_paths.h"
-#include "platform/error_logger.h"
+#include "testing/recording_logger.h"
 #include "testing/script_fakes.h"
 
 namespace zvn::testing {
-
-class RecordingLogger : public CErrorLogger {
- public:
-  RecordingLogger() { SetErrorLogger(this); }
-  ~RecordingLogger() override { SetErrorLogger(nullptr); }
-  int Out(const char* format, ...) override {
-    char buffer[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    lines.emplace_back(buffer);
-    return 0;
-  }
-  bool Contains(const std::string& part) const {
-    for (const std::string& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

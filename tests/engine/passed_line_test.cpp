@@ -6,7 +6,7 @@
 
 namespace {
 
-using zvn::testing::RecordingLogger;
+using zvn::testing::ScopedRecordingLogger;
 using zvn::testing::TempFolder;
 
 TEST(PassedLine, OneEntryPerLowerCasedName) {
@@ -25,11 +25,11 @@ TEST(PassedLine, OneEntryPerLowerCasedName) {
 }
 
 TEST(PassedLine, BadIndexesAreLogged) {
-  RecordingLogger log;
+  ScopedRecordingLogger log;
   ZPassedLine marks;
   EXPECT_FALSE(marks.IsPassed(0, 0));
   marks.SetPassed(-1, 0);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"ZPassedLine::IsPassed 0", "ZPassedLine::SetPassed -1"}));
+  EXPECT_EQ(log.messages, (std::vector<std::string>{"ZPassedLine::IsPassed 0", "ZPassedLine::SetPassed -1"}));
 }
 
 TEST(PassedLine, SavedMarksLoadBackAndDamagedFilesChangeNothing) {

@@ -8,7 +8,7 @@
 namespace {
 
 using zvn::testing::ReadBytes;
-using zvn::testing::RecordingLogger;
+using zvn::testing::ScopedRecordingLogger;
 using zvn::testing::TempFolder;
 using zvn::testing::Words;
 using zvn::testing::WriteBytes;
@@ -152,7 +152,7 @@ TEST(Serialize, EveryKindRoundTrips) {
 
 TEST(Serialize, TwoGroupsWithTheSameTagAndIndexWriteNothing) {
   TempFolder folder;
-  RecordingLogger log;
+  ScopedRecordingLogger log;
   ZSerialize s;
   s.SetMode(true);
   int v = 1;
@@ -168,7 +168,7 @@ TEST(Serialize, TwoGroupsWithTheSameTagAndIndexWriteNothing) {
 }
 
 TEST(Serialize, MissingGroupLeavesValuesAndLaterGroupsLoad) {
-  RecordingLogger log;
+  ScopedRecordingLogger log;
   ZSerialize s;
   s.SetMode(true);
   int a = 11;
@@ -198,7 +198,7 @@ TEST(Serialize, MissingGroupLeavesValuesAndLaterGroupsLoad) {
 }
 
 TEST(Serialize, ReadingFewerOrMoreValuesThanSavedIsReported) {
-  RecordingLogger log;
+  ScopedRecordingLogger log;
   ZSerialize s;
   s.SetMode(true);
   int a = 1, b = 2;

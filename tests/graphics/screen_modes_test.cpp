@@ -13,18 +13,12 @@
 #include "platform/os/clock.h"
 #include "platform/os/window.h"
 #include "platform/sj.h"
+#include "testing/recording_logger.h"
 #include "testing/fake_display_backend.h"
 
 namespace {
 
-class RecordingLogger : public CErrorLogger {
- public:
-  int OutString(const std::string& text) override {
-    messages.push_back(text);
-    return CErrorLogger::OutString(text);
-  }
-  std::vector<std::string> messages;
-};
+using zvn::testing::RecordingLogger;
 
 const std::string kSetDisplayModeFailed = "CDirectDraw::TestDisplayModeのSetDisplayModeに失敗"_sj;
 const std::string kExclusiveFailed = "CDirectDraw::TestDisplayModeのSetCooperativeLevelにDDSC_EXCLUSIVEで失敗"_sj;

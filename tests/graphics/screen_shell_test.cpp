@@ -15,17 +15,11 @@
 #include "platform/os/fake_window_backend.h"
 #include "platform/os/imgui_layer.h"
 #include "platform/sj.h"
+#include "testing/recording_logger.h"
 
 namespace {
 
-class RecordingLogger : public CErrorLogger {
- public:
-  int OutString(const std::string& text) override {
-    messages.push_back(text);
-    return CErrorLogger::OutString(text);
-  }
-  std::vector<std::string> messages;
-};
+using zvn::testing::RecordingLogger;
 
 class BodyApp : public CApplication {
  public:

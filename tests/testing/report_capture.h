@@ -7,6 +7,7 @@
 
 #include "platform/error_logger.h"
 #include "platform/reporter.h"
+#include "testing/recording_logger.h"
 
 namespace zvn::testing {
 
@@ -48,15 +49,7 @@ class ReportCapture : public ZReportSink {
   }
 
  private:
-  class Logger : public CErrorLogger {
-   public:
-    int OutString(const std::string& text) override {
-      messages.push_back(text);
-      return CErrorLogger::OutString(text);
-    }
-    std::vector<std::string> messages;
-  };
-  Logger m_Logger;
+  RecordingLogger m_Logger;
 };
 
 }  // namespace zvn::testing

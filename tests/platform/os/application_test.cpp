@@ -15,7 +15,7 @@
 #include "platform/os/ime.h"
 #include "platform/os/message_box.h"
 #include "platform/sj.h"
-#include "recording_logger.h"
+#include "testing/recording_logger.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST(ThreadBaseTest, StopThreadOnItsOwnThreadDoesNotWait) {
 }
 
 TEST_F(ApplicationTest, RegistryRefusesASecondThreadForOneApplication) {
-  RecordingLogger logger;
+  zvn::testing::ScopedRecordingLogger logger;
   TestApp app;
   CAppManager::AddScreen(nullptr);  // no application on this thread
   ASSERT_EQ(logger.messages.size(), 1u);
