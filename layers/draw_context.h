@@ -6,6 +6,7 @@
 
 class CDIBPlane;
 class ZDirtyRectGrid;
+class ZEngineInput;
 
 namespace zvn {
 
@@ -21,5 +22,10 @@ void SetDirtyGrid(ZDirtyRectGrid* grid);
 int GetScreenWidth();
 int GetScreenHeight();
 void SetScreenSize(int width, int height);
+
+// The frame's input, set by the engine from start-up to shutdown;
+// nullptr: no input (a page only waits).
+ZEngineInput* GetFrameInput();
+void SetFrameInput(ZEngineInput* input);
 
 }  // namespace zvn
