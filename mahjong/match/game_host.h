@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mahjong/match/match_services.h"
 #include "mahjong/match/option_screen.h"
@@ -35,6 +36,16 @@ class ZMJGameHost : public ZGameHostInterface {
   // One frame of the match's step machine: 0 while it runs, else its result.
   int Main();
   int GetStep() const { return m_Step; }
+  // Bench displays. The rank of each grade, smallest first; on equal
+  // grades the later candidate ranks first.
+  static std::vector<int> RankByGrade(const std::vector<int>& grades);
+  // Pages of the winning breakdowns (5 a page) and of the shanten ones (24).
+  static int BreakdownPageCount(int count) { return (count + 4) / 5; }
+  static int ShantenPageCount(int count) { return (count + 23) / 24; }
+  // Over each of the user's hand tiles, on the debug monitor: its discard
+  // candidate's grade, its rank, and a mark when discarding it raises the
+  // shanten.
+  static void ShowGradeRanking();
   // The one loader of the match's layer files, into the ready slot of a
   // layer: a file that does not exist gets one error line and leaves the
   // layer's next page empty (false).
