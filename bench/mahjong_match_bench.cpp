@@ -7,27 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <unistd.h>
 
-#include "engine/engine_input.h"
 #include "fuzz/quiet_logger.h"
-#include "engine/null_services.h"
-#include "graphics/bitmap_writer.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/draw_context.h"
-#include "layers/layer_base.h"
-#include "mahjong/match/game_host.h"
 #include "platform/file_path.h"
-#include "platform/os/frame_timer.h"
 #include "platform/reporter.h"
-#include "platform/sj.h"
-#include "script/engine_state.h"
-#include "script/variables.h"
-#include "sound/se_manager.h"
-#include "tests/testing/recording_layer_files.h"
+#include "tests/testing/match_rig.h"
 
 namespace {
 
@@ -39,40 +28,20 @@ class RulesScene {
   RulesScene() : m_Folder(std::filesystem::temp_directory_path() / ("zvn_match_bench_" + std::to_string(getpid()))) {
     SetReportStderr(false);
     SetErrorLogger(&m_Quiet);
-    std::filesystem::create_directories(m_Folder / "MJ");
-    const std::vector<std::uint8_t> bmp = zvn::EncodeBitmap24(kW, kH, [](int x, int y) {
-      return static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | 0x40);
-    });
-    std::ofstream(m_Folder / "MJ/麻雀ルール背景.jpg"_sj, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-    std::ofstream(m_Folder / "MJ/麻雀ルール.zbt"_sj) << "; buttons\r\n";
-    std::ofstream(m_Folder / "MJ/麻雀ルールINFO.zan"_sj) << "; info\r\n";
     SetBaseFolder(m_Folder.string() + "/");
-
     zvn::SetScreenSize(kW, kH);
     m_Grid.Init(kW, kH);
     m_Target.Create(kW, kH);
     zvn::SetDrawTarget(&m_Target);
     zvn::SetDirtyGrid(&m_Grid);
-    m_Layers.CreateWorkPlanes();
-    m_Vars.DefineWork("#rul", 35);
-    m_FrameRate.SetFPS(50);
-    ZGameHostServices services;
-    services.app = &m_App;
-    services.layers = &m_Layers;
-    services.bgm = &m_Bgm;
-    services.voice = &m_Voice;
-    services.se = &m_Se;
-    services.input = &m_Input;
-    services.frameRate = &m_FrameRate;
-    services.vars = &m_Vars;
-    m_Host = std::make_unique<ZMJGameHost>(services);
-    m_Host->ResetNativeMode();
-    m_App.SystemMode = 980;
+    m_Rig = std::make_unique<zvn::testing::MatchRig>();
+    m_Rig->WriteRuleFiles(m_Folder, kW, kH, true);
+    m_Rig->layers.CreateWorkPlanes();
+    m_Rig->app.SystemMode = 980;
     for (int i = 0; i < 40; ++i) Frame(false);
   }
   ~RulesScene() {
-    m_Host.reset();
+    m_Rig.reset();
     zvn::SetDrawTarget(nullptr);
     zvn::SetDirtyGrid(nullptr);
     SetBaseFolder("");
@@ -82,33 +51,22 @@ class RulesScene {
     std::filesystem::remove_all(m_Folder, ec);
   }
 
-  bool IsOnRulesScreen() const { return m_App.SystemMode == 980 && m_Host->GetStep() == 981; }
+  bool IsOnRulesScreen() const { return m_Rig->app.SystemMode == 980 && m_Rig->host->GetStep() == 981; }
 
   void Frame(bool allDirty) {
     // Down the left column, one row every other frame.
     m_Tick = (m_Tick + 1) % 44;
-    m_Input.SetMousePos(40, 70 + 10 * m_Tick);
-    m_Input.Update();
+    m_Rig->input.SetMousePos(40, 70 + 10 * m_Tick);
     if (allDirty) m_Grid.SetAllDirty();
-    m_Host->NativeModeStep();
-    m_Layers.Update();
+    m_Rig->Frame();
   }
 
  private:
   std::filesystem::path m_Folder;
   QuietLogger m_Quiet;
-  zvn::testing::RecordingLayerFiles m_Files;
   ZDirtyRectGrid m_Grid;
   CDIBPlane m_Target;
-  ZEngineState m_App;
-  ZLayerBase m_Layers;
-  ZNullChannel m_Bgm{"BGM"};
-  ZNullChannel m_Voice{"voice"};
-  ZSeManager m_Se;
-  ZScriptedInput m_Input;
-  ZFrameRateManager m_FrameRate;
-  ZVariableManager m_Vars;
-  std::unique_ptr<ZMJGameHost> m_Host;
+  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
   int m_Tick = 0;
 };
 
