@@ -89,7 +89,7 @@ class ZTraceLayer : public ZLayerInterface {
 
   // The type of the file loaded last (by its extension); -1 when empty.
   int PageType() const { return m_PageType; }
-  void EndInput() { m_Waiting = false; }
+  void EndInput() override { m_Waiting = false; }
   // What AnimGetValue answers for a handle that has an animation.
   std::map<int, ZFixed> animValues;
 
