@@ -1,6 +1,7 @@
 #include "mahjong/match/game_host.h"
 
 #include "mahjong/match/meta_ctrl.h"
+#include "mahjong/match/view/debug_monitor.h"
 #include "mahjong/rules/mj_records.h"
 #include "platform/memory_file.h"
 #include "platform/os/frame_timer.h"
@@ -26,10 +27,12 @@ ZMJGameHost::ZMJGameHost(const ZGameHostServices& services)
   SetMJServices(&m_Services);
   SetMJVariables(&m_Variables);
   SetMJMeta(&MJMetaCtrl());
+  SetDebugMonitor(&MJDebugMonitor());
 }
 
 ZMJGameHost::~ZMJGameHost() {
   RestoreSound();
+  SetDebugMonitor(nullptr);
   SetMJMeta(nullptr);
   SetMJVariables(nullptr);
   SetMJServices(nullptr);

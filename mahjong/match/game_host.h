@@ -18,8 +18,8 @@ class ZMJGameHost : public ZGameHostInterface {
   // The result of the rules-screen mode 980.
   static constexpr int kRuleScreenResult = 98;
 
-  // Installs the engine's components, its variables and the match
-  // settings for the match code until the host is destroyed.
+  // Installs the engine's components, its variables, the match settings
+  // and the debug monitor for the match code until the host is destroyed.
   explicit ZMJGameHost(const ZGameHostServices& services);
   ~ZMJGameHost() override;
   ZMJGameHost(const ZMJGameHost&) = delete;

@@ -5,3 +5,5 @@
 #include "mahjong/rules/mj_services.h"
 
 class ZDebugMonitor : public ZDebugMonitorSink {};
+
+ZDebugMonitor& MJDebugMonitor();

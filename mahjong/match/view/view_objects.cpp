@@ -1,4 +1,5 @@
 // The presentation objects of the match, one each for the whole run.
+#include "mahjong/match/view/debug_monitor.h"
 #include "mahjong/match/view/effect_naki.h"
 #include "mahjong/match/view/info_draw.h"
 #include "mahjong/match/view/simple_message.h"
@@ -22,4 +23,9 @@ ZMJSimpleMessage& MJSimpleMessage() {
 ZMJInfoDraw& MJInfoDraw() {
   static ZMJInfoDraw info;
   return info;
+}
+
+ZDebugMonitor& MJDebugMonitor() {
+  static ZDebugMonitor monitor;
+  return monitor;
 }
