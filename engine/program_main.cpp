@@ -151,7 +151,8 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
     app.LoadConfiguration(programPath);
     CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
     StartEngine(app, screen);
-    if (!options.input.empty() && !static_cast<ZScriptedInput*>(app.Input())->LoadScript(options.input)) {
+    auto* input = dynamic_cast<ZScriptedInput*>(app.Input());
+    if (!options.input.empty() && !(input && input->LoadScript(options.input))) {
       std::fprintf(stderr, "zvn: cannot read %s\n", options.input.c_str());
       status = 2;
     }

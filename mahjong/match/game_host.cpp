@@ -128,9 +128,9 @@ void ZMJGameHost::SetupMatchMode(int mode) {
     meta.ComOpen = false;
     if (mode == 130) meta.Assist = true;
     if (mode == 120) {
-      m_SoundOff[0] = m_Services.bgm->IsEnabled();
-      m_SoundOff[1] = m_Services.voice->IsEnabled();
-      m_SoundOff[2] = m_Services.se->IsEnabled();
+      m_SoundOff[0] = m_SoundOff[0] || m_Services.bgm->IsEnabled();
+      m_SoundOff[1] = m_SoundOff[1] || m_Services.voice->IsEnabled();
+      m_SoundOff[2] = m_SoundOff[2] || m_Services.se->IsEnabled();
       m_Services.bgm->SetEnabled(false);
       m_Services.voice->SetEnabled(false);
       m_Services.se->SetEnabled(false);

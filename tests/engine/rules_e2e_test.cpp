@@ -1,6 +1,7 @@
 // A game's scenario reaches the mahjong host: it sets the rule block, runs
 // an unknown native mode, stores the result in the settings, then opens the
-// rules screen (mode 980) and stores what it returns.
+// rules screen (mode 980) and stores what it returns; a click from a
+// headless input file interrupts a match; bad headless options are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,46 @@ TEST_F(RulesEndToEnd, WithoutTheButtonPageTheModeEndsAtOnce) {
   });
   EXPECT_EQ(missing, 1);
   EXPECT_TRUE(report.Contains(kButtons + "が見つかりません."_sj));
+}
+
+}  // namespace
+
+namespace {
+
+int RunZvn(std::vector<std::string> args) {
+  args.insert(args.begin(), "zvn");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+}
+
+// The click of an input file interrupts a running match: the interrupt's
+// scenario stores what the mode returned.
+TEST_F(RulesEndToEnd, AnInputFileClickInterruptsTheMatch) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #res"});
+  Write("main.zsn", {"@CIT \"intr.zsn\"", "@CIP 100", "@CWT 100000"});
+  Write("intr.zsn", {"@CIR #res", "@FWN \"HIT\",#res", "@CWT 100000"});
+  const std::string input = (folder.Path() / "input.txt").string();
+  zvn::testing::WriteBytes(input, {'5', ' ', 'l', 'e', 'f', 't', '\n'});
+  EXPECT_EQ(RunZvn({"--headless", "20", "--input", input, "--seed", "7", "--autoplay", "0", ProgramPath()}), 0);
+  EXPECT_NE(Settings().find("Game.HIT=-1"), std::string::npos) << Settings();
+}
+
+TEST_F(RulesEndToEnd, BadHeadlessOptionsAreRefused) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CWT 100000"});
+  const std::string missing = (folder.Path() / "none.txt").string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--headless", "5", "--input", missing, ProgramPath()},
+           {"--headless", "5", "--seed", "x", ProgramPath()},
+           {"--headless", "5", "--seed", "-1", ProgramPath()},
+           {"--headless", "5", "--autoplay", "", ProgramPath()},
+           {"--seed", "5", ProgramPath()},
+           {"--autoplay", "2", ProgramPath()}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunZvn(args), 2) << args[1] << " " << args[2];
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 }  // namespace
