@@ -4,7 +4,7 @@
 
 #include "graphics/dirty_grid.h"
 #include "graphics/screen.h"
-#include "graphics/screen_trans.h"
+#include "graphics/transitions/screen_trans.h"
 #include "layers/draw_context.h"
 #include "platform/error_logger.h"
 #include "platform/reporter.h"

@@ -1,0 +1,55 @@
+// What the routine families share: the phase rules every routine follows,
+// one routine per mode made from a family's drawing function, and each
+// family's entries of the mode table.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "graphics/transitions/screen_trans.h"
+#include "graphics/transitions/transition_pieces.h"
+
+namespace zvn {
+
+// One frame of a routine: the source size (w, h), the phase p (1 to 255)
+// and the position (x, y) of the source's top-left corner.
+struct TransitionFrame {
+  int w;
+  int h;
+  int p;
+  int x;
+  int y;
+};
+
+using TransitionTable = std::array<TransitionProc, kTransitionTableSize>;
+using FamilyDraw = void (*)(int mode, TransitionPieces& pieces, const TransitionFrame& f);
+
+// The whole source at (x, y) by the blit mode, as phase 256 draws it; the
+// operation's result (0 for an unknown blit mode).
+int BltWholePicture(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* clip);
+
+// Phase 0 or below draws nothing, 256 or above the whole picture; between,
+// the family draws its pieces unless the source is empty. Result 0 but for
+// the whole picture's.
+int RunTransition(FamilyDraw draw, int mode, CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase,
+                  int blitMode, int rate, const RECT* clip);
+
+template <FamilyDraw Draw, int Mode>
+int FamilyRoutine(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase, int blitMode, int rate,
+                  const RECT* clip) {
+  return RunTransition(Draw, Mode, dst, src, x, y, phase, blitMode, rate, clip);
+}
+
+template <FamilyDraw Draw, int... Modes>
+void EnterFamily(TransitionTable& table, std::integer_sequence<int, Modes...>) {
+  ((table[Modes] = &FamilyRoutine<Draw, Modes>), ...);
+}
+
+// Modes 5-9, 17-25, 27-28 and 60-71.
+void EnterWipes(TransitionTable& table);
+// Modes 11-16, 26 and 29-45.
+void EnterPatterns(TransitionTable& table);
+// Modes 1-4, 10 and 47-59.
+void EnterFlights(TransitionTable& table);
+
+}  // namespace zvn
