@@ -109,6 +109,8 @@ class ZLayerBase : public ZLayerBaseInterface {
   // One tile of a tile flip. sweep 0 to 3: from the top-left, top-right,
   // bottom-left or bottom-right corner.
   void DrawTransitionTile(int sweep, int column, int row, int columns, int rows, const RECT& tile, int progress);
+  // One frame of a rule-image transition at the current progress.
+  void DrawRuleFrame();
 
   void LoadSystemLayer(const std::string& fileName, int x, int y) override;
   void ShowSystemLayer(int mode) override;
@@ -140,8 +142,6 @@ class ZLayerBase : public ZLayerBaseInterface {
   int BeginTransitionMode(int mode);
   // Minus the vague value for a rule mode, else 0.
   int StartProgress() const;
-  // One frame of a rule-image transition, at the clamped progress.
-  void DrawRuleFrame();
   void EndTransition();
   void FrameTail();
   void RemoveIdleEmptyLayers();

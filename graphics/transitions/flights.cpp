@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "graphics/transitions/transition_family.h"
 #include "platform/cosine_table.h"
@@ -49,7 +50,7 @@ struct BlockSize {
   int h;
 };
 
-BlockSize FlightBlock(int mode) {
+constexpr BlockSize FlightBlock(int mode) {
   switch (mode) {
     case 49:
     case 53: return {2, 2};
@@ -61,13 +62,39 @@ BlockSize FlightBlock(int mode) {
   }
 }
 
-void Flight(int mode, TransitionPieces& pieces, const TransitionFrame& f, const uint8_t* q) {
+// The distance t of a block corner from the centre and the unit vector
+// (ux, uy) times 256 towards it, row by row.
+struct Radial {
+  int t;
+  int ux;
+  int uy;
+};
+
+const std::vector<Radial>& RadialTable(const TransitionFrame& f, BlockSize block) {
+  return SizeTable<Radial>(f.w, f.h, block.w * 16 + block.h, [&](std::vector<Radial>& table) {
+    for (int y = 0; y < f.h; y += block.h) {
+      const int gy = y - f.h / 2;
+      for (int x = 0; x < f.w; x += block.w) {
+        const int gx = x - f.w / 2;
+        const int t = static_cast<int>(std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy));
+        table.push_back(t == 0 ? Radial{0, 0, 0} : Radial{t, (gx * 256) / t, (gy * 256) / t});
+      }
+    }
+  });
+}
+
+// One instance per mode keeps the mode's arithmetic out of the loop's
+// branches: the 2 x 2 modes draw 120,000 blocks a frame.
+template <int mode>
+void Flight(TransitionPieces& pieces, const TransitionFrame& f, const uint8_t* q) {
   const CCosineTable cosine;
-  const BlockSize block = FlightBlock(mode);
+  constexpr BlockSize block = FlightBlock(mode);
   const int L = (f.w + f.h) - (((f.w + f.h) * f.p) >> 8);
   const int m = 2 * (256 - f.p);
   const int c = cosine[m];
   const int s = cosine[m - 128];
+  constexpr bool radial = mode >= 48 && mode <= 51;
+  const Radial* r = radial ? RadialTable(f, block).data() : nullptr;
   auto Q = [q](int i) { return static_cast<int>(q[i & 255]); };
   int P = 0, Qc = 1;
   for (int y = 0; y < f.h; y += block.h, P += 26, Qc += 38) {
@@ -76,54 +103,38 @@ void Flight(int mode, TransitionPieces& pieces, const TransitionFrame& f, const 
     for (int x = 0; x < f.w; x += block.w) {
       const int bw = std::min(block.w, f.w - x);
       const int gx = x - f.w / 2;
-      const int t = static_cast<int>(std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy));
-      const int ux = t == 0 ? 0 : (gx * 256) / t;
-      const int uy = t == 0 ? 0 : (gy * 256) / t;
-      int dx = 0, dy = 0;
-      switch (mode) {
-        case 47:
-          dx = (Q(x + y) * L) >> 8;
-          dy = (Q(x + y + 1) * L) >> 8;
-          break;
-        case 48:
-        case 49:
-        case 50:
-          dx = (Q(x + P) * ux * L) >> 16;
-          dy = (Q(x + Qc) * uy * L) >> 16;
-          if (mode == 50) {
-            dx = (dx * c) >> 16;
-            dy = (dy * s) >> 16;
-          }
-          break;
-        case 51: {
-          const int vx = t == 0 ? gx : (WrappingProduct(s, gx, 256) >> 16) / t;
-          const int vy = t == 0 ? gy : (WrappingProduct(c, gy, 256) >> 16) / t;
-          dx = (vx * L) >> 8;
-          dy = (vy * L) >> 8;
-          break;
+      int dx, dy;
+      if constexpr (mode == 47) {
+        dx = (Q(x + y) * L) >> 8;
+        dy = (Q(x + y + 1) * L) >> 8;
+      } else if constexpr (mode <= 50) {
+        dx = (Q(x + P) * r->ux * L) >> 16;
+        dy = (Q(x + Qc) * r->uy * L) >> 16;
+        if constexpr (mode == 50) {
+          dx = (dx * c) >> 16;
+          dy = (dy * s) >> 16;
         }
-        case 52:
-          dx = RoundedShift24(int64_t{L} * (int64_t{gx} * cosine[m >> 2]));
-          dy = RoundedShift24(int64_t{L} * (int64_t{gy} * s));
-          break;
-        case 53:
-        case 54:
-        case 55: {
-          const int rx = ((c * gx) >> 16) - ((s * gy) >> 16);
-          const int ry = ((c * gy) >> 16) + ((s * gx) >> 16);
-          dx = rx - gx;
-          dy = ry - gy;
-          break;
-        }
-        case 58:
-          dx = (Q((x >> 2) + 13 * (y >> 2)) - 128) / ((f.p >> 1) + 1);
-          dy = (Q((x >> 2) + 19 * (y >> 2)) - 128) / ((f.p >> 1) + 1);
-          break;
-        default:
-          dx = ((Q((x >> 2) + 13 * (y >> 2)) - 128) * (256 - f.p)) >> 11;
-          dy = (Q((x >> 2) + 19 * (y >> 2)) * (256 - f.p)) >> 11;
-          break;
+      } else if constexpr (mode == 51) {
+        const int vx = r->t == 0 ? gx : (WrappingProduct(s, gx, 256) >> 16) / r->t;
+        const int vy = r->t == 0 ? gy : (WrappingProduct(c, gy, 256) >> 16) / r->t;
+        dx = (vx * L) >> 8;
+        dy = (vy * L) >> 8;
+      } else if constexpr (mode == 52) {
+        dx = RoundedShift24(int64_t{L} * (int64_t{gx} * cosine[m >> 2]));
+        dy = RoundedShift24(int64_t{L} * (int64_t{gy} * s));
+      } else if constexpr (mode <= 55) {
+        const int rx = ((c * gx) >> 16) - ((s * gy) >> 16);
+        const int ry = ((c * gy) >> 16) + ((s * gx) >> 16);
+        dx = rx - gx;
+        dy = ry - gy;
+      } else if constexpr (mode == 58) {
+        dx = (Q((x >> 2) + 13 * (y >> 2)) - 128) / ((f.p >> 1) + 1);
+        dy = (Q((x >> 2) + 19 * (y >> 2)) - 128) / ((f.p >> 1) + 1);
+      } else {
+        dx = ((Q((x >> 2) + 13 * (y >> 2)) - 128) * (256 - f.p)) >> 11;
+        dy = (Q((x >> 2) + 19 * (y >> 2)) * (256 - f.p)) >> 11;
       }
+      if constexpr (radial) ++r;
       pieces.Draw(x, y, x + bw, y + bh, f.x + x + dx, f.y + y + dy);
     }
   }
@@ -147,8 +158,20 @@ void DrawFlight(int mode, TransitionPieces& pieces, const TransitionFrame& f) {
   if (mode <= 4) return RowWave(mode, pieces, f);
   if (mode == 10) return RandomRows(pieces, f);
   const uint8_t* q = TransitionRandomBytes();
-  if (mode == 56 || mode == 57) return DropIn(mode, pieces, f, q);
-  Flight(mode, pieces, f, q);
+  switch (mode) {
+    case 47: return Flight<47>(pieces, f, q);
+    case 48: return Flight<48>(pieces, f, q);
+    case 49: return Flight<49>(pieces, f, q);
+    case 50: return Flight<50>(pieces, f, q);
+    case 51: return Flight<51>(pieces, f, q);
+    case 52: return Flight<52>(pieces, f, q);
+    case 53: return Flight<53>(pieces, f, q);
+    case 54: return Flight<54>(pieces, f, q);
+    case 55: return Flight<55>(pieces, f, q);
+    case 58: return Flight<58>(pieces, f, q);
+    case 59: return Flight<59>(pieces, f, q);
+    default: return DropIn(mode, pieces, f, q);
+  }
 }
 
 }  // namespace

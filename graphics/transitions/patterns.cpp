@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "graphics/transitions/transition_family.h"
 
@@ -34,6 +35,16 @@ void Dissolve(int mode, TransitionPieces& pieces, const TransitionFrame& f) {
   }
 }
 
+// v mod j for the four jitter ranges, each a constant divisor.
+int JitterMod(int v, int j) {
+  switch (j) {
+    case 10: return v % 10;
+    case 6: return v % 6;
+    case 4: return v % 4;
+    default: return v % 2;
+  }
+}
+
 void SettlingBlocks(TransitionPieces& pieces, const TransitionFrame& f) {
   const int j = f.p < 128 ? 10 : f.p < 200 ? 6 : f.p <= 229 ? 4 : 2;
   for (int y = 0; y < f.h; y += 2) {
@@ -42,8 +53,8 @@ void SettlingBlocks(TransitionPieces& pieces, const TransitionFrame& f) {
       const int bw = std::min(4, f.w - x);
       int m = 0, n = 0;
       if (f.p < Draw8()) {
-        m = TransitionRand() % j;
-        n = TransitionRand() % j;
+        m = JitterMod(TransitionRand(), j);
+        n = JitterMod(TransitionRand(), j);
         if (x + m + bw > f.w) m = 0;
         if (y + n + bh > f.h) n = 0;
       }
@@ -54,14 +65,22 @@ void SettlingBlocks(TransitionPieces& pieces, const TransitionFrame& f) {
 
 void NoisyCircle(TransitionPieces& pieces, const TransitionFrame& f) {
   const int R = ((f.w + f.h) * f.p) >> 8;
+  // The distance of each block from the centre, row by row.
+  const double* distance = SizeTable<double>(f.w, f.h, 0, [&](std::vector<double>& table) {
+                             for (int y = 0; y < f.h; y += 2) {
+                               const double dy = 2.0 * y - f.h;
+                               for (int x = 0; x < f.w; x += 2) {
+                                 const double dx = 2.0 * x - f.w;
+                                 table.push_back(std::sqrt(dx * dx + dy * dy));
+                               }
+                             }
+                           }).data();
   for (int y = 0; y < f.h; y += 2) {
     const int bh = std::min(2, f.h - y);
-    const double dy = 2.0 * y - f.h;
-    for (int x = 0; x < f.w; x += 2) {
+    for (int x = 0; x < f.w; x += 2, ++distance) {
       const int bw = std::min(2, f.w - x);
-      const double dx = 2.0 * x - f.w;
       const int u = Draw8();
-      if (u <= R - std::sqrt(dx * dx + dy * dy)) pieces.Draw(x, y, x + bw, y + bh, f.x + x, f.y + y);
+      if (u <= R - *distance) pieces.Draw(x, y, x + bw, y + bh, f.x + x, f.y + y);
     }
   }
 }
@@ -121,12 +140,23 @@ void Dither(int mode, TransitionPieces& pieces, const TransitionFrame& f) {
   const int s = 1 << ((mode - 38) / 2);
   const int* table = mode % 2 == 0 ? kSpiralIn : kSpiralOut;
   const int level = f.p >> 4;
-  for (int y = 0; y < f.h; y += s) {
-    const int* row = table + ((y / s) & 3) * 4;
-    for (int x = 0; x < f.w; x += s) {
-      if (level >= row[(x / s) & 3]) {
-        pieces.Draw(x, y, x + std::min(s, f.w - x), y + std::min(s, f.h - y), f.x + x, f.y + y);
+  for (int y = 0, cy = 0; y < f.h; y += s, ++cy) {
+    const int* row = table + (cy & 3) * 4;
+    const bool open[4] = {level >= row[0], level >= row[1], level >= row[2], level >= row[3]};
+    const int bh = std::min(s, f.h - y);
+    if (pieces.IsDirect()) {
+      // Neighbouring open cells as one piece: up to 480,000 cells a frame.
+      for (int cx = 0, cells = (f.w + s - 1) / s; cx < cells; ++cx) {
+        if (!open[cx & 3]) continue;
+        const int first = cx;
+        while (cx + 1 < cells && open[(cx + 1) & 3]) ++cx;
+        const int x = first * s, right = std::min((cx + 1) * s, f.w);
+        pieces.Draw(x, y, right, y + bh, f.x + x, f.y + y);
       }
+      continue;
+    }
+    for (int x = 0, cx = 0; x < f.w; x += s, ++cx) {
+      if (open[cx & 3]) pieces.Draw(x, y, x + std::min(s, f.w - x), y + bh, f.x + x, f.y + y);
     }
   }
 }

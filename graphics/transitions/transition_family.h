@@ -5,6 +5,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "graphics/transitions/screen_trans.h"
 #include "graphics/transitions/transition_pieces.h"
@@ -43,6 +44,24 @@ int FamilyRoutine(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase
 template <FamilyDraw Draw, int... Modes>
 void EnterFamily(TransitionTable& table, std::integer_sequence<int, Modes...>) {
   ((table[Modes] = &FamilyRoutine<Draw, Modes>), ...);
+}
+
+// A table that depends on the picture's size alone (distances, directions
+// of blocks), made again only when the size or the variant changes: the
+// frames of one transition share it. make fills the empty table. Each call
+// site (each make) keeps its own.
+template <typename T, typename Make>
+const std::vector<T>& SizeTable(int w, int h, int variant, Make make) {
+  thread_local int keptW = -1, keptH = -1, keptVariant = -1;
+  thread_local std::vector<T> table;
+  if (w != keptW || h != keptH || variant != keptVariant) {
+    table.clear();
+    make(table);
+    keptW = w;
+    keptH = h;
+    keptVariant = variant;
+  }
+  return table;
 }
 
 // Modes 5-9, 17-25, 27-28 and 60-71.

@@ -1,5 +1,9 @@
 #include "graphics/transitions/transition_pieces.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "graphics/transitions/transition_family.h"
 
 namespace zvn {
@@ -7,6 +11,20 @@ namespace zvn {
 namespace {
 
 bool g_ForceGeneral = false;
+
+// Rows of 1 to 8 pixels, the most common pieces, in copies of fixed sizes
+// (the second may overlap the first), which cost less than a memcpy call.
+inline void CopyShortRow(uint32_t* d, const uint32_t* s, int n) {
+  if (n >= 4) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 4, s + n - 4, 16);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 2, s + n - 2, 8);
+  } else {
+    *d = *s;
+  }
+}
 
 }  // namespace
 
@@ -33,7 +51,10 @@ TransitionPieces::TransitionPieces(CPlaneBase* dst, const CDIBPlane* src, int bl
   m_Params.key = src->GetColorKey();
   m_Copy = op == kOpBltFast;
   m_Row = GetBlitKernels(plane->Impl().GetSemantics(), ActiveBlitBackend())->rows[op];
-  m_DstPlane = plane;
+  m_DstPixels = plane->GetPixels();
+  m_SrcPixels = src->GetPixels();
+  m_DstPitch = plane->Impl().GetPitch() / 4;
+  m_SrcPitch = src->Impl().GetPitch() / 4;
   const RECT whole = plane->GetRect();
   m_Clip = clip != nullptr ? *clip : whole;
   m_Clip.left = std::max(m_Clip.left, 0);
@@ -41,6 +62,41 @@ TransitionPieces::TransitionPieces(CPlaneBase* dst, const CDIBPlane* src, int bl
   m_Clip.right = std::min(m_Clip.right, whole.right);
   m_Clip.bottom = std::min(m_Clip.bottom, whole.bottom);
   m_Direct = true;
+}
+
+void TransitionPieces::DrawDirect() {
+  Piece p = m_Piece;
+  if (p.l < 0) {
+    p.u -= p.l;
+    p.l = 0;
+  }
+  if (p.t < 0) {
+    p.v -= p.t;
+    p.t = 0;
+  }
+  p.r = std::min(p.r, m_SrcW);
+  p.b = std::min(p.b, m_SrcH);
+  if (p.l >= p.r || p.t >= p.b) return;
+  if (p.u < m_Clip.left) {
+    p.l += m_Clip.left - p.u;
+    p.u = m_Clip.left;
+  }
+  if (p.v < m_Clip.top) {
+    p.t += m_Clip.top - p.v;
+    p.v = m_Clip.top;
+  }
+  const int n = std::min(p.r - p.l, m_Clip.right - p.u);
+  const int rows = std::min(p.b - p.t, m_Clip.bottom - p.v);
+  if (n <= 0 || rows <= 0) return;
+  uint32_t* d = m_DstPixels + p.v * m_DstPitch + p.u;
+  const uint32_t* s = m_SrcPixels + p.t * m_SrcPitch + p.l;
+  if (!m_Copy) {
+    for (int i = 0; i < rows; ++i, d += m_DstPitch, s += m_SrcPitch) m_Row(d, s, n, m_Params);
+  } else if (n <= 8) {
+    for (int i = 0; i < rows; ++i, d += m_DstPitch, s += m_SrcPitch) CopyShortRow(d, s, n);
+  } else {
+    for (int i = 0; i < rows; ++i, d += m_DstPitch, s += m_SrcPitch) std::memcpy(d, s, static_cast<size_t>(n) * 4);
+  }
 }
 
 void TransitionPieces::DrawStretched(int l, int t, int r, int b, int u, int v, int cx, int cy) {

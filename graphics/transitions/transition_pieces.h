@@ -6,9 +6,8 @@
 // one row; it gives the plane operation's bytes.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "graphics/blit_kernels.h"
 #include "graphics/dib_plane.h"
@@ -49,6 +48,10 @@ class TransitionPieces {
   int DestinationWidth() const;
   int DestinationHeight() const;
 
+  // Whether pieces take the direct path, which joins pieces that continue
+  // each other in a row: a routine may then draw such a run as one piece.
+  bool IsDirect() const { return m_Direct; }
+
   // Test seam: every piece through the plane operation.
   static void ForceGeneralPath(bool force);
 
@@ -60,48 +63,13 @@ class TransitionPieces {
   void Flush() {
     if (!m_Pending) return;
     m_Pending = false;
-    DrawDirect(m_Piece);
+    DrawDirect();
   }
 
-  // The unscaled blit of the plane implementation: the source rectangle cut
-  // to the source (the destination moving with it), then the clip.
-  void DrawDirect(Piece p) {
-    if (p.r <= p.l || p.b <= p.t) return;
-    if (p.l < 0) {
-      p.u -= p.l;
-      p.l = 0;
-    }
-    if (p.t < 0) {
-      p.v -= p.t;
-      p.t = 0;
-    }
-    p.r = std::min(p.r, m_SrcW);
-    p.b = std::min(p.b, m_SrcH);
-    if (p.l >= p.r || p.t >= p.b) return;
-    if (p.u < m_Clip.left) {
-      p.l += m_Clip.left - p.u;
-      p.u = m_Clip.left;
-    }
-    if (p.v < m_Clip.top) {
-      p.t += m_Clip.top - p.v;
-      p.v = m_Clip.top;
-    }
-    const int n = std::min(p.r - p.l, m_Clip.right - p.u);
-    const int rows = std::min(p.b - p.t, m_Clip.bottom - p.v);
-    if (n <= 0 || rows <= 0) return;
-    const CDIBPlaneImpl& src = m_Src->Impl();
-    CDIBPlaneImpl& dst = m_DstPlane->Impl();
-    for (int i = 0; i < rows; ++i) {
-      uint32_t* d = dst.GetRow(p.v + i) + p.u;
-      const uint32_t* s = src.GetRow(p.t + i) + p.l;
-      if (m_Copy) {
-        std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
-      } else {
-        m_Row(d, s, n, m_Params);
-      }
-    }
-  }
-
+  // The pending piece as the unscaled blit of the plane implementation
+  // draws it: the source rectangle cut to the source (the destination
+  // moving with it), then the clip.
+  void DrawDirect();
   void DrawGeneral(int l, int t, int r, int b, int u, int v, const SIZE* stretch);
 
   CPlaneBase* m_Dst;
@@ -114,7 +82,10 @@ class TransitionPieces {
   // The direct path: the destination's pixels, the clip within them and
   // the row rule of the blit mode.
   bool m_Direct = false;
-  CDIBPlane* m_DstPlane = nullptr;
+  uint32_t* m_DstPixels = nullptr;
+  const uint32_t* m_SrcPixels = nullptr;
+  ptrdiff_t m_DstPitch = 0;  // in pixels
+  ptrdiff_t m_SrcPitch = 0;
   RECT m_Clip{};
   bool m_Copy = false;
   BlitRowFn m_Row = nullptr;
