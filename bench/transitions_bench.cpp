@@ -8,8 +8,6 @@
 // is a tenth of a 20 ms frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/best_rounds.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/blit_kernels.h"
 #include "graphics/dib_plane.h"
@@ -38,26 +37,6 @@ void FillRandom(CDIBPlane& p, uint32_t seed) {
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) p.Impl().GetRow(y)[x] = static_cast<uint32_t>(rng()) | 0xFF000000u;
   }
-}
-
-// Best time in ms of each callable over rounds that alternate between
-// them, so that all see the same load on a busy machine.
-template <typename... F>
-std::vector<double> BestMs(int reps, F&&... f) {
-  std::vector<double> best(sizeof...(F), 1e300);
-  for (int run = 0; run < 7; ++run) {
-    size_t k = 0;
-    auto time = [&](auto& g) {
-      g();
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int i = 0; i < reps; ++i) g();
-      const auto t1 = std::chrono::steady_clock::now();
-      best[k] = std::min(best[k], std::chrono::duration<double, std::milli>(t1 - t0).count() / reps);
-      ++k;
-    };
-    (time(f), ...);
-  }
-  return best;
 }
 
 // Times frame on the best and the scalar backend beside a memcpy of the screen.
@@ -82,11 +61,11 @@ void Report(benchmark::State& state, CDIBPlane& target, const CDIBPlane& old, Fr
     std::memcpy(target.GetPixels(), old.GetPixels(), size_t{kW} * kH * 4);
     benchmark::ClobberMemory();
   };
-  const std::vector<double> t = BestMs(4, onBest, onScalar, memcopy);
+  const std::vector<double> t = BestNs(2, onBest, onScalar, memcopy);
   zvn::ResetBlitBackend();
-  state.counters["best_ms"] = t[0];
-  state.counters["scalar_ms"] = t[1];
-  state.counters["memcpy_ms"] = t[2];
+  state.counters["best_ms"] = t[0] / 1e6;
+  state.counters["scalar_ms"] = t[1] / 1e6;
+  state.counters["memcpy_ms"] = t[2] / 1e6;
   state.counters["x_memcpy"] = t[0] / t[2];
 }
 

@@ -43,13 +43,9 @@ TransitionProc GetTransitionProc(int mode) {
 int TransCrossFade(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase, int blitMode, int rate,
                    const RECT* clip) {
   if (phase <= 0) return 0;
-  if (phase >= 256) return BltWholePicture(dst, src, x, y, blitMode, rate, clip);
+  if (phase >= 256) return BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
   RECT c{};
-  RECT* cp = nullptr;
-  if (clip != nullptr) {
-    c = *clip;
-    cp = &c;
-  }
+  RECT* cp = CopyClip(clip, c);
   switch (blitMode) {
     case 0: return dst->BlendBltFastRate(src, x, y, phase, nullptr, nullptr, cp);
     case 1: return dst->BlendBltRate(src, x, y, phase, nullptr, nullptr, cp);
@@ -62,12 +58,12 @@ int TransCrossFade(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phas
 int TransMosaic(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase, int blitMode, int rate,
                 const RECT* clip) {
   if (phase <= 0) return 0;
-  if (phase >= 256) return BltWholePicture(dst, src, x, y, blitMode, rate, clip);
+  if (phase >= 256) return BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
   int cell;
   if (phase < 128) {
     cell = (phase >> 1) + 1;
   } else {
-    BltWholePicture(dst, src, x, y, blitMode, rate, clip);
+    BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
     cell = ((255 - phase) >> 1) + 1;
   }
   int w = 0, h = 0;

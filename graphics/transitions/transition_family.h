@@ -25,9 +25,19 @@ struct TransitionFrame {
 using TransitionTable = std::array<TransitionProc, kTransitionTableSize>;
 using FamilyDraw = void (*)(int mode, TransitionPieces& pieces, const TransitionFrame& f);
 
-// The whole source at (x, y) by the blit mode, as phase 256 draws it; the
-// operation's result (0 for an unknown blit mode).
-int BltWholePicture(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* clip);
+// The operations intersect a clip with the destination in place: each gets
+// a copy in storage (null for no clip).
+inline RECT* CopyClip(const RECT* clip, RECT& storage) {
+  if (clip == nullptr) return nullptr;
+  storage = *clip;
+  return &storage;
+}
+
+// The source rectangle (null: the whole source, as phase 256 draws it) at
+// (x, y) by the blit mode, stretched when stretch is given; the operation's
+// result (0 for an unknown blit mode).
+int BltByMode(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* srcRect,
+              const SIZE* stretch, const RECT* clip);
 
 // Phase 0 or below draws nothing, 256 or above the whole picture; between,
 // the family draws its pieces unless the source is empty. Result 0 but for

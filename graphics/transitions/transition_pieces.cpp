@@ -119,34 +119,18 @@ int TransitionPieces::DestinationHeight() const {
 
 void TransitionPieces::DrawGeneral(int l, int t, int r, int b, int u, int v, const SIZE* stretch) {
   const RECT piece{l, t, r, b};
-  // The operation intersects the clip with the destination in place.
-  RECT clip{};
-  RECT* cp = nullptr;
-  if (m_UserClip != nullptr) {
-    clip = *m_UserClip;
-    cp = &clip;
-  }
-  switch (m_BlitMode) {
-    case 0: m_Dst->BltFast(m_Src, u, v, &piece, stretch, cp); break;
-    case 1: m_Dst->Blt(m_Src, u, v, &piece, stretch, cp); break;
-    case 2: m_Dst->AlphaBlendBltRate(m_Src, u, v, m_Rate, &piece, stretch, cp); break;
-    case 3: m_Dst->BltNatural(m_Src, u, v, &piece, stretch, cp); break;
-    default: break;
-  }
+  BltByMode(m_Dst, m_Src, u, v, m_BlitMode, m_Rate, &piece, stretch, m_UserClip);
 }
 
-int BltWholePicture(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* clip) {
+int BltByMode(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* srcRect,
+              const SIZE* stretch, const RECT* clip) {
   RECT c{};
-  RECT* cp = nullptr;
-  if (clip != nullptr) {
-    c = *clip;
-    cp = &c;
-  }
+  RECT* cp = CopyClip(clip, c);
   switch (blitMode) {
-    case 0: return dst->BltFast(src, x, y, nullptr, nullptr, cp);
-    case 1: return dst->Blt(src, x, y, nullptr, nullptr, cp);
-    case 2: return dst->AlphaBlendBltRate(src, x, y, rate, nullptr, nullptr, cp);
-    case 3: return dst->BltNatural(src, x, y, nullptr, nullptr, cp);
+    case 0: return dst->BltFast(src, x, y, srcRect, stretch, cp);
+    case 1: return dst->Blt(src, x, y, srcRect, stretch, cp);
+    case 2: return dst->AlphaBlendBltRate(src, x, y, rate, srcRect, stretch, cp);
+    case 3: return dst->BltNatural(src, x, y, srcRect, stretch, cp);
     default: return 0;
   }
 }
@@ -154,7 +138,7 @@ int BltWholePicture(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int bli
 int RunTransition(FamilyDraw draw, int mode, CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase,
                   int blitMode, int rate, const RECT* clip) {
   if (phase <= 0) return 0;
-  if (phase >= 256) return BltWholePicture(dst, src, x, y, blitMode, rate, clip);
+  if (phase >= 256) return BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
   int w = 0, h = 0;
   src->GetSize(&w, &h);
   if (w <= 0 || h <= 0) return 0;

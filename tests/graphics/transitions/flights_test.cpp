@@ -11,16 +11,7 @@ namespace {
 
 using zvn::testing::ModelRandom;
 using zvn::testing::RecordedPiece;
-using zvn::testing::RecordingPlane;
-
-std::vector<RecordedPiece> Pieces(int mode, int w, int h, int phase, uint32_t seed = 1) {
-  CDIBPlane src;
-  src.Create(w, h);
-  RecordingPlane dst(w, h);
-  zvn::TransitionSeed(seed);
-  zvn::GetTransitionProc(mode)(&dst, &src, 0, 0, phase, 0, 255, nullptr);
-  return dst.pieces;
-}
+using zvn::testing::RecordPieces;
 
 TEST(RowWaves, ShiftsByTheDecayingCosine) {
   struct Case {
@@ -29,20 +20,20 @@ TEST(RowWaves, ShiftsByTheDecayingCosine) {
                {1, 1, 0, 508},   {3, 1, 32, -254},  {4, 1, 0, -254},  {1, 254, 128, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mode << " row " << c.row);
-    const auto pieces = Pieces(c.mode, 8, 300, c.phase);
+    const auto pieces = RecordPieces(c.mode, 8, 300, c.phase);
     ASSERT_EQ(pieces.size(), 300u);
     EXPECT_EQ(pieces[static_cast<size_t>(c.row)].src->top, c.row);
     EXPECT_EQ(pieces[static_cast<size_t>(c.row)].x, c.shift);
   }
   for (int mode = 1; mode <= 4; ++mode) {
-    for (const auto& p : Pieces(mode, 8, 300, 255)) EXPECT_EQ(p.x, 0);
+    for (const auto& p : RecordPieces(mode, 8, 300, 255)) EXPECT_EQ(p.x, 0);
   }
 }
 
 TEST(RowWaves, RandomRowsTakeOneDrawPerRow) {
   for (int phase : {1, 100, 255}) {
     SCOPED_TRACE(phase);
-    const auto pieces = Pieces(10, 16, 50, phase, 4);
+    const auto pieces = RecordPieces(10, 16, 50, phase, 4);
     ModelRandom model(4);
     const int range = 256 - phase;
     for (int y = 0; y < 50; ++y) {
@@ -58,7 +49,7 @@ TEST(Flights, TheCentreBlockStaysInPlace) {
     for (int phase : {1, 100, 200}) {
       SCOPED_TRACE(::testing::Message() << mode << " at " << phase);
       int centre = 0;
-      for (const auto& p : Pieces(mode, 64, 32, phase)) {
+      for (const auto& p : RecordPieces(mode, 64, 32, phase)) {
         if (p.src->left == 32 && p.src->top == 16) {
           ++centre;
           EXPECT_EQ(p.x, 32);
@@ -77,7 +68,7 @@ TEST(Flights, JitterRanges) {
   const uint8_t* q = zvn::TransitionRandomBytes();
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mode << " at " << c.phase);
-    const auto pieces = Pieces(c.mode, 256, 256, c.phase);
+    const auto pieces = RecordPieces(c.mode, 256, 256, c.phase);
     ASSERT_EQ(pieces.size(), 64u * 64u);
     int loX = 999, hiX = -999, loY = 999, hiY = -999;
     for (const auto& p : pieces) {
@@ -108,7 +99,7 @@ TEST(Flights, DropInWaitsForItsThreshold) {
   for (const Case& c : cases) {
     for (int phase : {1, 16, 100, 136, 143, 144, 200, 255}) {
       SCOPED_TRACE(::testing::Message() << c.mode << " at " << phase);
-      const auto pieces = Pieces(c.mode, 64, 64, phase);
+      const auto pieces = RecordPieces(c.mode, 64, 64, phase);
       std::set<std::pair<int, int>> drawn;
       for (const auto& p : pieces) {
         drawn.insert({p.src->left, p.src->top});
@@ -128,7 +119,7 @@ TEST(Flights, DropInWaitsForItsThreshold) {
 TEST(Flights, RotationTurnsAboutTheCentre) {
   // m = 2 * (256 - p): at p = 192, m = 128, a quarter turn: (gx, gy) goes to (-gy, gx).
   for (int mode : {53, 54, 55}) {
-    const auto pieces = Pieces(mode, 64, 64, 192);
+    const auto pieces = RecordPieces(mode, 64, 64, 192);
     for (const auto& p : pieces) {
       const int gx = p.src->left - 32, gy = p.src->top - 32;
       EXPECT_NEAR(p.x, 32 - gy, 1);
@@ -140,7 +131,7 @@ TEST(Flights, RotationTurnsAboutTheCentre) {
 // The products of mode 51 pass 32 bits on a wide picture; they wrap. At p =
 // 192 the cosine entry is 65536, so the product is gx * 2^24.
 TEST(Flights, LargeProductsWrap) {
-  const auto pieces = Pieces(51, 2000, 8, 192);
+  const auto pieces = RecordPieces(51, 2000, 8, 192);
   // L = 2008 - (2008 * 192 >> 8) = 502. The block at gx = 200 on the middle
   // row: 200 * 2^24 wraps to -939524096, >> 16 gives -14336, / 200 gives
   // -71, and (-71 * 502) >> 8 is -140.
@@ -164,7 +155,7 @@ TEST(Flights, TheRandomTableIsBuiltOnce) {
   const uint8_t* q = zvn::TransitionRandomBytes();
   for (int mode : {47, 56, 59}) {
     zvn::TransitionSeed(7);
-    Pieces(mode, 32, 16, 100, 7);
+    RecordPieces(mode, 32, 16, 100, 7);
     ModelRandom model(7);
     // A flight draws nothing from the generator once the table exists.
     EXPECT_EQ(zvn::TransitionRand(), model.Next()) << mode;

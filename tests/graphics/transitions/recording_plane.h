@@ -7,6 +7,7 @@
 
 #include "graphics/dib_plane.h"
 #include "graphics/plane.h"
+#include "graphics/transitions/screen_trans.h"
 
 namespace zvn::testing {
 
@@ -99,5 +100,18 @@ class ModelRandom {
  private:
   uint32_t m_State;
 };
+
+// The pieces of one call of a mode's routine on a w x h source: blit mode
+// 0, the generator seeded first, a destination dw wide (0: the source's
+// width), the source placed at (x, y).
+inline std::vector<RecordedPiece> RecordPieces(int mode, int w, int h, int phase, uint32_t seed = 1, int dw = 0,
+                                               int x = 0, int y = 0) {
+  CDIBPlane src;
+  src.Create(w, h);
+  RecordingPlane dst(dw > 0 ? dw : w, h);
+  TransitionSeed(seed);
+  GetTransitionProc(mode)(&dst, &src, x, y, phase, 0, 255, nullptr);
+  return dst.pieces;
+}
 
 }  // namespace zvn::testing

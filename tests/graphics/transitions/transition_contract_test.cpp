@@ -61,7 +61,7 @@ TEST(TransitionContract, PhaseLimitsForEveryModeAndBlitMode) {
       EXPECT_EQ(RunOnce(mode, -3, blit, nullptr, 0, 0, src, 37, 23), before);
       CDIBPlane whole;
       MakeOld(whole, 37, 23);
-      zvn::BltWholePicture(&whole, &src, 0, 0, blit, 128, nullptr);
+      zvn::BltByMode(&whole, &src, 0, 0, blit, 128, nullptr, nullptr, nullptr);
       EXPECT_EQ(RunOnce(mode, 256, blit, nullptr, 0, 0, src, 37, 23), Pixels(whole));
       EXPECT_EQ(RunOnce(mode, 300, blit, nullptr, 0, 0, src, 37, 23), Pixels(whole));
     }
