@@ -30,7 +30,7 @@ class TransitionPieces {
       DrawGeneral(l, t, r, b, u, v, nullptr);
       return;
     }
-    if (m_Pending && t == m_Piece.t && b == m_Piece.b && v == m_Piece.v && l == m_Piece.r &&
+    if (m_Pending && r > l && t == m_Piece.t && b == m_Piece.b && v == m_Piece.v && l == m_Piece.r &&
         u == m_Piece.u + (m_Piece.r - m_Piece.l)) {
       m_Piece.r = r;
       return;

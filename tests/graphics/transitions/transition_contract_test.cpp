@@ -134,7 +134,10 @@ TEST_P(TransitionPiecePath, GivesThePlaneOperationsBytes) {
   struct Layout {
     int sw, sh, dw, dh, x, y;
     bool clip;
-  } layouts[] = {{53, 29, 61, 37, 3, -2, false}, {53, 29, 61, 37, -5, 4, true}, {17, 9, 17, 9, 0, 0, false}};
+  } layouts[] = {{53, 29, 61, 37, 3, -2, false},
+                 {53, 29, 61, 37, -5, 4, true},
+                 {17, 9, 17, 9, 0, 0, false},
+                 {64, 32, 64, 32, 0, 0, false}};  // sides that strips of 8 and 16 divide
   const RECT clip{4, 2, 50, 31};
   for (const Layout& l : layouts) {
     CDIBPlane src;
