@@ -4,7 +4,7 @@
 
 #include "graphics/dirty_grid.h"
 #include "graphics/screen.h"
-#include "graphics/screen_trans.h"
+#include "graphics/transitions/screen_trans.h"
 #include "layers/draw_context.h"
 #include "platform/error_logger.h"
 #include "platform/reporter.h"
@@ -22,7 +22,7 @@ constexpr int kSystemLayerStep = 64;
 
 }  // namespace
 
-ZLayerBase::ZLayerBase() = default;
+ZLayerBase::ZLayerBase() { m_Filters.SetRuleTable(&m_Rules); }
 
 ZLayerBase::~ZLayerBase() = default;
 
@@ -108,11 +108,12 @@ void ZLayerBase::CommitAllReadyFiles() {
 
 // --- transition settings ---
 
-// Slides, tile flips and rule images are not drawn yet, so their modes are
-// refused like a mode without a routine.
 bool ZLayerBase::IsValidTransMode(int mode) {
   if (mode <= 0) return true;
   if (mode < zvn::kTransitionTableSize && zvn::GetTransitionProc(mode) != nullptr) return true;
+  if (mode >= 100 && mode <= 115) return true;
+  const int rule = ZTransRules::Index(mode);
+  if (rule >= 0 && !m_Rules.files[static_cast<size_t>(rule)].empty()) return true;
   ReportErrorF("%s", "定義されていない画面切替の方法が設定されました."_sj);
   return false;
 }
@@ -131,12 +132,6 @@ void ZLayerBase::SetScreenTrans(int mode, int step) {
 void ZLayerBase::SetDialogTrans(int mode, int step) {
   m_DialogTransMode = IsValidTransMode(mode) ? mode : 0;
   m_DialogTransStep = CheckedStep(step);
-}
-
-void ZLayerBase::SetUnivTransRule(int number, const std::string& ruleFile, int vague) {
-  if (number < 200 || number >= 200 + kRuleCount) return;
-  m_RuleFiles[static_cast<size_t>(number - 200)] = ruleFile;
-  m_RuleVague[static_cast<size_t>(number - 200)] = vague;
 }
 
 // --- composing ---
@@ -192,17 +187,27 @@ void ZLayerBase::Update() {
       break;
     case kStateTransition: {
       TransitionProc proc = zvn::GetTransitionProc(m_CurrentMode);
-      if (m_CurrentMode < 1 || proc == nullptr) {
+      if (m_CurrentMode < 1 || (m_CurrentMode < zvn::kTransitionTableSize && proc == nullptr)) {
         EndTransition();
         return;
       }
       m_Progress += m_Host->IsSkipPress() ? m_CurrentStep * 4 : m_CurrentStep;
-      m_Progress = std::min(m_Progress, 256);
-      if (CDIBPlane* target = zvn::GetDrawTarget()) {
-        target->BltFast(&m_BeforePlane, 0, 0, nullptr, nullptr, nullptr);
-        proc(target, &m_AfterPlane, 0, 0, m_Progress, 0, 255, nullptr);
+      bool finished;
+      if (m_CurrentMode < zvn::kTransitionTableSize) {
+        m_Progress = std::min(m_Progress, 256);
+        if (CDIBPlane* target = zvn::GetDrawTarget()) {
+          target->BltFast(&m_BeforePlane, 0, 0, nullptr, nullptr, nullptr);
+          proc(target, &m_AfterPlane, 0, 0, m_Progress, 0, 255, nullptr);
+        }
+        finished = m_Progress >= 256;
+      } else if (m_CurrentMode < ZTransRules::kFirst) {
+        finished = StepSlideTransition(m_CurrentMode - 100);
+      } else {
+        m_Progress = std::min(m_Progress, 256);
+        DrawRuleFrame();
+        finished = m_Progress >= 256;
       }
-      if (m_Progress >= 256) EndTransition();
+      if (finished) EndTransition();
       Show(nullptr);
       FrameTail();
       return;
@@ -330,7 +335,7 @@ void ZLayerBase::EndTransition() {
 
 void ZLayerBase::StartScreenTrans() {
   if (m_State != kStateIdle) return;
-  m_CurrentMode = m_ScreenTransMode;
+  m_CurrentMode = BeginTransitionMode(m_ScreenTransMode);
   m_CurrentStep = m_ScreenTransStep;
   if (m_CurrentMode <= 0 || m_PanTrack.IsSet()) {
     CommitAllReadyFiles();
@@ -339,7 +344,7 @@ void ZLayerBase::StartScreenTrans() {
   }
   m_State = kStateTransition;
   m_AfterAction = kAfterIdle;
-  m_Progress = 0;
+  m_Progress = StartProgress();
 }
 
 void ZLayerBase::StartDialogTransition(int awaitedType) {
@@ -347,7 +352,7 @@ void ZLayerBase::StartDialogTransition(int awaitedType) {
   m_State = kStateTransition;
   m_AfterAction = kAfterReturn;
   m_AwaitedPageType = awaitedType;
-  m_Progress = 0;
+  m_Progress = StartProgress();
 }
 
 void ZLayerBase::OpenPage(const std::string& fileName, int x, int y, int awaitedType,
@@ -356,7 +361,7 @@ void ZLayerBase::OpenPage(const std::string& fileName, int x, int y, int awaited
   ZLayer* layer = TopMostLayer();
   if (layer == nullptr) return;
   m_DialogLayer = m_LayerCount - 1;
-  m_CurrentMode = m_DialogTransMode;
+  m_CurrentMode = BeginTransitionMode(m_DialogTransMode);
   m_CurrentStep = m_DialogTransStep;
   auto change = [&] {
     layer->LoadPageFile(fileName);
@@ -385,7 +390,7 @@ void ZLayerBase::OpenButtonPage(const std::string& fileName, int x, int y, const
 // The dialog's own layer is closed: a layer opened above it meanwhile stays.
 void ZLayerBase::CloseDialog() {
   if (m_State != kStateDialogInput) return;
-  m_CurrentMode = m_DialogTransMode;
+  m_CurrentMode = BeginTransitionMode(m_DialogTransMode);
   m_CurrentStep = m_DialogTransStep;
   ZLayer* layer = FindLayer(m_DialogLayer);
   auto change = [layer] {
@@ -400,7 +405,7 @@ void ZLayerBase::CloseDialog() {
   m_DialogLayer = -1;
   m_State = kStateTransition;
   m_AfterAction = kAfterIdle;
-  m_Progress = 0;
+  m_Progress = StartProgress();
 }
 
 // --- the save/load screen ---

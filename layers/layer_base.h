@@ -15,6 +15,7 @@
 #include "layers/layer.h"
 #include "layers/layer_filters.h"
 #include "layers/layer_pan.h"
+#include "layers/trans_rules.h"
 #include "script/serializer.h"
 #include "script/services_layers.h"
 
@@ -84,17 +85,32 @@ class ZLayerBase : public ZLayerBaseInterface {
   bool IsValidTransMode(int mode);
   void SetScreenTrans(int mode, int step) override;
   void SetDialogTrans(int mode, int step) override;
+  // Defines rule 200 to 299 (start-up); an image loaded for it is dropped.
   void SetUnivTransRule(int number, const std::string& ruleFile, int vague) override;
+  // Loads, scales to the screen and greys the rule of a mode 200 to 299
+  // unless it is the loaded one; the other rule images go.
+  void PrepareUnivTransRule(int mode);
+  const ZTransRules& GetTransRules() const { return m_Rules; }
   void StartScreenTrans() override;
   int GetScreenTransMode() const { return m_ScreenTransMode; }
   int GetScreenTransStep() const { return m_ScreenTransStep; }
   int GetDialogTransMode() const { return m_DialogTransMode; }
   int GetDialogTransStep() const { return m_DialogTransStep; }
   int GetProgress() const { return m_Progress; }
+  int GetCurrentMode() const { return m_CurrentMode; }
 
   void OpenDialog(const std::string& fileName, int x, int y, const std::string& text) override;
   void OpenButtonPage(const std::string& fileName, int x, int y, const std::vector<int>& pairs) override;
   void CloseDialog();
+
+  // One frame of the slides (kinds 0 to 7) and tile flips (8 to 15), kind
+  // = mode - 100; true when the transition ends with this frame.
+  bool StepSlideTransition(int kind);
+  // One tile of a tile flip. sweep 0 to 3: from the top-left, top-right,
+  // bottom-left or bottom-right corner.
+  void DrawTransitionTile(int sweep, int column, int row, int columns, int rows, const RECT& tile, int progress);
+  // One frame of a rule-image transition at the current progress.
+  void DrawRuleFrame();
 
   void LoadSystemLayer(const std::string& fileName, int x, int y) override;
   void ShowSystemLayer(int mode) override;
@@ -116,13 +132,16 @@ class ZLayerBase : public ZLayerBaseInterface {
   void Restore(ZSerializer& s);
 
  private:
-  static constexpr int kRuleCount = 100;
-
   void Refresh();
   // Draws the picture before and after the change into the work planes and
   // puts the one before back on the target.
   void Capture(const std::function<void()>& change);
   void CommitAllReadyFiles();
+  // The mode a transition starting with mode runs: its rule prepared, and
+  // 0 (the change at once) for a rule whose image could not be loaded.
+  int BeginTransitionMode(int mode);
+  // Minus the vague value for a rule mode, else 0.
+  int StartProgress() const;
   void EndTransition();
   void FrameTail();
   void RemoveIdleEmptyLayers();
@@ -164,7 +183,6 @@ class ZLayerBase : public ZLayerBaseInterface {
   CDIBPlane m_BeforePlane;
   CDIBPlane m_AfterPlane;
   bool m_MovieClickSkip = false;
-  std::array<int, kRuleCount> m_RuleVague{};
-  std::array<std::string, kRuleCount> m_RuleFiles;
+  ZTransRules m_Rules;
   ZInertLayer m_InertLayer;
 };

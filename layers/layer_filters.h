@@ -9,9 +9,14 @@
 #include "script/serializer.h"
 
 class CDIBPlane;
+struct ZTransRules;
 
 class ZLayerFilter {
  public:
+  // The layer manager's rule table, which the rule-wipe filter draws with.
+  void SetRuleTable(const ZTransRules* rules) { m_Rules = rules; }
+  const ZTransRules* GetRuleTable() const { return m_Rules; }
+
   void AddFilter(int layer, int mode, int toSpeed, int froSpeed, int phaseSpeed, const std::vector<int>* opt) {}
   void StartFilters() {}
   void EndFilters() {}
@@ -23,6 +28,9 @@ class ZLayerFilter {
   // order); no FIF group follows an empty set.
   void Store(ZSerializer& s);
   void Restore(ZSerializer& s);
+
+ private:
+  const ZTransRules* m_Rules = nullptr;
 };
 
 namespace zvn {

@@ -96,8 +96,8 @@ TEST_F(LayerBaseTest, TransitionModesAndSteps) {
   struct Case {
     int mode;
     bool valid;
-  } cases[] = {{0, true},    {-3, true},   {46, true},   {72, true},   {1, false},   {45, false}, {73, false},
-               {99, false},  {100, false}, {115, false}, {200, false}, {299, false}, {300, false}};
+  } cases[] = {{0, true},    {-3, true},   {46, true},   {72, true},   {1, true},    {45, true},  {73, false},
+               {99, false},  {100, true},  {115, true},  {200, false}, {299, false}, {300, false}};
   for (const Case& c : cases) {
     m_Capture.lines.clear();
     m_Base.SetScreenTrans(c.mode, 32);

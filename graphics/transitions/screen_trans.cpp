@@ -1,4 +1,4 @@
-#include "graphics/screen_trans.h"
+#include "graphics/transitions/screen_trans.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +6,7 @@
 #include "graphics/dib_plane.h"
 #include "graphics/plane_effects.h"
 #include "graphics/screen.h"
+#include "graphics/transitions/transition_family.h"
 #include "platform/cosine_table.h"
 
 namespace zvn {
@@ -14,23 +15,6 @@ namespace {
 
 thread_local uint32_t t_RandomState = 1;
 
-// The whole picture by the blit mode, as every routine draws phase 256.
-int BltWhole(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int blitMode, int rate, const RECT* clip) {
-  RECT c{};
-  RECT* cp = nullptr;
-  if (clip != nullptr) {
-    c = *clip;
-    cp = &c;
-  }
-  switch (blitMode) {
-    case 0: return dst->BltFast(src, x, y, nullptr, nullptr, cp);
-    case 1: return dst->Blt(src, x, y, nullptr, nullptr, cp);
-    case 2: return dst->AlphaBlendBltRate(src, x, y, rate, nullptr, nullptr, cp);
-    case 3: return dst->BltNatural(src, x, y, nullptr, nullptr, cp);
-    default: return 0;
-  }
-}
-
 // The pixels behind a destination: the plane itself or the screen's back buffer.
 CDIBPlane* PixelPlane(CPlaneBase* dst) {
   if (auto* plane = dynamic_cast<CDIBPlane*>(dst)) return plane;
@@ -38,8 +22,11 @@ CDIBPlane* PixelPlane(CPlaneBase* dst) {
   return nullptr;
 }
 
-std::array<TransitionProc, kTransitionTableSize> BuildTable() {
-  std::array<TransitionProc, kTransitionTableSize> table{};
+TransitionTable BuildTable() {
+  TransitionTable table{};
+  EnterWipes(table);
+  EnterPatterns(table);
+  EnterFlights(table);
   table[46] = &TransCrossFade;
   table[72] = &TransMosaic;
   return table;
@@ -48,7 +35,7 @@ std::array<TransitionProc, kTransitionTableSize> BuildTable() {
 }  // namespace
 
 TransitionProc GetTransitionProc(int mode) {
-  static const std::array<TransitionProc, kTransitionTableSize> table = BuildTable();
+  static const TransitionTable table = BuildTable();
   if (mode < 0 || mode >= kTransitionTableSize) return nullptr;
   return table[static_cast<size_t>(mode)];
 }
@@ -56,13 +43,9 @@ TransitionProc GetTransitionProc(int mode) {
 int TransCrossFade(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase, int blitMode, int rate,
                    const RECT* clip) {
   if (phase <= 0) return 0;
-  if (phase >= 256) return BltWhole(dst, src, x, y, blitMode, rate, clip);
+  if (phase >= 256) return BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
   RECT c{};
-  RECT* cp = nullptr;
-  if (clip != nullptr) {
-    c = *clip;
-    cp = &c;
-  }
+  RECT* cp = CopyClip(clip, c);
   switch (blitMode) {
     case 0: return dst->BlendBltFastRate(src, x, y, phase, nullptr, nullptr, cp);
     case 1: return dst->BlendBltRate(src, x, y, phase, nullptr, nullptr, cp);
@@ -75,12 +58,12 @@ int TransCrossFade(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phas
 int TransMosaic(CPlaneBase* dst, const CDIBPlane* src, int x, int y, int phase, int blitMode, int rate,
                 const RECT* clip) {
   if (phase <= 0) return 0;
-  if (phase >= 256) return BltWhole(dst, src, x, y, blitMode, rate, clip);
+  if (phase >= 256) return BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
   int cell;
   if (phase < 128) {
     cell = (phase >> 1) + 1;
   } else {
-    BltWhole(dst, src, x, y, blitMode, rate, clip);
+    BltByMode(dst, src, x, y, blitMode, rate, nullptr, nullptr, clip);
     cell = ((255 - phase) >> 1) + 1;
   }
   int w = 0, h = 0;

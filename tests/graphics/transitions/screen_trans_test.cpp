@@ -1,11 +1,10 @@
-// The screen-transition routines the layer manager runs: the mode table,
-// the cross-fade, the mosaic and the shared random bytes.
+// The mode table, the cross-fade, the mosaic and the shared random bytes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "graphics/dib_plane.h"
-#include "graphics/screen_trans.h"
+#include "graphics/transitions/screen_trans.h"
 
 namespace {
 
@@ -36,10 +35,11 @@ class TransitionTest : public ::testing::Test {
   std::vector<uint32_t> m_Old;
 };
 
-TEST(TransitionTable, OnlyTheRoutinesThatExistHaveEntries) {
+TEST(TransitionTable, ModesOneToSeventyTwoHaveRoutines) {
   EXPECT_EQ(zvn::GetTransitionProc(46), &zvn::TransCrossFade);
   EXPECT_EQ(zvn::GetTransitionProc(72), &zvn::TransMosaic);
-  for (int mode : {-1, 0, 1, 45, 47, 71, 73, 99, 100, 200}) EXPECT_EQ(zvn::GetTransitionProc(mode), nullptr) << mode;
+  for (int mode = 1; mode <= 72; ++mode) EXPECT_NE(zvn::GetTransitionProc(mode), nullptr) << mode;
+  for (int mode : {-1, 0, 73, 99, 100, 200}) EXPECT_EQ(zvn::GetTransitionProc(mode), nullptr) << mode;
 }
 
 TEST_F(TransitionTest, PhaseLimitsOfEveryRoutine) {
