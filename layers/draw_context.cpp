@@ -6,6 +6,7 @@ CDIBPlane* g_DrawTarget = nullptr;
 ZDirtyRectGrid* g_DirtyGrid = nullptr;
 int g_ScreenWidth = 640;
 int g_ScreenHeight = 480;
+int g_FrameTime = 20;
 }  // namespace
 
 CDIBPlane* GetDrawTarget() { return g_DrawTarget; }
@@ -18,5 +19,8 @@ void SetScreenSize(int width, int height) {
   g_ScreenWidth = width;
   g_ScreenHeight = height;
 }
+
+int GetFrameTime() { return g_FrameTime; }
+void SetFrameTime(int ms) { g_FrameTime = ms; }
 
 }  // namespace zvn
