@@ -582,11 +582,6 @@ void ZCellControl::ButtonUpdate() {
   if (!m_ButtonInput) return;
 }
 
-void ZCellControl::AnimStep(int h) {
-  // A handle without an animation state does nothing.
-  if (h < 0 || h >= GetDrawCount() || !m_AnimInfos[h]) return;
-}
-
 void ZCellControl::DrawStepFade(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
   const ZCell* cell = m_ShowCells[h];
