@@ -13,6 +13,10 @@ namespace {
 
 constexpr int CommandIndex(const char* name) { return (name[0] - 'A') * 676 + (name[1] - 'A') * 26 + (name[2] - 'A'); }
 
+// Every handle has its own variables: a count beyond this is a broken
+// line, not an array worth gigabytes.
+constexpr int kMaxAnimVarElements = 65536;
+
 }  // namespace
 
 // --- the command table ---
@@ -262,6 +266,10 @@ void ZCellControl::AnimCDF(int h, ZAnimInfo& anim) {
     const ZValue& token = m_DefinitionFile->Argument[i];
     if (!token.IsReference()) continue;
     const int count = zvn::FixedToInt(token.number);
+    if (count > kMaxAnimVarElements) {
+      ReportErrorF("アニメの変数 %s の要素数(%d)が多すぎます."_sj, token.text.c_str(), count);
+      continue;
+    }
     anim.m_Variables.DefineLocal(token.text, count > 0 ? count : 1);
   }
 }

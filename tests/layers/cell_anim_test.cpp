@@ -424,6 +424,34 @@ TEST_F(CellAnim, EveryHandleKeepsItsOwnVariables) {
   EXPECT_GT(m_Capture.lines.size(), lines);
 }
 
+TEST_F(CellAnim, AVariableOfAbsurdSizeIsRefused) {
+  Script(":1\n@CDF #big[70000], #ok[65536]\n@AGP #ok[65535]\n@ACS #ok[65535]\n@CWT 20\n@ACS #big\n@CWT 1000");
+  m_Cells.AnimRequest(0, 1);
+  Step();
+  EXPECT_EQ(m_Cells.AnimGetValue(0), 1 * kOne);
+  EXPECT_TRUE(m_Capture.Contains("#big"));
+  Step();
+  EXPECT_EQ(m_Cells.AnimGetValue(0), 0);
+}
+
+TEST_F(CellAnim, PositionsAtTheEndsOfTheRangeStayOffTheScreen) {
+  Script(":1\n@ADR 0,2147483647,2147483647\n@DSC 2147483647,2147483647\n@CWT 1000\n"
+         ":2\n@ADR 1,-2147483648,-2147483648\n@CWT 1000");
+  m_Cells.CellSetOffset(0, 2147483647, 2147483647);
+  m_Cells.CellSetOffset(1, -2147483647, -2147483647);
+  m_Cells.AnimRequest(0, 1);
+  m_Cells.AnimSetPos(0, 2147483647, 2147483647);
+  m_Cells.AnimRequest(1, 2);
+  m_Cells.AnimSetPos(1, -2147483647, -2147483647);
+  m_Cells.SetPos(2147483647, -2147483647);
+  Step();
+  EXPECT_EQ(Shown(0), 0);
+  EXPECT_EQ(Shown(1), 1);
+  DrawAll(m_Cells);
+  for (int y = 0; y < kHeight; y += 7)
+    for (int x = 0; x < kWidth; x += 7) ASSERT_EQ(At(x, y), 0u) << x << "," << y;
+}
+
 TEST_F(CellAnim, ChangingToTheSameNumberKeepsTheAnimationGoing) {
   Script(":1\n@ADR 1,0,0\n@CWT 40\n@ADR 2,0,0\n@CWT 1000\n:3\n@ADR 3,0,0\n@CWT 1000");
   m_Cells.AnimRequest(0, 1);
