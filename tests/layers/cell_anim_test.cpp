@@ -32,24 +32,26 @@ class CellAnim : public cell_testing::Screen {
   }
   // The lines (LF-separated) as the control's definition file at `name`;
   // cells 0 to count - 1, cell c being (10 + c) x (20 + c) pixels.
+  void Setup(ZCellControl& cells, ZScriptFile& file, const std::string& lines, int count = 5,
+             const std::string& name = "anim.zan") {
+    WriteLines(name, lines);
+    ASSERT_TRUE(file.Load(name, -1));
+    cells.SetDefinitionFile(&file);
+    cells.CellAdd(count, 0);
+    for (int c = 0; c < count; ++c) cells.CellCreateFill(c, 10 + c, 20 + c, 0xFF000000u | static_cast<uint32_t>(c), true);
+  }
   void Script(const std::string& lines, int count = 5, const std::string& name = "anim.zan") {
-    std::filesystem::create_directories((m_Dir / name).parent_path());
-    std::string text;
-    for (char c : lines) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    std::ofstream(m_Dir / name, std::ios::binary) << text << "\r\n";
-    ASSERT_TRUE(m_File.Load(name, -1));
-    m_Cells.SetDefinitionFile(&m_File);
-    m_Cells.CellAdd(count, 0);
-    for (int c = 0; c < count; ++c) m_Cells.CellCreateFill(c, 10 + c, 20 + c, 0xFF000000u | static_cast<uint32_t>(c), true);
+    Setup(m_Cells, m_File, lines, count, name);
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) m_Cells.Update();
   }
   // The cell the handle shows, -1 none.
-  int Shown(int h) const {
-    const ZCell* cell = m_Cells.DrawGetCell(h);
+  static int Shown(const ZCellControl& cells, int h) {
+    const ZCell* cell = cells.DrawGetCell(h);
     return cell ? cell->m_Width - 10 : -1;
   }
+  int Shown(int h) const { return Shown(m_Cells, h); }
   std::tuple<int, int> Pos(int h) const { return {m_Cells.DrawGetInfo(h)->m_X, m_Cells.DrawGetInfo(h)->m_Y}; }
   int Warnings() const {
     int n = 0;
@@ -169,15 +171,10 @@ TEST_F(CellAnim, AWaitSpansWholeFrames) {
   for (const auto& c : cases) {
     ZCellControl cells;
     ZScriptFile file;
-    std::ofstream(m_Dir / "w.zan", std::ios::binary) << ":1\r\n@ADR 0,0,0\r\n@CWT " << c.wait << "\r\n@ADR 1,0,0\r\n@CED\r\n";
-    ASSERT_TRUE(file.Load("w.zan", -1));
-    cells.SetDefinitionFile(&file);
-    cells.CellAdd(2, 0);
-    cells.CellCreateFill(0, 10, 20, 0, true);
-    cells.CellCreateFill(1, 11, 21, 0, true);
+    Setup(cells, file, std::string(":1\n@ADR 0,0,0\n@CWT ") + c.wait + "\n@ADR 1,0,0\n@CED", 2, "w.zan");
     cells.AnimRequest(0, 1);
     int step = 0;
-    while (step < 10 && (cells.DrawGetCell(0) == nullptr || cells.DrawGetCell(0)->m_Width != 11)) {
+    while (step < 10 && Shown(cells, 0) != 1) {
       cells.Update();
       ++step;
     }
@@ -255,9 +252,7 @@ TEST_F(CellAnim, SizeLines) {
   for (const auto& c : cases) {
     ZCellControl cells;
     ZScriptFile file;
-    std::ofstream(m_Dir / "s.zan", std::ios::binary) << ":1\r\n@DSC" << c.args << "\r\n@CWT 1000\r\n";
-    ASSERT_TRUE(file.Load("s.zan", -1));
-    cells.SetDefinitionFile(&file);
+    Setup(cells, file, std::string(":1\n@DSC") + c.args + "\n@CWT 1000", 0, "s.zan");
     cells.DrawSetSize(0, 7, 8);
     const int before = Warnings();
     cells.AnimRequest(0, 1);
@@ -300,23 +295,16 @@ TEST_F(CellAnim, ALineAnimationsCannotRunEndsTheStepAndIsPassedNextTime) {
   for (const char* line : lines) {
     ZCellControl cells;
     ZScriptFile file;
-    std::ofstream(m_Dir / "t.zan", std::ios::binary)
-        << ":1\r\n@ADR 0,0,0\r\n" << line << "\r\n@ADR 1,0,0\r\n@CWT 1000\r\n";
-    ASSERT_TRUE(file.Load("t.zan", -1));
-    cells.SetDefinitionFile(&file);
-    cells.CellAdd(2, 0);
-    cells.CellCreateFill(0, 10, 20, 0, true);
-    cells.CellCreateFill(1, 11, 21, 0, true);
+    Setup(cells, file, std::string(":1\n@ADR 0,0,0\n") + line + "\n@ADR 1,0,0\n@CWT 1000", 2, "t.zan");
     const int before = Warnings();
     cells.AnimRequest(0, 1);
     cells.Update();
     // The frame was not given to the handle in that step.
-    EXPECT_EQ(cells.DrawGetCell(0), nullptr) << line;
+    EXPECT_EQ(Shown(cells, 0), -1) << line;
     EXPECT_EQ(Warnings() - before, 1) << line;
     EXPECT_TRUE(m_Capture.Contains(std::string("アニメの実行中に不明な行がありました. → "_sj) + line));
     cells.Update();
-    ASSERT_NE(cells.DrawGetCell(0), nullptr) << line;
-    EXPECT_EQ(cells.DrawGetCell(0)->m_Width, 11) << line;
+    EXPECT_EQ(Shown(cells, 0), 1) << line;
     cells.Update();
     EXPECT_EQ(Warnings() - before, 1) << line;
   }

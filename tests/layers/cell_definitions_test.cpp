@@ -15,20 +15,12 @@
 
 namespace {
 
-// Game files end their lines with CR LF.
-void WriteLines(const std::filesystem::path& path, const std::string& lines) {
-  std::string text;
-  for (char c : lines) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 class CellDefinitions : public cell_testing::Screen {
  protected:
   // The lines as a definition file at `name` below the game folder, loaded
   // into a fresh control.
   void Load(const std::string& lines, int extra = 0, const std::string& name = "cells.zan") {
-    std::filesystem::create_directories((m_Dir / name).parent_path());
-    WriteLines(m_Dir / name, lines);
+    WriteLines(name, lines);
     ASSERT_TRUE(m_File.Load(name, -1));
     LoadCellDefinitions(m_File, m_Cells, extra);
   }
@@ -167,7 +159,7 @@ TEST_F(CellDefinitions, AnIncompleteTupleEndsTheLoadingWhereItStands) {
 
   // In an offset line: the cells stay, the later offset keys are not read.
   ZCellControl cells;
-  WriteLines(m_Dir / "b.zan", "#EFC=0,4,4,0,0,0,0,0, 1,4,4,0,0,0,0,0\n#POS=0,3,3\n#SFT=0,2,5\n#ALN=1,1,0,0,9,9\n");
+  WriteLines("b.zan", "#EFC=0,4,4,0,0,0,0,0, 1,4,4,0,0,0,0,0\n#POS=0,3,3\n#SFT=0,2,5\n#ALN=1,1,0,0,9,9\n");
   ZScriptFile file;
   ASSERT_TRUE(file.Load("b.zan", -1));
   LoadCellDefinitions(file, cells, 0);

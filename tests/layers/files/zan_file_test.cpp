@@ -18,11 +18,6 @@ namespace {
 
 class ZanFile : public cell_testing::Screen {
  protected:
-  void Write(const std::string& name, const std::string& lines) {
-    std::string text;
-    for (char c : lines) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    std::ofstream(m_Dir / name, std::ios::binary) << text << "\r\n";
-  }
   std::unique_ptr<ZLayerFile> Open(const std::string& name) {
     std::unique_ptr<ZLayerFile> file = CreateLayerFile(GetLayerFileType(name), name);
     EXPECT_NE(file, nullptr);
@@ -36,7 +31,7 @@ class ZanFile : public cell_testing::Screen {
 
 TEST_F(ZanFile, TheFactoryBuildsItAndItsAnimationsRunFromItsLabels) {
   WriteZga("strip.zga", 4, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006, 0xFF000007, 0xFF000008});
-  Write("walk.zan", "$CGF=\"strip.zga\"\n#UNT=0,0,2,1\n#POS=1,3,4\n:1\n@ADR 0,10,10\n@CWT 20\n@ADR 1,10,10\n@CED");
+  WriteLines("walk.zan", "$CGF=\"strip.zga\"\n#UNT=0,0,2,1\n#POS=1,3,4\n:1\n@ADR 0,10,10\n@CWT 20\n@ADR 1,10,10\n@CED");
   auto file = Open("walk.zan");
   ASSERT_NE(dynamic_cast<ZZanFile*>(file.get()), nullptr);
   EXPECT_EQ(m_Cells.GetCellCount(), 2);
@@ -73,7 +68,7 @@ TEST_F(ZanFile, AMissingFileIsReportedAndLeavesNoCells) {
 }
 
 TEST_F(ZanFile, ReservingOrderingAndCellOperations) {
-  Write("a.zan", "#EFC=0,4,4,0,0,0,0,0");
+  WriteLines("a.zan", "#EFC=0,4,4,0,0,0,0,0");
   WriteZga("p.zga", 2, 1, {0xFF102030, 0xFF405060});
   auto file = Open("a.zan");
 
