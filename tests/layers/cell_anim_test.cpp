@@ -32,7 +32,7 @@ class CellAnim : public cell_testing::Screen {
   }
   // The lines (LF-separated) as the control's definition file at `name`;
   // cells 0 to count - 1, cell c being (10 + c) x (20 + c) pixels.
-  void Setup(ZCellControl& cells, ZScriptFile& file, const std::string& lines, int count = 5,
+  void LoadScript(ZCellControl& cells, ZScriptFile& file, const std::string& lines, int count = 5,
              const std::string& name = "anim.zan") {
     WriteLines(name, lines);
     ASSERT_TRUE(file.Load(name, -1));
@@ -41,7 +41,7 @@ class CellAnim : public cell_testing::Screen {
     for (int c = 0; c < count; ++c) cells.CellCreateFill(c, 10 + c, 20 + c, 0xFF000000u | static_cast<uint32_t>(c), true);
   }
   void Script(const std::string& lines, int count = 5, const std::string& name = "anim.zan") {
-    Setup(m_Cells, m_File, lines, count, name);
+    LoadScript(m_Cells, m_File, lines, count, name);
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) m_Cells.Update();
@@ -171,7 +171,7 @@ TEST_F(CellAnim, AWaitSpansWholeFrames) {
   for (const auto& c : cases) {
     ZCellControl cells;
     ZScriptFile file;
-    Setup(cells, file, std::string(":1\n@ADR 0,0,0\n@CWT ") + c.wait + "\n@ADR 1,0,0\n@CED", 2, "w.zan");
+    LoadScript(cells, file, std::string(":1\n@ADR 0,0,0\n@CWT ") + c.wait + "\n@ADR 1,0,0\n@CED", 2, "w.zan");
     cells.AnimRequest(0, 1);
     int step = 0;
     while (step < 10 && Shown(cells, 0) != 1) {
@@ -252,7 +252,7 @@ TEST_F(CellAnim, SizeLines) {
   for (const auto& c : cases) {
     ZCellControl cells;
     ZScriptFile file;
-    Setup(cells, file, std::string(":1\n@DSC") + c.args + "\n@CWT 1000", 0, "s.zan");
+    LoadScript(cells, file, std::string(":1\n@DSC") + c.args + "\n@CWT 1000", 0, "s.zan");
     cells.DrawSetSize(0, 7, 8);
     const int before = Warnings();
     cells.AnimRequest(0, 1);
@@ -295,7 +295,7 @@ TEST_F(CellAnim, ALineAnimationsCannotRunEndsTheStepAndIsPassedNextTime) {
   for (const char* line : lines) {
     ZCellControl cells;
     ZScriptFile file;
-    Setup(cells, file, std::string(":1\n@ADR 0,0,0\n") + line + "\n@ADR 1,0,0\n@CWT 1000", 2, "t.zan");
+    LoadScript(cells, file, std::string(":1\n@ADR 0,0,0\n") + line + "\n@ADR 1,0,0\n@CWT 1000", 2, "t.zan");
     const int before = Warnings();
     cells.AnimRequest(0, 1);
     cells.Update();
