@@ -246,6 +246,7 @@ void ZGameApp::DestroyGameHost() { m_GameHost.reset(); }
 bool ZGameApp::Step() {
   if (!m_Started) return false;
   if (m_Screen) zvn::SetDrawTarget(m_Screen->GetSecondary());
+  zvn::SetFrameTime(static_cast<int>(m_FrameRate.GetElapsedTime()));
   m_Input->Update();
   if (m_Input->IsEscapePress()) return false;
   if (m_Layers->GetState() == ZLayerBaseInterface::kStateMovie) return true;

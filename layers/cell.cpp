@@ -1,6 +1,7 @@
 #include "layers/cell.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/plane_effects.h"
 #include "graphics/plane_hsl.h"
@@ -51,18 +52,29 @@ void ZCell::SetRect(const RECT* rect) {
   }
 }
 
+namespace {
+
+// Offsets and positions come from definition files and scripts: their sums
+// are kept far inside 32 bits, far outside every screen.
+int ScreenCoord(int64_t v) {
+  constexpr int64_t kLimit = int64_t{1} << 29;
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
+}  // namespace
+
 RECT ZCell::GetScreenBox(const ZDrawInfo& info, int controlX, int controlY) const {
-  const int x = m_OffsetX + info.m_X + controlX;
-  const int y = m_OffsetY + info.m_Y + controlY;
+  const int64_t x = int64_t{m_OffsetX} + info.m_X + controlX;
+  const int64_t y = int64_t{m_OffsetY} + info.m_Y + controlY;
   const int w = info.m_Size ? info.m_Size->cx : m_Width;
   const int h = info.m_Size ? info.m_Size->cy : m_Height;
-  return RECT{x, y, x + w, y + h};
+  return RECT{ScreenCoord(x), ScreenCoord(y), ScreenCoord(x + w), ScreenCoord(y + h)};
 }
 
 void ZCell::Draw(CDIBPlane& target, const ZDrawInfo& info, int controlX, int controlY,
                  const RECT& dirty) {
-  const int x = m_OffsetX + info.m_X + controlX;
-  const int y = m_OffsetY + info.m_Y + controlY;
+  const int x = ScreenCoord(int64_t{m_OffsetX} + info.m_X + controlX);
+  const int y = ScreenCoord(int64_t{m_OffsetY} + info.m_Y + controlY);
   if (m_Effect) {
     DrawEffect(target, info, x, y, dirty);
   } else {

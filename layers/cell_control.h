@@ -9,6 +9,7 @@
 // indexes; cells share planes by file name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "layers/button_info.h"
 #include "layers/cell.h"
 #include "layers/draw_info.h"
+#include "script/fixed.h"
 #include "sound/se_manager.h"
 #include "text/text_draw_info.h"
 
@@ -76,6 +78,9 @@ class ZCellControl {
   // when n >= 2.
   void CellCaptureScreen(int c, int w, int h, int n);
   void CellCopy(int c, int s);
+  // Cell c shows cell s's plane itself, not a copy: the cells of a run cut
+  // from one filled image share it as the cells of one file do.
+  void CellSharePlane(int c, int s);
   void CellFree(int c);
   void CellSetOffset(int c, int x, int y);
   void CellSetRect(int c, const RECT* rect);
@@ -145,6 +150,39 @@ class ZCellControl {
   void DrawRefreshRect(int h, const RECT& rect);
   void DrawRefreshAll();
 
+  // --- animations (scripts at the numbered labels of the definition
+  // file; a number without a label shows that cell as a still picture) ---
+  // The per-handle rule holds: a negative handle is reported and ignored,
+  // one past the last adds handles up to it.
+  // n < 0 removes the state; else n is set up, stopped.
+  void AnimSet(int h, int n);
+  // Nothing when the handle already has number n.
+  void AnimChange(int h, int n);
+  // Starts n at once on a stopped or new state; queued while running.
+  void AnimRequest(int h, int n);
+  void AnimSetPos(int h, int x, int y);
+  void AnimStart(int h);
+  void AnimStop(int h);
+  void AnimSuspend(int h);
+  bool AnimIsPlaying(int h);
+  // -1 without a state.
+  int AnimGetNumber(int h);
+  // -1.0 without a state.
+  ZFixed AnimGetValue(int h);
+  // Argument n of the line being run, as text with the handle's variables.
+  std::string AnimArgString(int h, int n);
+  // "" goes to the first line of the file, ":label" to the label's line
+  // (none: the animation becomes a still picture); anything else stays.
+  void AnimJump(int h, const std::string& label);
+
+  // The handlers by three capitals, (c1-'A')*676 + (c2-'A')*26 + (c3-'A').
+  using AnimCommand = void (ZCellControl::*)(int h, ZAnimInfo& anim);
+  using AnimCommandTable = std::array<AnimCommand, 17576>;
+  // Empties the table and enters the animation commands.
+  static void InitAnimCommands(AnimCommandTable& table);
+  // At most this many script lines run in one step of a handle.
+  static constexpr int kAnimLinesPerStep = 10;
+
   void Draw();
   // Buttons, animations, then fades.
   void Update();
@@ -176,6 +214,38 @@ class ZCellControl {
   // A new plane of w x h for the cell.
   CDIBPlane& NewPlane(ZCell& cell, int w, int h);
   void CellBltPlain(int s, const RECT* rect, int d, int x, int y, bool keyed);
+
+  // One table for every control, built once.
+  static const AnimCommandTable& AnimCommands();
+  // The state of a valid handle, nullptr without one.
+  ZAnimInfo* AnimState(int h) { return m_AnimInfos[h].get(); }
+  // Runs the lines of one step; false when the step of the handle ends
+  // there (a text line, the animation removed).
+  bool AnimRunLines(int h);
+  void AnimStill(ZAnimInfo& anim);
+  void AnimSetFrame(ZAnimInfo& anim, int cell, int x, int y, int anchor);
+  size_t AnimArgCount() const;
+  ZFixed AnimArg(ZAnimInfo& anim, size_t i) const;
+  int AnimArgInt(ZAnimInfo& anim, size_t i) const;
+  // The warning of a line with more than max arguments; true when it was.
+  bool AnimTooMany(const char* command, size_t max) const;
+  void AnimCFM(int h, ZAnimInfo& anim);
+  void AnimCDF(int h, ZAnimInfo& anim);
+  void AnimCJP(int h, ZAnimInfo& anim);
+  void AnimCIF(int h, ZAnimInfo& anim);
+  void AnimCED(int h, ZAnimInfo& anim);
+  void AnimCWT(int h, ZAnimInfo& anim);
+  void AnimCCP(int h, ZAnimInfo& anim);
+  void AnimADR(int h, ZAnimInfo& anim);
+  void AnimADA(int h, ZAnimInfo& anim);
+  void AnimAER(int h, ZAnimInfo& anim);
+  void AnimACS(int h, ZAnimInfo& anim);
+  void AnimAES(int h, ZAnimInfo& anim);
+  void AnimALP(int h, ZAnimInfo& anim);
+  void AnimALD(int h, ZAnimInfo& anim);
+  void AnimAGP(int h, ZAnimInfo& anim);
+  void AnimDBL(int h, ZAnimInfo& anim);
+  void AnimDSC(int h, ZAnimInfo& anim);
 
   std::vector<std::unique_ptr<ZCell>> m_Cells;
   std::vector<ZCell*> m_ShowCells;

@@ -6,6 +6,7 @@ CDIBPlane* g_DrawTarget = nullptr;
 ZDirtyRectGrid* g_DirtyGrid = nullptr;
 int g_ScreenWidth = 640;
 int g_ScreenHeight = 480;
+int g_FrameTime = 20;
 ZEngineInput* g_FrameInput = nullptr;
 }  // namespace
 
@@ -20,6 +21,8 @@ void SetScreenSize(int width, int height) {
   g_ScreenHeight = height;
 }
 
+int GetFrameTime() { return g_FrameTime; }
+void SetFrameTime(int ms) { g_FrameTime = ms; }
 ZEngineInput* GetFrameInput() { return g_FrameInput; }
 void SetFrameInput(ZEngineInput* input) { g_FrameInput = input; }
 

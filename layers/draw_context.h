@@ -1,7 +1,7 @@
 // What every cell control draws with: the current drawing target, the
-// screen's dirty-rectangle grid and the game screen size. The engine sets
-// them at start-up and at every frame; the layer manager redirects the
-// target to a work plane while filters run.
+// screen's dirty-rectangle grid, the game screen size and the time of the
+// last frame. The engine sets them at start-up and at every frame; the
+// layer manager redirects the target to a work plane while filters run.
 #pragma once
 
 class CDIBPlane;
@@ -22,6 +22,12 @@ void SetDirtyGrid(ZDirtyRectGrid* grid);
 int GetScreenWidth();
 int GetScreenHeight();
 void SetScreenSize(int width, int height);
+
+// Milliseconds the last frame took, by which every timed step of the
+// layers advances; the engine step sets it before the layers update.
+// 20 (one frame at 50 frames per second) until it is first set.
+int GetFrameTime();
+void SetFrameTime(int ms);
 
 // The frame's input, set by the engine from start-up to shutdown;
 // nullptr: no input (a page only waits).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "layers/files/zan_file.h"
 #include "layers/zcg_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
@@ -20,6 +21,7 @@ std::array<ZLayerFileCreator, kTypeCount>& Registry() {
   static std::array<ZLayerFileCreator, kTypeCount> registry = [] {
     std::array<ZLayerFileCreator, kTypeCount> r;
     r[0] = [] { return std::make_unique<ZZcgFile>(); };
+    r[1] = [] { return std::make_unique<ZZanFile>(); };
     return r;
   }();
   return registry;

@@ -67,6 +67,15 @@ class Screen : public ::testing::Test {
                                                         static_cast<std::streamsize>(b.size()));
   }
 
+  // A definition file below the game folder: the lines, separated by LF
+  // here, end in CR LF as game files do.
+  void WriteLines(const std::string& name, const std::string& lines) {
+    std::filesystem::create_directories((m_Dir / name).parent_path());
+    std::string text;
+    for (char c : lines) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(m_Dir / name, std::ios::binary) << text << "\r\n";
+  }
+
   // Everything dirty, then the control drawn.
   void DrawAll(ZCellControl& cells) {
     m_Grid.Reset();

@@ -33,8 +33,9 @@ TEST(LayerFileType, ByExtension) {
 
 TEST(LayerFileType, TypeWithoutClassBuildsNothing) {
   cell_testing::Capture capture;
-  EXPECT_EQ(CreateLayerFile(1, "walk.zan"), nullptr);
-  EXPECT_TRUE(capture.Has("walk.zan"));
+  EXPECT_EQ(CreateLayerFile(2, "menu.zbt"), nullptr);
+  EXPECT_TRUE(capture.Has("menu.zbt"));
+  EXPECT_NE(CreateLayerFile(1, "walk.zan"), nullptr);
   EXPECT_NE(CreateLayerFile(0, "bg.bmp"), nullptr);
   EXPECT_EQ(CreateLayerFile(11, "x"), nullptr);
 }
