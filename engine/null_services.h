@@ -1,4 +1,4 @@
-// Stand-ins for the BGM and voice channels, the text back log, the font
+// Stand-ins for the BGM and voice channels, the font
 // manager and the game host while those subsystems are not part of the
 // program yet. Each says once, in the error log, that it is not there;
 // none keeps state. The null game host ends every native mode one frame
@@ -26,12 +26,6 @@ class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface 
   void SetWait(int) override {}
   void WaitEnd(int) override {}
   bool IsWaiting() override { return false; }
-};
-
-class ZNullBackLog : public ZBackLogInterface {
- public:
-  ZNullBackLog();
-  void Reset() override {}
 };
 
 class ZNullFontManager : public ZFontManagerInterface {
