@@ -63,6 +63,7 @@ void TextControl::BuildItems(std::vector<ZTextItem>& items, const std::vector<ZL
   ZTextItem work;
   work.m_Draw = defaultDraw;
   const std::size_t n = letters.size();
+  items.reserve(items.size() + n + lines.size() + 1);
   std::size_t line = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (static_cast<int>(i) == lines[line].m_First) {

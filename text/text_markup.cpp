@@ -20,7 +20,7 @@ using zvn::CharLength;
 // Value kinds: 0 none, 1 to 4 that many integers, 5 alignment word, 6 text,
 // 7 colour text.
 struct TagDef {
-  const char* name;
+  std::string_view name;
   int id;
   int kind;
 };
@@ -192,6 +192,10 @@ std::string ReplaceToken(const std::string& token, const std::vector<ZTextKeywor
 // Appends whole characters of piece while out stays within the expanded
 // limit; false once one did not fit.
 bool AppendExpanded(std::string& out, std::string_view piece) {
+  if (out.size() + piece.size() <= kMaxExpandedBytes) {
+    out.append(piece);
+    return true;
+  }
   for (std::size_t i = 0; i < piece.size();) {
     const std::size_t len = CharLength(piece, i);
     if (out.size() + len > kMaxExpandedBytes) return false;
@@ -256,19 +260,19 @@ std::string TextControl::ExpandBraces(std::string_view text, const std::vector<Z
                                       const std::vector<ZTextKeyword>* markupChars) {
   text = UpToTerminator(text);
   std::string out;
+  out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::size_t len = CharLength(text, pos);
-    if (len == 1 && text[pos] == '{') {
-      ++pos;
-      std::string token;
-      // An unterminated token ends the expansion; the text before it stays.
-      if (!SearchEndOfToken(text, pos, token, '}')) break;
-      if (!AppendExpanded(out, ReplaceToken(token, keywords, markupChars))) break;
-      continue;
-    }
-    if (!AppendExpanded(out, text.substr(pos, len))) break;
-    pos += len;
+    // The run up to the next brace is copied at once.
+    std::size_t run = pos;
+    while (run < text.size() && !(text[run] == '{' && CharLength(text, run) == 1)) run += CharLength(text, run);
+    if (!AppendExpanded(out, text.substr(pos, run - pos))) break;
+    if (run == text.size()) break;
+    pos = run + 1;
+    std::string token;
+    // An unterminated token ends the expansion; the text before it stays.
+    if (!SearchEndOfToken(text, pos, token, '}')) break;
+    if (!AppendExpanded(out, ReplaceToken(token, keywords, markupChars))) break;
   }
   return out;
 }
@@ -356,6 +360,7 @@ void TextControl::SetLetterInfo(std::string_view text, std::vector<ZLetterInfo>&
                                 const std::vector<ZTextKeyword>& markupChars) {
   const std::string expanded = ExpandBraces(text, &keywords, &markupChars);
   const std::string_view t = UpToTerminator(expanded);
+  letters.reserve(letters.size() + t.size() / 2);
   std::size_t pos = 0;
   while (pos < t.size()) {
     const char c = t[pos];
