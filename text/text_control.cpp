@@ -64,6 +64,15 @@ void TextControl::BuildItems(std::vector<ZTextItem>& items, const std::vector<ZL
   work.m_Draw = defaultDraw;
   const std::size_t n = letters.size();
   items.reserve(items.size() + n + lines.size() + 1);
+  // A line end, the text end or the terminator, with the line in force.
+  auto PushEnd = [&items, &work](int kind, char firstOnLine) {
+    ZTextItem end = work;
+    end.m_Kind = kind;
+    end.m_Draw.m_Text.clear();
+    end.m_Draw.m_Ruby.clear();
+    end.m_FirstOnLine = firstOnLine;
+    items.push_back(std::move(end));
+  };
   std::size_t line = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (static_cast<int>(i) == lines[line].m_First) {
@@ -103,33 +112,14 @@ void TextControl::BuildItems(std::vector<ZTextItem>& items, const std::vector<ZL
     }
     if (static_cast<int>(i) + 1 == lines[line + 1].m_First) {
       ++line;
-      ZTextItem end = work;
-      end.m_Draw.m_Text.clear();
-      end.m_Draw.m_Ruby.clear();
-      if (i + 1 < n) {
-        end.m_Kind = ZTextItem::kLineEnd;
-        end.m_FirstOnLine = letters[i + 1].m_FirstOnLine;
-      } else {
-        end.m_Kind = ZTextItem::kTextEnd;
-        end.m_FirstOnLine = 0;
-      }
-      items.push_back(std::move(end));
+      if (i + 1 < n)
+        PushEnd(ZTextItem::kLineEnd, letters[i + 1].m_FirstOnLine);
+      else
+        PushEnd(ZTextItem::kTextEnd, 0);
     }
   }
-  if (items.empty() || items.back().m_Kind != ZTextItem::kTextEnd) {
-    ZTextItem end = work;
-    end.m_Kind = ZTextItem::kTextEnd;
-    end.m_Draw.m_Text.clear();
-    end.m_Draw.m_Ruby.clear();
-    end.m_FirstOnLine = 0;
-    items.push_back(std::move(end));
-  }
-  ZTextItem terminator = work;
-  terminator.m_Kind = ZTextItem::kTerminator;
-  terminator.m_Draw.m_Text.clear();
-  terminator.m_Draw.m_Ruby.clear();
-  terminator.m_FirstOnLine = 0;
-  items.push_back(std::move(terminator));
+  if (items.empty() || items.back().m_Kind != ZTextItem::kTextEnd) PushEnd(ZTextItem::kTextEnd, 0);
+  PushEnd(ZTextItem::kTerminator, 0);
 }
 
 void TextControl::Clear() {

@@ -77,25 +77,31 @@ void ReportCut(const char* what) {
   ErrorLogger().Out("TextControl: %s longer than 999 bytes; the rest is skipped.", what);
 }
 
-// A tag value from pos up to the first '>' outside double quotes (quotes
-// kept); pos ends behind the '>'. False at the end of the text.
-bool ReadTagValue(std::string_view text, std::size_t& pos, std::string& value) {
+// The bytes from pos up to the first closing byte outside double quotes
+// (quotes kept), at most 999 of them; pos ends behind the closing byte.
+// False at the end of the text.
+bool ScanToClosing(std::string_view text, std::size_t& pos, std::string& out, char closing, const char* what) {
   bool quoted = false;
   bool cut = false;
+  bool closed = false;
   while (pos < text.size()) {
     const char c = text[pos];
-    if (c == '>' && !quoted) {
+    if (c == closing && !quoted) {
       ++pos;
-      if (cut) ReportCut("a tag value");
-      return true;
+      closed = true;
+      break;
     }
     if (c == '"') quoted = !quoted;
     const std::size_t len = CharLength(text, pos);
-    AppendLimited(value, text, pos, len, cut);
+    AppendLimited(out, text, pos, len, cut);
     pos += len;
   }
-  if (cut) ReportCut("a tag value");
-  return false;
+  if (cut) ReportCut(what);
+  return closed;
+}
+
+bool ReadTagValue(std::string_view text, std::size_t& pos, std::string& value) {
+  return ScanToClosing(text, pos, value, '>', "a tag value");
 }
 
 void ReportEndInsideTag() { ErrorLogger().Out("%s", "TextControl::DivideTag() 予期せぬ終端"_sj); }
@@ -279,21 +285,7 @@ std::string TextControl::ExpandBraces(std::string_view text, const std::vector<Z
 
 bool TextControl::SearchEndOfToken(std::string_view text, std::size_t& pos, std::string& token, char closing) {
   token.clear();
-  bool quoted = false;
-  bool cut = false;
-  while (pos < text.size()) {
-    const char c = text[pos];
-    if (c == closing && !quoted) {
-      ++pos;
-      if (cut) ReportCut("a brace token");
-      return true;
-    }
-    if (c == '"') quoted = !quoted;
-    const std::size_t len = CharLength(text, pos);
-    AppendLimited(token, text, pos, len, cut);
-    pos += len;
-  }
-  if (cut) ReportCut("a brace token");
+  if (ScanToClosing(text, pos, token, closing, "a brace token")) return true;
   ErrorLogger().Out("%s", "TextControl::SearchEndOfToken() 予期せぬ終端"_sj);
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/sj.h"
 #include "platform/file_path.h"
 #include "script/script_file.h"
 #include "testing/script_fakes.h"
@@ -23,19 +24,17 @@ class TextDump : public zvn::testing::TextTest {};
 TEST_F(TextDump, GeneratedScenario) {
   zvn::testing::TempFolder folder;
   // Each message ends its text block; the last one is a selection.
-  const std::vector<std::string> utf8 = {
-      "$TKY = \"name\",\"太郎\",\"ソ\",\"能力\"",
+  const std::vector<std::string> lines = {
+      "$TKY = \"name\",\"太郎\",\"ソ\",\"能力\""_sj,
       "$TMC = \"B\",\"<B>\",\"</B>\"",
       "$TDF = \"<SIZE=24><FEED=30>\"",
-      "{&NAME}は表[ひょう]を見た。#",
-      "能{(1+1)*3}ソ{\"ソ表\"}|{Bbold}\\{&name}&",
-      "「あいうえおかきくけこさしすせそたちつてと」#",
-      "<ALIGN=center>{&ソ}−<TAB>x{Bx}#",
-      "<WAIT=200><COL=\"FF0000\">赤<V=\"v01.ogg\">a[bc]<SIZE=12>小<BASELINE=2>さ#",
-      "どちら?はい?いいえ?",
+      "{&NAME}は表[ひょう]を見た。#"_sj,
+      "能{(1+1)*3}ソ{\"ソ表\"}|{Bbold}\\{&name}&"_sj,
+      "「あいうえおかきくけこさしすせそたちつてと」#"_sj,
+      "<ALIGN=center>{&ソ}－<TAB>x{Bx}#"_sj,
+      "<WAIT=200><COL=\"FF0000\">赤<V=\"v01.ogg\">a[bc]<SIZE=12>小<BASELINE=2>さ#"_sj,
+      "どちら?はい?いいえ?"_sj,
   };
-  std::vector<std::string> lines;
-  for (const std::string& l : utf8) lines.push_back(zvn::Utf8ToCp932(l));
   folder.Write("text.zsn", lines);
   SetBaseFolder(folder.Path().string() + "/");
   ZScriptFile file;

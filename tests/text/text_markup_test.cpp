@@ -153,9 +153,10 @@ TEST_F(Markup, DrawTagsChangeTheRecord) {
 TEST_F(Markup, LayoutTagsSetThePageAndTheLastOneWins) {
   ZTextLayout layout;
   ApplyLayoutTags(layout,
-                  Letters("<ALIGN=center><LEFTINDENT=10><AUTOINDENT=\"「\"><FIRSTWORDRAP=\"。\">"
-                          "<LASTWORDRAP=\"（\"><TABWIDTH=50><NORETURN><LINEOVERMODE=1><CLICKSKIPMODE=2>"
-                          "<SCROLLSPEED=3><AUTOVOICESTOP=2><TEXTAREA=1><ALIGN=right>?"_sj),
+                  Letters("<ALIGN=center><LEFTINDENT=10><AUTOINDENT=\"「\"><FIRSTWORDRAP=\"。\">"_sj +
+                          std::string("<LASTWORDRAP=\"（\">"_sj) +
+                          "<TABWIDTH=50><NORETURN><LINEOVERMODE=1><CLICKSKIPMODE=2>"
+                          "<SCROLLSPEED=3><AUTOVOICESTOP=2><TEXTAREA=1><ALIGN=right>?"),
                   28, 1);
   EXPECT_EQ(layout.m_Alignment, 2);
   EXPECT_EQ(layout.m_LeftIndent, 10);
