@@ -510,23 +510,22 @@ void ApplyDefaultFormatTags(const std::vector<ZLetterInfo>& letters, ZTextDrawIn
 
 int ParseTagColour(std::string_view text) {
   const std::string lower = zvn::AsciiLower(text);
+  // The first six characters; a double-byte one is no digit.
+  char chars[6] = {};
+  for (std::size_t pos = 0, k = 0; pos < lower.size() && k < 6; pos += CharLength(lower, pos), ++k)
+    chars[k] = CharLength(lower, pos) == 1 ? lower[pos] : '\0';
   int colour = 0;
   for (int pair = 0; pair < 3; ++pair) {
     int byte = 0;
     bool good = true;
-    for (int d = 0; d < 2; ++d) {
-      const std::size_t i = static_cast<std::size_t>(pair * 2 + d);
-      const char c = i < lower.size() ? lower[i] : '\0';
-      int digit;
+    for (int d = 0; d < 2 && good; ++d) {
+      const char c = chars[pair * 2 + d];
       if (c >= '0' && c <= '9')
-        digit = c - '0';
+        byte = byte * 16 + (c - '0');
       else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-      else {
+        byte = byte * 16 + (c - 'a' + 10);
+      else
         good = false;
-        break;
-      }
-      byte = byte * 16 + digit;
     }
     if (!good) {
       ErrorLogger().Out("%s", "色指定に誤りがある."_sj);

@@ -106,6 +106,8 @@ TEST_F(Markup, ColoursReadRedGreenBluePairsIntoTheLowBytesFirst) {
   const ColourCase cases[] = {
       {"ff0000", 0x0000FF, 0}, {"FF0000", 0x0000FF, 0}, {"0a1B2c", 0x2C1B0A, 0}, {"", 0, 3},
       {"ff", 0x0000FF, 2},     {"ff00f", 0x0000FF, 1},  {"fg0000", 0, 1},         {"ff00zz", 0x0000FF, 1},
+      // A double-byte character is one character and no digit, its trail byte 61 no 'a'.
+      {"\x83\x61" "ff00ff", 0x0FF000, 1},
   };
   for (const ColourCase& c : cases) {
     log.messages.clear();
