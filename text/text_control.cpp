@@ -1,5 +1,7 @@
 #include "text/text_control.h"
 
+#include <algorithm>
+
 #include "platform/error_logger.h"
 #include "text/back_log.h"
 #include "text/text_services.h"
@@ -48,8 +50,8 @@ void TextControl::SetText(std::string_view text, int option, bool addToBackLog) 
                       m_Layout.m_TextArea, m_TextAreas.size());
 
   // Without a tab width of its own a page stops every four letter sizes.
-  int tabWidth = m_Layout.m_TabWidth >= 1 ? m_Layout.m_TabWidth : 4 * m_DefaultDraw.m_Size;
-  if (tabWidth < 1) tabWidth = 1;
+  const int tabWidth = m_Layout.m_TabWidth >= 1 ? m_Layout.m_TabWidth
+                                                : std::max(1, SaturateInt(4LL * m_DefaultDraw.m_Size));
 
   std::vector<ZLineRecord> lines;
   BreakLines(letters, lines, m_Layout, m_DefaultLayout.m_Tracking, lineWidth, tabWidth);

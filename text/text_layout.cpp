@@ -40,7 +40,7 @@ int OverflowEnd(const std::vector<ZLetterInfo>& letters, int j, int d, const ZTe
 void BreakLines(std::vector<ZLetterInfo>& letters, std::vector<ZLineRecord>& lines, const ZTextLayout& layout,
                 int tracking, int lineWidth, int tabWidth) {
   const int n = static_cast<int>(letters.size());
-  const int limit = lineWidth - layout.m_RightIndent;
+  const int limit = SaturateInt(static_cast<long long>(lineWidth) - layout.m_RightIndent);
   const int savedLeftIndent = layout.m_LeftIndent;
   int leftIndent = savedLeftIndent;
   bool autoIndentArmed = true;
@@ -58,7 +58,7 @@ void BreakLines(std::vector<ZLetterInfo>& letters, std::vector<ZLineRecord>& lin
         if (r.m_TagId == kTagTrack) {
           tracking = r.m_Value[0];
         } else if (r.m_TagId == kTagTab) {
-          pen = tabWidth * (pen / tabWidth + 1);
+          pen = SaturateInt(static_cast<long long>(tabWidth) * (static_cast<long long>(pen) / tabWidth + 1));
           start = 0;
         }
         r.m_X = pen;
@@ -77,7 +77,7 @@ void BreakLines(std::vector<ZLetterInfo>& letters, std::vector<ZLineRecord>& lin
       r.m_X = pen;
       r.m_FirstOnLine = start;
       start = 0;
-      pen += tracking + r.m_Width;
+      pen = SaturateInt(static_cast<long long>(pen) + tracking + r.m_Width);
       if (pen > limit && !layout.m_NoReturn) {
         end = OverflowEnd(letters, j, d, layout);
         // Tags left behind a hanging letter stay at the pen.
@@ -87,7 +87,7 @@ void BreakLines(std::vector<ZLetterInfo>& letters, std::vector<ZLineRecord>& lin
         }
         break;
       }
-      if (autoIndentArmed && firstLine && !layout.m_AutoIndent.empty() && pen < limit * 2 / 3 &&
+      if (autoIndentArmed && firstLine && !layout.m_AutoIndent.empty() && pen < static_cast<long long>(limit) * 2 / 3 &&
           IsLetterInSet(r, layout.m_AutoIndent)) {
         leftIndent = pen;
         autoIndentArmed = false;
@@ -105,9 +105,12 @@ void BreakLines(std::vector<ZLetterInfo>& letters, std::vector<ZLineRecord>& lin
       int m = end - 1;
       const ZLetterInfo& last = letters[static_cast<std::size_t>(m)];
       if ((last.IsTag(kTagBreak) || last.IsTag(kTagParagraph)) && m > d) --m;
-      int shift = limit - letters[static_cast<std::size_t>(m)].m_X;
+      long long shift = static_cast<long long>(limit) - letters[static_cast<std::size_t>(m)].m_X;
       if (layout.m_Alignment == 1) shift /= 2;
-      for (int i = d; i <= m; ++i) letters[static_cast<std::size_t>(i)].m_X += shift;
+      for (int i = d; i <= m; ++i) {
+        int& x = letters[static_cast<std::size_t>(i)].m_X;
+        x = SaturateInt(x + shift);
+      }
     }
     lines.push_back(ZLineRecord{end, 0, 0});
     d = end;
@@ -137,14 +140,15 @@ void ComputeLineMetrics(std::vector<ZLetterInfo>& letters, std::vector<ZLineReco
   lines[count].m_Height = defaultHeight;
   feeds[count] = feed;
   for (std::size_t i = 0; i < count; ++i)
-    lines[i].m_Gap = feeds[i] > 0 ? feeds[i] - lines[i + 1].m_Height : -feeds[i];
+    lines[i].m_Gap = SaturateInt(feeds[i] > 0 ? static_cast<long long>(feeds[i]) - lines[i + 1].m_Height
+                                              : -static_cast<long long>(feeds[i]));
   for (std::size_t i = 0; i < count; ++i) {
     for (int k = lines[i].m_First; k < lines[i + 1].m_First; ++k) {
       ZLetterInfo& r = letters[static_cast<std::size_t>(k)];
       if (r.IsTag(kTagBaseline))
         baseline = r.m_Value[0];
       else if (!r.IsTag())
-        r.m_Y = lines[i].m_Height - r.m_Height - baseline;
+        r.m_Y = SaturateInt(static_cast<long long>(lines[i].m_Height) - r.m_Height - baseline);
     }
   }
 }

@@ -3,9 +3,15 @@
 // feeds and baselines.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "text/text_markup.h"
+
+// Tag values reach the whole int range; sums and products of positions
+// are taken in 64 bits and kept at the int range's ends.
+inline int SaturateInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // Line i covers the letters from record i's first index up to record
 // i + 1's; after the metrics record i holds line i's height and the gap

@@ -7,6 +7,7 @@
 #include "script/variables.h"
 #include "text/back_log.h"
 #include "text/text_draw_info.h"
+#include "text/text_layout.h"
 
 namespace zvn {
 namespace {
@@ -22,10 +23,9 @@ ZTextMeasurer* g_Measurer = nullptr;
 int g_Antialias = 1;
 
 int FixedWidth(std::string_view text, int size) {
-  int width = 0;
-  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i))
-    width += CharLength(text, i) == 2 ? size : size / 2;
-  return width;
+  long long width = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) width += CharLength(text, i) == 2 ? size : size / 2;
+  return SaturateInt(width);
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ void ZFixedWidthMeasurer::Measure(const ZTextDrawInfo& draw, int* width, int* he
   *height = draw.m_Size;
   if (draw.m_Ruby.empty()) return;
   const int rubySize = draw.m_Size / 2 - 1;
-  int rubyWidth = 0;
+  long long rubyWidth = 0;
   for (const std::string& r : draw.m_Ruby) rubyWidth += FixedWidth(r, rubySize);
-  *width = std::max(*width, rubyWidth);
-  *height += rubySize;
+  *width = std::max(*width, SaturateInt(rubyWidth));
+  *height = SaturateInt(static_cast<long long>(*height) + rubySize);
 }
 
 ZTextMeasurer& TextMeasurer() {

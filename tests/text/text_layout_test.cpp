@@ -238,7 +238,12 @@ TEST_F(Layout, HostileTextsEnd) {
   for (const std::string& text :
        {std::string("<RIGHTINDENT=9999><FIRSTINDENT=-500>abcdef"), std::string("<LEFTINDENT=99999>a|b|c"),
         std::string("<SIZE=-20>abc<TAB><TAB>"), std::string(300, '|') + "<ALIGN=right>x",
-        std::string("<AUTOINDENT=\"a\">aaaaaaaaaaaaaaaaaaaaaaaaaa")}) {
+        std::string("<AUTOINDENT=\"a\">aaaaaaaaaaaaaaaaaaaaaaaaaa"),
+        // Values at the ends of the int range: no sum or product overflows.
+        std::string("<SIZE=2147483647>ab<TRACK=2147483647>c\td<FEED=-2147483648><BR>x[yz]"),
+        std::string("<SIZE=-2147483648><ALIGN=right><RIGHTINDENT=-2147483648>ab<BASELINE=2147483647>c"),
+        std::string("<TABWIDTH=1><FIRSTINDENT=2147483647>\t\t<AUTOINDENT=\"a\">a<ALIGN=center>"
+                    "<LEFTINDENT=-2147483648>|a")}) {
     const TextControl& c = Lay(text, 30);
     ASSERT_FALSE(c.Items().empty());
     EXPECT_EQ(c.Items().back().m_Kind, ZTextItem::kTerminator) << text;
