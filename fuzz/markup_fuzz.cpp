@@ -58,14 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetErrorLogger(&quiet);
   static zvn::ZFixedWidthMeasurer measurer;
   zvn::SetTextMeasurer(&measurer);
-  static ZVariableManager* vars = [] {
-    auto* v = new ZVariableManager;
-    v->DefineWork("#a", 4);
-    v->DefineWork("$s", 2);
-    v->SetString(ZValue(0, "$s"), "<B>{x}|\\");
+  // Braces may assign variables, so the page and the check each expand
+  // with variables fresh from the same start.
+  auto freshVariables = [] {
+    ZVariableManager v;
+    v.DefineWork("#a", 4);
+    v.DefineWork("$s", 2);
+    v.SetString(ZValue(0, "$s"), "<B>{x}|\\");
     return v;
-  }();
-  zvn::SetTextVariables(vars);
+  };
+  ZVariableManager formatVariables = freshVariables();
+  zvn::SetTextVariables(&formatVariables);
   ZBackLog backLog;
   zvn::SetTextBackLog(&backLog);
 
@@ -93,12 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header & 0x10) control.SetDefaultFormat(Field(in));
   }
   const std::string text(in);
+  ZVariableManager pageVariables = freshVariables();
+  zvn::SetTextVariables(&pageVariables);
   control.SetText(text, 1, true);
 
   const std::vector<ZTextItem>& items = control.Items();
   Check(items.size() >= 2);
   Check(items[items.size() - 2].m_Kind == ZTextItem::kTextEnd);
   Check(items.back().m_Kind == ZTextItem::kTerminator);
+  ZVariableManager checkVariables = freshVariables();
+  zvn::SetTextVariables(&checkVariables);
   CheckLetterSources(items, TextControl::ExpandBraces(text, &keywords, &markupChars));
 
   for (std::size_t i = 0; i <= items.size(); ++i) control.NextItem();
