@@ -6,6 +6,7 @@
 #include "layers/layer_base.h"
 #include "mahjong/match/game_host.h"
 #include "sound/se_manager.h"
+#include "text/back_log.h"
 
 ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
 
@@ -34,7 +35,7 @@ std::unique_ptr<ZVoiceChannelInterface> ZEngineServiceFactory::CreateVoiceChanne
 
 std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() { return std::make_unique<ZSeManager>(); }
 
-std::unique_ptr<ZBackLogInterface> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZNullBackLog>(); }
+std::unique_ptr<ZBackLog> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZBackLog>(); }
 
 std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager() {
   return std::make_unique<ZNullFontManager>();

@@ -22,6 +22,8 @@
 #include "script/services_sound.h"
 #include "script/services_text.h"
 #include "script/variables.h"
+#include "text/back_log.h"
+#include "text/text_services.h"
 
 void TransferGameState(ZSerialize& s, ZEngineState& st) {
   s.Start("GAM", 0);
@@ -180,6 +182,8 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Se = m_Factory.CreateSeManager();
   // The executor keeps the variables' address, so they are made before it.
   m_Variables = std::make_unique<ZVariableManager>();
+  zvn::SetTextVariables(m_Variables.get());
+  zvn::SetTextAntialias(m_Config.m_TextAntialias);
   ZScriptServices services;
   services.vars = m_Variables.get();
   services.app = this;
@@ -191,7 +195,9 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Executor = std::make_unique<ZScriptExecutor>(services);
   m_PassedLine = std::make_unique<ZPassedLine>();
   SetPassedLineMarks(m_PassedLine.get());
-  m_BackLog = m_Factory.CreateBackLog();
+  std::unique_ptr<ZBackLog> backLog = m_Factory.CreateBackLog();
+  zvn::SetTextBackLog(backLog.get());
+  m_BackLog = std::move(backLog);
   m_BackLog->Reset();
   m_Fonts = m_Factory.CreateFontManager();
   m_Started = true;
@@ -350,8 +356,10 @@ void ZGameApp::Shutdown() {
   m_Executor.reset();
   SetPassedLineMarks(nullptr);
   m_PassedLine.reset();
+  zvn::SetTextBackLog(nullptr);
   m_BackLog.reset();
   m_Fonts.reset();
+  zvn::SetTextVariables(nullptr);
   m_Variables.reset();
   zvn::SetDirtyGrid(nullptr);
   m_DirtyGrid.reset();

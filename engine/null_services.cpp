@@ -15,6 +15,4 @@ ZNullChannel::ZNullChannel(const char* name) {
   SayMissing(what.c_str());
 }
 
-ZNullBackLog::ZNullBackLog() { SayMissing("The message back log"); }
-
 ZNullFontManager::ZNullFontManager() { SayMissing("The graphic-font manager"); }

@@ -1,7 +1,7 @@
-// Stand-ins for the BGM and voice channels, the text back log and the font
-// manager while those subsystems are not part of the program yet. Each
-// says once, in the error log, that it is not there; the channels keep only
-// their switch and fade time.
+// Stand-ins for the BGM and voice channels and the font manager while those
+// subsystems are not part of the program yet. Each says once, in the error
+// log, that it is not there; the channels keep only their switch and fade
+// time.
 #pragma once
 
 #include <memory>
@@ -31,12 +31,6 @@ class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface 
  private:
   bool m_Enabled = true;
   int m_FadeSpeed = 0;
-};
-
-class ZNullBackLog : public ZBackLogInterface {
- public:
-  ZNullBackLog();
-  void Reset() override {}
 };
 
 class ZNullFontManager : public ZFontManagerInterface {

@@ -9,7 +9,7 @@ class ZLayerHost;
 class ZBgmChannelInterface;
 class ZVoiceChannelInterface;
 class ZSeManagerInterface;
-class ZBackLogInterface;
+class ZBackLog;
 class ZFontManagerInterface;
 class ZGameHostInterface;
 class ZEngineInput;
@@ -29,7 +29,7 @@ class ZServiceFactory {
   virtual std::unique_ptr<ZBgmChannelInterface> CreateBgmChannel() = 0;
   virtual std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() = 0;
   virtual std::unique_ptr<ZSeManagerInterface> CreateSeManager() = 0;
-  virtual std::unique_ptr<ZBackLogInterface> CreateBackLog() = 0;
+  virtual std::unique_ptr<ZBackLog> CreateBackLog() = 0;
   virtual std::unique_ptr<ZFontManagerInterface> CreateFontManager() = 0;
   virtual std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) = 0;
   // The snapshot parts of the layer manager (LYR, FLT, PAN) and of the

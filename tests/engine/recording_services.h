@@ -13,6 +13,7 @@
 #include "layers/layer_base.h"
 #include "script/services_layers.h"
 #include "sound/se_manager.h"
+#include "text/back_log.h"
 
 namespace zvn::testing {
 
@@ -129,7 +130,7 @@ class RecSe : public ZSeManager {
   Events& m_E;
 };
 
-class RecBackLog : public ZNullBackLog {
+class RecBackLog : public ZBackLog {
  public:
   explicit RecBackLog(Events& e) : m_E(e) { m_E.push_back("new backlog"); }
   ~RecBackLog() override { m_E.push_back("delete backlog"); }
@@ -206,7 +207,7 @@ class RecFactory : public ZServiceFactory {
     return std::make_unique<RecChannel>(events, "voice");
   }
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override { return std::make_unique<RecSe>(events); }
-  std::unique_ptr<ZBackLogInterface> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
+  std::unique_ptr<ZBackLog> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
   std::unique_ptr<ZFontManagerInterface> CreateFontManager() override { return std::make_unique<RecFonts>(events); }
   std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override {
     auto p = std::make_unique<RecHost>(events, *services.app);
