@@ -5,6 +5,8 @@
 #include "engine/serialize.h"
 #include "layers/layer_base.h"
 #include "sound/se_manager.h"
+#include "text/text_draw.h"
+#include "text/zft_file.h"
 
 ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
 
@@ -35,8 +37,11 @@ std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() { 
 
 std::unique_ptr<ZBackLogInterface> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZNullBackLog>(); }
 
-std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager() {
-  return std::make_unique<ZNullFontManager>();
+std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager(const std::string& textFont,
+                                                                                ZTextDraw& renderer) {
+  auto fonts = std::make_unique<ZZftFile>(textFont);
+  renderer.SetFonts(fonts.get());
+  return fonts;
 }
 
 std::unique_ptr<ZGameHostInterface> ZEngineServiceFactory::CreateGameHost(ZEngineState& app) {

@@ -21,7 +21,8 @@ class ZEngineServiceFactory : public ZServiceFactory {
   std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() override;
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override;
   std::unique_ptr<ZBackLogInterface> CreateBackLog() override;
-  std::unique_ptr<ZFontManagerInterface> CreateFontManager() override;
+  std::unique_ptr<ZFontManagerInterface> CreateFontManager(const std::string& textFont,
+                                                           ZTextDraw& renderer) override;
   std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) override;
   // The layer groups of the layer manager made last; null before one is made.
   ZSnapshotPart* LayerSnapshot() override;

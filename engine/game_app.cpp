@@ -22,6 +22,7 @@
 #include "script/services_sound.h"
 #include "script/services_text.h"
 #include "script/variables.h"
+#include "text/text_draw.h"
 
 void TransferGameState(ZSerialize& s, ZEngineState& st) {
   s.Start("GAM", 0);
@@ -174,6 +175,8 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Layers = m_Factory.CreateLayerBase(*m_LayerHost);
   m_Layers->SetScreen(screen);
   m_Input = m_Factory.CreateInput(m_FrameRate, *this);
+  m_TextDraw = std::make_unique<ZTextDraw>();
+  ZTextDrawInfo::SetRenderer(m_TextDraw.get());
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -192,7 +195,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   SetPassedLineMarks(m_PassedLine.get());
   m_BackLog = m_Factory.CreateBackLog();
   m_BackLog->Reset();
-  m_Fonts = m_Factory.CreateFontManager();
+  m_Fonts = m_Factory.CreateFontManager(m_Config.m_TextFont, *m_TextDraw);
   m_Started = true;
 
   m_PassedLine->Load(ZPath::Absolute(m_Paths.m_IplFile));
@@ -330,6 +333,8 @@ void ZGameApp::Shutdown() {
   m_Layers.reset();
   m_LayerHost.reset();
   m_Input.reset();
+  ZTextDrawInfo::SetRenderer(nullptr);
+  m_TextDraw.reset();
   m_Bgm.reset();
   m_Voice.reset();
   m_Se.reset();

@@ -17,7 +17,6 @@ ZNullChannel::ZNullChannel(const char* name) {
 
 ZNullBackLog::ZNullBackLog() { SayMissing("The message back log"); }
 
-ZNullFontManager::ZNullFontManager() { SayMissing("The graphic-font manager"); }
 
 ZNullGameHost::ZNullGameHost(ZEngineState& app) : m_App(app) { SayMissing("The game host of the native modes"); }
 

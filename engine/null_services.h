@@ -1,5 +1,5 @@
-// Stand-ins for the BGM and voice channels, the text back log, the font
-// manager and the game host while those subsystems are not part of the
+// Stand-ins for the BGM and voice channels, the text back log and the
+// game host while those subsystems are not part of the
 // program yet. Each says once, in the error log, that it is not there;
 // none keeps state. The null game host ends every native mode one frame
 // after it began, without a result.
@@ -32,12 +32,6 @@ class ZNullBackLog : public ZBackLogInterface {
  public:
   ZNullBackLog();
   void Reset() override {}
-};
-
-class ZNullFontManager : public ZFontManagerInterface {
- public:
-  ZNullFontManager();
-  void AddLoad(const std::string&) override {}
 };
 
 class ZNullGameHost : public ZGameHostInterface {

@@ -137,7 +137,7 @@ class RecBackLog : public ZNullBackLog {
   Events& m_E;
 };
 
-class RecFonts : public ZNullFontManager {
+class RecFonts : public ZFontManagerInterface {
  public:
   explicit RecFonts(Events& e) : m_E(e) { m_E.push_back("new fonts"); }
   ~RecFonts() override { m_E.push_back("delete fonts"); }
@@ -204,7 +204,9 @@ class RecFactory : public ZServiceFactory {
   }
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override { return std::make_unique<RecSe>(events); }
   std::unique_ptr<ZBackLogInterface> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
-  std::unique_ptr<ZFontManagerInterface> CreateFontManager() override { return std::make_unique<RecFonts>(events); }
+  std::unique_ptr<ZFontManagerInterface> CreateFontManager(const std::string&, ZTextDraw&) override {
+    return std::make_unique<RecFonts>(events);
+  }
   std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) override {
     auto p = std::make_unique<RecHost>(events, app);
     host = p.get();
