@@ -8,8 +8,8 @@
 //   う cell 2, 20 x 20: all 255                 advance -1
 //   A  cell 0                                   advance 500
 //   B  cell 9 (the font has no cell 9)
-//   C  beyond #FTG                              (no cell)
 //   D  cell 0                                   advance -1
+//   C  beyond #FTG and #FTP                     (no cell)
 // "pict.zft" (kind 1, fallback 1), solid cells of pict.bmp:
 //   本 cell 0, 28 x 28, 0x112233; ほ cell 1, 14 x 7, 0x445566;
 //   ん cell 2, 14 x 7, 0x778899; の cell 1.
@@ -47,8 +47,8 @@ class Fonts : public ::testing::Test {
     WriteMasks();
     WriteLines("mask.zft", std::string("$CGF=\"masks.bmp\"\n#RNG=0,0,0,0,2,2\n#RNG=1,0,4,0,12,8\n") +
                                "#RNG=2,0,12,0,32,20\n#FTT=0\n#FSF=0\n$FTL=\"" + "あ"_sj + "\",\"" + "い"_sj +
-                               "\",\"" + "う"_sj + "\",\"A\",\"B\",\"C\",\"D\"\n#FTG=0,1,2,0,9\n" +
-                               "#FTP=-1,-1,-1,500,-1,-1,-1\n");
+                               "\",\"" + "う"_sj + "\",\"A\",\"B\",\"D\",\"C\"\n#FTG=0,1,2,0,9,0\n" +
+                               "#FTP=-1,-1,-1,500,-1,-1\n");
     WriteLines("pict.zft", std::string("$CGF=\"pict.bmp\"\n#RNG=0,0,0,0,28,28\n#RNG=1,0,28,0,42,7\n") +
                                "#RNG=2,0,42,0,56,7\n#FTT=1\n#FSF=1\n$FTL=\"" + "本"_sj + "\",\"" + "ほ"_sj +
                                "\",\"" + "ん"_sj + "\",\"" + "の"_sj + "\"\n#FTG=0,1,2,1\n");
