@@ -28,6 +28,8 @@ uint32_t MixRow(uint32_t main, uint32_t second, int t, int o, int r) {
 inline uint32_t AlphaOver(uint32_t s, uint32_t d) {
   const uint32_t sa = s >> 24;
   if (sa == 0) return d;
+  // The rule gives the source itself over no alpha or from an opaque source.
+  if (sa == 255 || d < 0x01000000) return s;
   const uint32_t t = ((d >> 24) * (255 - sa) + 255) >> 8;
   if (t == 0) return s;
   const uint32_t u = sa + t;
@@ -173,17 +175,54 @@ void ZTextDraw::Draw(const ZTextDrawInfo& record, CDIBPlane& plane) {
   }
 }
 
+namespace {
+
+// Row r's colour of a region h high: the main colour, or with a second
+// colour a vertical gradient over a band of 8/10 of the size.
+class RowColours {
+ public:
+  RowColours(int colour, int second, int size, int h)
+      : m_Main(ToPixelColour(colour)), m_Second(second >= 0 ? ToPixelColour(second) : m_Main), m_Gradient(second >= 0) {
+    const int s = std::min(size, h);
+    m_Band = s * 8 / 10;
+    m_Top = (h - m_Band) / 2;
+  }
+  uint32_t operator()(int r) const {
+    if (!m_Gradient || r <= m_Top) return m_Main;
+    return r >= m_Top + m_Band ? m_Second : MixRow(m_Main, m_Second, m_Top, m_Band, r);
+  }
+
+ private:
+  uint32_t m_Main, m_Second;
+  bool m_Gradient;
+  int m_Band = 0, m_Top = 0;
+};
+
+}  // namespace
+
 void ZTextDraw::Colour(CDIBPlane& plane, int w, int h, int colour, int second, int size) {
-  const uint32_t main = ToPixelColour(colour);
-  const uint32_t other = second >= 0 ? ToPixelColour(second) : main;
-  const int s = std::min(size, h);
-  const int o = s * 8 / 10, t = (h - o) / 2;
+  const RowColours colours(colour, second, size, h);
   for (int r = 0; r < h; ++r) {
-    uint32_t rgb = main;
-    if (second >= 0 && r > t) rgb = r >= t + o ? other : MixRow(main, other, t, o, r);
+    const uint32_t rgb = colours(r);
     const uint32_t* cover = m_GlyphPlane.Impl().GetRow(r);
     uint32_t* out = plane.Impl().GetRow(r);
-    for (int x = 0; x < w; ++x) out[x] = (cover[x] & 0xFF) << 24 | rgb;
+    for (int x = 0; x < w; ++x) out[x] = cover[x] << 24 | rgb;
+  }
+}
+
+void ZTextDraw::ColourInto(CDIBPlane& target, int x, int y, int w, int h, int colour, int second, int size) {
+  CDIBPlaneImpl& out = target.Impl();
+  RECT src, dst;
+  if (!out.GetPixels() ||
+      !ClipBltRects(POINT{x, y}, nullptr, SIZE{w, h}, SIZE{out.GetWidth(), out.GetHeight()}, &src, &dst)) {
+    return;
+  }
+  const RowColours colours(colour, second, size, h);
+  for (int r = src.top; r < src.bottom; ++r) {
+    const uint32_t rgb = colours(r);
+    const uint32_t* cover = m_GlyphPlane.Impl().GetRow(r) + src.left;
+    uint32_t* row = out.GetRow(dst.top + r - src.top) + dst.left;
+    for (int i = 0; i < src.right - src.left; ++i) row[i] = cover[i] ? cover[i] << 24 | rgb : row[i];
   }
 }
 
@@ -196,16 +235,25 @@ void ZTextDraw::DrawPiece(const ZTextDrawInfo& record, CDIBPlane& target, int x,
   }
   const RECT region{0, 0, std::min(p.width, m_WorkWidth), std::min(p.height, m_WorkHeight)};
   const int w = region.right, h = region.bottom;
-  // Colouring writes every pixel of the region of the main and edge planes;
-  // the glyph and composition planes are read there and so start clear.
-  m_GlyphPlane.Clear(0, &region);
-  m_CompPlane.Clear(0, &region);
+  const bool shadow = record.m_Shadow && (record.m_ShadowX != 0 || record.m_ShadowY != 0);
+  const int second = record.m_UseSecondColor ? record.m_SecondColor : -1;
+  // The glyph plane gets the coverage over the bare extent; the padding
+  // around it is read too and so is cleared.
+  if (region.right > p.bareWidth || region.bottom > p.bareHeight) m_GlyphPlane.Clear(0, &region);
   int gw = 0, gh = 0;
   m_Fonts->RenderText(m_GlyphPlane, record, &gw, &gh);
-  Colour(m_MainPlane, w, h, record.m_Color, record.m_UseSecondColor ? record.m_SecondColor : -1, record.m_Size);
-  const bool shadow = record.m_Shadow && (record.m_ShadowX != 0 || record.m_ShadowY != 0);
+  if (!shadow && !record.m_Outline) {
+    // The letter alone composes to itself where it has coverage and to 0
+    // elsewhere, which the keyed copy skips: coloured straight into the
+    // target.
+    ColourInto(target, x, y, w, h, record.m_Color, second, record.m_Size);
+    return;
+  }
+  // Colouring writes every pixel of the region of the main and edge planes.
+  m_CompPlane.Clear(0, &region);
+  Colour(m_MainPlane, w, h, record.m_Color, second, record.m_Size);
+  Colour(m_EdgePlane, w, h, record.m_EdgeColor, -1, record.m_Size);
   const int sx = record.m_ShadowX, sy = record.m_ShadowY;
-  if (shadow || record.m_Outline) Colour(m_EdgePlane, w, h, record.m_EdgeColor, -1, record.m_Size);
   const RECT bare{0, 0, p.bareWidth, p.bareHeight};
   CDIBPlaneImpl& comp = m_CompPlane.Impl();
   const CDIBPlaneImpl& edge = m_EdgePlane.Impl();

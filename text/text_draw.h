@@ -41,8 +41,11 @@ class ZTextDraw : public ZTextRendererInterface {
   void RubySize(const ZTextDrawInfo& ruby, const ZTextDrawInfo& record, int* width, int* height);
   void DrawPiece(const ZTextDrawInfo& record, CDIBPlane& target, int x, int y);
   // The colour of every pixel of the w x h region from the coverage in the
-  // glyph plane's low byte; a gradient when second >= 0.
+  // glyph plane; a gradient when second >= 0.
   void Colour(CDIBPlane& plane, int w, int h, int colour, int second, int size);
+  // The same into the target at x, y where there is coverage, as the
+  // keyed copy of a composition of the letter alone would.
+  void ColourInto(CDIBPlane& target, int x, int y, int w, int h, int colour, int second, int size);
 
   ZZftFile* m_Fonts;
   int m_WorkWidth = 0;

@@ -219,9 +219,8 @@ void ZZftFile::RenderText(CDIBPlane& glyphPlane, const ZTextDrawInfo& record, in
   int face = -1;
   zvn::ZGlyphStyle style;
   if (line.empty() || !FaceOf(record, &face, &style)) return;
-  m_Fonts.Render(face, style, line, plane.GetPixels(), plane.GetPitch() / 4, plane.GetWidth(), plane.GetHeight(),
-                 0, 0);
-  *width = m_Fonts.Measure(face, style, line) + (style.italic ? style.size / 4 : 0);
+  *width = m_Fonts.Render(face, style, line, plane.GetPixels(), plane.GetPitch() / 4, plane.GetWidth(),
+                          plane.GetHeight(), 0, 0);
   *height = style.size;
 }
 

@@ -65,9 +65,8 @@ class ZZftFile : public ZFontManagerInterface {
   // for a face's extent.
   void GetTextExtent(const ZTextDrawInfo& record, int* width, int* height, int* kind);
   void GetGdiTextExtent(int* width, int* height, const ZTextDrawInfo& record);
-  // The coverage of the record, already averaged to its antialias level,
-  // into the low byte of the glyph plane from (0, 0); the plane is clear
-  // over the record's extent.
+  // The coverage of the record (0 to 255 a pixel), already averaged to its
+  // antialias level, over its whole extent in the glyph plane from (0, 0).
   void RenderText(CDIBPlane& glyphPlane, const ZTextDrawInfo& record, int* width, int* height);
   // A kind-1 glyph into the target at x, y, at its own size.
   void DrawGlyph(CDIBPlane& target, const ZTextDrawInfo& record, int x, int y);

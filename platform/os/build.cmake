@@ -7,3 +7,5 @@ set(ZVN_IMGUI_BACKEND_SOURCES
 target_sources(${ZVN_TARGET} PRIVATE ${ZVN_IMGUI_BACKEND_SOURCES})
 target_include_directories(${ZVN_TARGET} PUBLIC /usr/include/imgui/backends)
 set_source_files_properties(${ZVN_IMGUI_BACKEND_SOURCES} PROPERTIES COMPILE_OPTIONS "-w")
+# The glyph copies run for every letter: vectorised as at -O3.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/os/font_library.cpp PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-ftree-vectorize;-fvect-cost-model=dynamic>")

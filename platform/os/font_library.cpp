@@ -280,27 +280,44 @@ int ZFontLibrary::Measure(int face, const ZGlyphStyle& style, std::string_view t
   return width;
 }
 
-void ZFontLibrary::Render(int face, const ZGlyphStyle& style, std::string_view text, uint32_t* out, int pitch,
-                          int w, int h, int x, int y) {
-  if (face < 0 || face >= static_cast<int>(m_Faces.size()) || style.size < 1 || style.size >= kMaxSize) return;
+int ZFontLibrary::Render(int face, const ZGlyphStyle& style, std::string_view text, uint32_t* out, int pitch,
+                         int w, int h, int x, int y) {
+  if (face < 0 || face >= static_cast<int>(m_Faces.size()) || style.size < 1 || style.size >= kMaxSize) return 0;
   const int level = ClampLevel(style.level);
-  int pen = x;
+  const int rowBegin = std::max(0, -y), rowEnd = std::min(style.size, h - y);
+  // Glyph boxes follow each other with overlaps: columns before `written`
+  // already hold coverage and keep the larger, later ones are written.
+  int pen = x, written = x;
+  auto put = [&](int left, int width, const uint8_t* alpha, int alphaPitch) {
+    const int c0 = std::max(left, 0), c1 = std::min(left + width, w), split = std::clamp(written, c0, c1);
+    for (int r = rowBegin; r < rowEnd; ++r) {
+      uint32_t* dst = out + static_cast<std::ptrdiff_t>(y + r) * pitch;
+      if (!alpha) {
+        std::fill(dst + split, dst + c1, 0u);
+        continue;
+      }
+      const uint8_t* src = alpha + static_cast<std::ptrdiff_t>(r) * alphaPitch - left;
+      for (int c = c0; c < split; ++c) dst[c] = std::max<uint32_t>(dst[c], src[c]);
+      for (int c = split; c < c1; ++c) dst[c] = src[c];
+    }
+    written = std::max(written, left + width);
+  };
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = CharLength(text, i);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data() + i);
     const unsigned code = len == 2 ? (p[0] << 8) | p[1] : p[0];
     const Glyph& g = GetGlyph(face, style, level, code, len == 2);
-    const int x0 = std::max(0, -pen), x1 = std::min(g.width, w - pen);
-    for (int r = std::max(0, -y); !g.alpha.empty() && r < g.height && y + r < h; ++r) {
-      const uint8_t* src = &g.alpha[static_cast<std::size_t>(r) * g.width];
-      uint32_t* dst = out + static_cast<std::ptrdiff_t>(y + r) * pitch + pen;
-      for (int c = x0; c < x1; ++c) {
-        if (src[c] > (dst[c] & 0xFF)) dst[c] = (dst[c] & ~0xFFu) | src[c];
-      }
+    if (g.alpha.empty()) {
+      put(pen, g.advance, nullptr, 0);
+    } else {
+      put(pen, g.width, g.alpha.data(), g.width);
     }
     pen += g.advance;
     i += len;
   }
+  // The slant's room after the last letter.
+  if (style.italic) put(pen, style.size / 4, nullptr, 0);
+  return pen - x + (style.italic ? style.size / 4 : 0);
 }
 
 }  // namespace zvn

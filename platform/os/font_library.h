@@ -53,10 +53,11 @@ class ZFontLibrary {
   int FindFace(const std::string& faceName);
   // The sum of the advances of a line of CP932 text.
   int Measure(int face, const ZGlyphStyle& style, std::string_view text);
-  // The coverage of the text, reduced to the style's level, into the low
-  // byte of the w x h pixels at out (pitch in pixels), the top-left of the
-  // text at x, y; overlapping glyphs keep the larger coverage.
-  void Render(int face, const ZGlyphStyle& style, std::string_view text, uint32_t* out, int pitch, int w,
+  // The coverage of the text (0 to 255), reduced to the style's level, over
+  // its whole box (Measure wide, plus a quarter of the size in italic, by
+  // the size) in the w x h pixels at out (pitch in pixels), the top-left at
+  // x, y; where letters overlap the larger coverage stays. The box's width.
+  int Render(int face, const ZGlyphStyle& style, std::string_view text, uint32_t* out, int pitch, int w,
               int h, int x, int y);
 
   // The cache's budget in bytes of coverage; 0 renders every glyph anew.
