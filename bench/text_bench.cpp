@@ -7,7 +7,8 @@
 //   reference: FreeType alone rendering a 48-px kanji;
 // - an 800 x 600 page of 20 lines of 33 letters at 24 px, placed by advance,
 //   rendered into one control's cells and drawn into the screen (target:
-//   < 1 ms); reference: one unscaled blit of the whole screen.
+//   < 1 ms), plain (0) and with shadow and outline (1); reference: one
+//   unscaled blit of the whole screen.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -154,20 +155,29 @@ void BM_Page(benchmark::State& state) {
   zvn::SetDrawTarget(&screen);
   zvn::SetDirtyGrid(&grid);
   const std::vector<std::string> letters = Letters(Line40() + "、あいうえおかきくけこ"_sj, 20 * 33);
+  // The control, its cells and handles stay, as a text window's do; pages
+  // alternate between two colours so that each page renders its letters
+  // anew (a repeated letter copies the cell of its first).
+  ZCellControl cells;
+  cells.CellAdd(20 * 33, 0);
+  cells.DrawAdd(20 * 33, 0);
+  const bool effects = state.range(0) != 0;
+  int pages = 0;
   auto page = [&](int) {
-    ZCellControl cells;
-    cells.CellAdd(20 * 33, 0);
+    const int colour = ++pages % 2 ? 0xFFFFFF : 0x80FFFF;
     int c = 0;
     for (int line = 0; line < 20; ++line) {
       int x = 4;
       for (int i = 0; i < 33; ++i, ++c) {
         ZTextDrawInfo r = Record(letters[static_cast<std::size_t>(c)]);
-        r.m_Shadow = 1;
+        r.m_Color = colour;
+        r.m_Shadow = effects;
+        r.m_Outline = effects;
         cells.CellCreateText(c, r);
         int w = 0, h = 0;
         cells.CellGetSize(c, &w, &h);
         cells.DrawSetCellPos(c, c, x, 4 + line * 29);
-        x += w - 1;
+        x += 24;
       }
     }
     grid.Reset();
@@ -188,6 +198,6 @@ void BM_Page(benchmark::State& state) {
   zvn::SetDirtyGrid(nullptr);
   ZTextDrawInfo::SetRenderer(nullptr);
 }
-BENCHMARK(BM_Page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Page)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
