@@ -167,12 +167,12 @@ int main(int argc, char** argv) {
   // Ruby and levels.
   sheet.Caption("ruby", 8, y + 24);
   x = 200;
-  for (auto [word, ruby] : {std::pair{"漢", "かん"}, {"字", "じ"}, {"時雨", "しぐれ"}}) {
+  for (auto [word, ruby] : {std::pair{"漢"_sj, "かん"_sj}, {"字"_sj, "じ"_sj}, {"時雨"_sj, "しぐれ"_sj}}) {
     ZTextDrawInfo r = base;
     r.m_Font = 0;
     r.m_Size = 28;
-    r.m_Text = zvn::Utf8ToCp932(word);
-    const std::string rb = zvn::Utf8ToCp932(ruby);
+    r.m_Text = word;
+    const std::string rb = ruby;
     for (std::size_t i = 0; i < rb.size(); i += 2) r.m_Ruby.push_back(rb.substr(i, 2));
     x = sheet.Put(r, x, y) + 16;
   }

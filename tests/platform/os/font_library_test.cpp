@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "platform/os/font_face.h"
 #include "platform/sj.h"
 #include "testing/recording_logger.h"
@@ -237,8 +236,8 @@ TEST(FontLibrary, CachedEqualsUncached) {
   ZFontLibrary cached, fresh;
   fresh.SetCacheLimit(0);
   const std::string text = "あ漢Ａg_|"_sj;
-  for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐ明朝"}) {
-    const std::string face = zvn::Utf8ToCp932(name);
+  for (const char* name : {"ＭＳ ゴシック"_sj, "ＭＳ Ｐ明朝"_sj}) {
+    const std::string face = name;
     for (int level : {0, 1, 2}) {
       for (int style = 0; style < 16; ++style) {
         ZGlyphStyle s;
