@@ -4,10 +4,8 @@
 
 #include <strings.h>
 
-#include <cstring>
 #include <mutex>
 #include <string_view>
-#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/sj.h"
@@ -31,12 +29,21 @@ const FaceAlias kAliases[] = {
 
 bool SameFamily(const char* a, const std::string& b) { return strcasecmp(a, b.c_str()) == 0; }
 
+// A configuration of our own, released at exit (fontconfig's default one is
+// never freed), loaded once under the lock: loading is not thread-safe.
+struct FontConfig {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ~FontConfig() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
 }  // namespace
 
 ZFontFaceFile ResolveFontFace(const std::string& faceName) {
-  // fontconfig's configuration is loaded once and is not thread-safe to load.
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
+  static FontConfig fc;
   std::string family;
   for (const FaceAlias& alias : kAliases) {
     if (EqualsIgnoreAsciiCase(alias.name, faceName)) family = alias.family;
@@ -44,14 +51,14 @@ ZFontFaceFile ResolveFontFace(const std::string& faceName) {
   if (family.empty()) family = Cp932ToUtf8(faceName);
 
   ZFontFaceFile result;
-  FcPattern* pattern = FcPatternCreate();
+  FcPattern* pattern = fc.config ? FcPatternCreate() : nullptr;
   if (!pattern) return result;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(fc.config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult found = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &found);
+  FcPattern* match = FcFontMatch(fc.config, pattern, &found);
   FcPatternDestroy(pattern);
   if (!match) return result;
   FcChar8* file = nullptr;
