@@ -33,12 +33,6 @@ class ZZftGlyphTable {
   void Add(const std::string& text, int cell, int advance);
   // The latest entry of the text's first letter; -1, -1 when there is none.
   void Find(const std::string& text, int* cell, int* advance) const;
-  // Every entry's cell, in turn (the loader checks them).
-  template <typename F>
-  void ForEachEntry(F f) {
-    for (auto& list : m_Entries)
-      for (ZZftGlyphEntry& e : list) f(e);
-  }
 
   int m_Kind = 0;
   int m_Fallback = 0;
