@@ -7,6 +7,8 @@
 #include "mahjong/match/game_host.h"
 #include "sound/se_manager.h"
 #include "text/back_log.h"
+#include "text/text_draw.h"
+#include "text/zft_file.h"
 
 ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
 
@@ -37,8 +39,11 @@ std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() { 
 
 std::unique_ptr<ZBackLog> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZBackLog>(); }
 
-std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager() {
-  return std::make_unique<ZNullFontManager>();
+std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager(const std::string& textFont,
+                                                                                ZTextDraw& renderer) {
+  auto fonts = std::make_unique<ZZftFile>(textFont);
+  renderer.SetFonts(fonts.get());
+  return fonts;
 }
 
 std::unique_ptr<ZGameHostInterface> ZEngineServiceFactory::CreateGameHost(const ZGameHostServices& services) {

@@ -21,7 +21,8 @@ class ZEngineServiceFactory : public ZServiceFactory {
   std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() override;
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override;
   std::unique_ptr<ZBackLog> CreateBackLog() override;
-  std::unique_ptr<ZFontManagerInterface> CreateFontManager() override;
+  std::unique_ptr<ZFontManagerInterface> CreateFontManager(const std::string& textFont,
+                                                           ZTextDraw& renderer) override;
   std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override;
   // The layer groups of the layer manager made last; null before one is made.
   ZSnapshotPart* LayerSnapshot() override;

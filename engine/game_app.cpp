@@ -24,6 +24,7 @@
 #include "script/variables.h"
 #include "text/back_log.h"
 #include "text/text_services.h"
+#include "text/text_draw.h"
 
 void TransferGameState(ZSerialize& s, ZEngineState& st) {
   s.Start("GAM", 0);
@@ -177,6 +178,8 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Layers->SetScreen(screen);
   m_Input = m_Factory.CreateInput(m_FrameRate, *this);
   zvn::SetFrameInput(m_Input.get());
+  m_TextDraw = std::make_unique<ZTextDraw>();
+  ZTextDrawInfo::SetRenderer(m_TextDraw.get());
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -199,7 +202,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   zvn::SetTextBackLog(backLog.get());
   m_BackLog = std::move(backLog);
   m_BackLog->Reset();
-  m_Fonts = m_Factory.CreateFontManager();
+  m_Fonts = m_Factory.CreateFontManager(m_Config.m_TextFont, *m_TextDraw);
   m_Started = true;
 
   m_PassedLine->Load(ZPath::Absolute(m_Paths.m_IplFile));
@@ -350,6 +353,8 @@ void ZGameApp::Shutdown() {
   m_LayerHost.reset();
   zvn::SetFrameInput(nullptr);
   m_Input.reset();
+  ZTextDrawInfo::SetRenderer(nullptr);
+  m_TextDraw.reset();
   m_Bgm.reset();
   m_Voice.reset();
   m_Se.reset();

@@ -31,6 +31,7 @@ class ZBgmChannelInterface;
 class ZVoiceChannelInterface;
 class ZSeManagerInterface;
 class ZBackLogInterface;
+class ZTextDraw;
 class ZFontManagerInterface;
 class ZGameHostInterface;
 
@@ -129,6 +130,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   std::unique_ptr<LayerHost> m_LayerHost;
   std::unique_ptr<ZLayerBaseInterface> m_Layers;
   std::unique_ptr<ZEngineInput> m_Input;
+  std::unique_ptr<ZTextDraw> m_TextDraw;
   std::unique_ptr<ZBgmChannelInterface> m_Bgm;
   std::unique_ptr<ZVoiceChannelInterface> m_Voice;
   std::unique_ptr<ZSeManagerInterface> m_Se;

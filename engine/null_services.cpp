@@ -15,4 +15,3 @@ ZNullChannel::ZNullChannel(const char* name) {
   SayMissing(what.c_str());
 }
 
-ZNullFontManager::ZNullFontManager() { SayMissing("The graphic-font manager"); }

@@ -1,7 +1,6 @@
-// Stand-ins for the BGM and voice channels and the font manager while those
-// subsystems are not part of the program yet. Each says once, in the error
-// log, that it is not there; the channels keep only their switch and fade
-// time.
+// Stand-ins for the BGM and voice channels while those subsystems are not
+// part of the program yet. Each says once, in the error log, that it is not
+// there; the channels keep only their switch and fade time.
 #pragma once
 
 #include <memory>
@@ -33,8 +32,3 @@ class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface 
   int m_FadeSpeed = 0;
 };
 
-class ZNullFontManager : public ZFontManagerInterface {
- public:
-  ZNullFontManager();
-  void AddLoad(const std::string&) override {}
-};

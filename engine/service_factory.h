@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class ZLayerBaseInterface;
 class ZLayerHost;
@@ -11,6 +12,7 @@ class ZVoiceChannelInterface;
 class ZSeManagerInterface;
 class ZBackLog;
 class ZFontManagerInterface;
+class ZTextDraw;
 class ZGameHostInterface;
 class ZEngineInput;
 class ZFrameRateManager;
@@ -30,7 +32,10 @@ class ZServiceFactory {
   virtual std::unique_ptr<ZVoiceChannelInterface> CreateVoiceChannel() = 0;
   virtual std::unique_ptr<ZSeManagerInterface> CreateSeManager() = 0;
   virtual std::unique_ptr<ZBackLog> CreateBackLog() = 0;
-  virtual std::unique_ptr<ZFontManagerInterface> CreateFontManager() = 0;
+  // textFont (the user's font setting) outlives the manager; a manager
+  // that supplies glyphs gives itself to the renderer.
+  virtual std::unique_ptr<ZFontManagerInterface> CreateFontManager(const std::string& textFont,
+                                                                   ZTextDraw& renderer) = 0;
   virtual std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) = 0;
   // The snapshot parts of the layer manager (LYR, FLT, PAN) and of the
   // BGM, voice and sound-effect channels, null for a component that keeps

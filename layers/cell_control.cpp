@@ -108,6 +108,13 @@ int ZCellControl::CellAdd(int n, int key) {
 }
 
 void ZCellControl::ReleaseAndClear(ZCell& cell) {
+  if (cell.m_HasTextInfo) {
+    auto bucket = m_TextCells.find(cell.m_TextInfo.Hash());
+    if (bucket != m_TextCells.end()) {
+      std::erase(bucket->second, &cell);
+      if (bucket->second.empty()) m_TextCells.erase(bucket);
+    }
+  }
   // A plane named by a file stays alive while another cell of that name
   // holds it; an unnamed plane belongs to this cell alone.
   cell.m_FileName.clear();
@@ -201,12 +208,14 @@ void ZCellControl::CellCreateText(int c, const ZTextDrawInfo& record) {
   ZCell* cell = Cell(c);
   if (!cell) return;
   ReleaseAndClear(*cell);
+  // The cell whose pixels came from an equal record. There is at most one:
+  // an equal record drawn later copies that cell and keeps no record.
+  const std::size_t hash = record.Hash();
   const ZCell* same = nullptr;
-  for (auto it = m_Cells.rbegin(); it != m_Cells.rend(); ++it) {
-    const ZCell& other = **it;
-    if (other.m_HasTextInfo && other.m_Plane && other.m_TextInfo.IsSame(record)) {
-      same = &other;
-      break;
+  auto bucket = m_TextCells.find(hash);
+  if (bucket != m_TextCells.end()) {
+    for (const ZCell* other : bucket->second) {
+      if (other->m_Plane && other->m_TextInfo.IsSame(record)) same = other;
     }
   }
   if (same) {
@@ -221,6 +230,7 @@ void ZCellControl::CellCreateText(int c, const ZTextDrawInfo& record) {
     record.Draw(plane);
     cell->m_TextInfo = record;
     cell->m_HasTextInfo = true;
+    m_TextCells[hash].push_back(cell);
   }
   cell->SetRect(nullptr);
   cell->m_Plane->GetHasAlphaRef() = true;

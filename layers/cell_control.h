@@ -14,6 +14,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -266,4 +267,7 @@ class ZCellControl {
   ZButtonState m_ButtonState;
   int m_LastCellId = 0;
   int m_LastDrawId = 0;
+  // Cells rendered from a text record, by the record's hash: the search
+  // for an equal record looks at one bucket, not at every cell.
+  std::unordered_map<std::size_t, std::vector<ZCell*>> m_TextCells;
 };

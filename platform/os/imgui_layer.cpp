@@ -5,13 +5,12 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <unistd.h>
 
+#include "platform/os/font_face.h"
+#include "platform/sj.h"
+
 namespace {
 
 constexpr float kFontPixels = 16.0f;
-const char* const kFontPaths[] = {
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-};
 
 // Keeps the caller's context current outside our calls: several windows
 // each own a context.
@@ -40,15 +39,11 @@ ZImGuiLayer::ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
   // The cursor's visibility is the engine's (auto-hide, the script's commands).
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsDark();
-  bool loaded = false;
-  for (const char* path : kFontPaths) {
-    if (access(path, R_OK) != 0) continue;
-    if (io.Fonts->AddFontFromFileTTF(path, kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
-      loaded = true;
-      break;
-    }
+  const std::string path = zvn::ResolveFontFace("ＭＳ ゴシック"_sj).path;
+  if (path.empty() || access(path.c_str(), R_OK) != 0 ||
+      !io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+    io.Fonts->AddFontDefault();
   }
-  if (!loaded) io.Fonts->AddFontDefault();
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
   ImGui::SetCurrentContext(saved);

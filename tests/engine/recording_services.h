@@ -139,7 +139,7 @@ class RecBackLog : public ZBackLog {
   Events& m_E;
 };
 
-class RecFonts : public ZNullFontManager {
+class RecFonts : public ZFontManagerInterface {
  public:
   explicit RecFonts(Events& e) : m_E(e) { m_E.push_back("new fonts"); }
   ~RecFonts() override { m_E.push_back("delete fonts"); }
@@ -208,7 +208,9 @@ class RecFactory : public ZServiceFactory {
   }
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override { return std::make_unique<RecSe>(events); }
   std::unique_ptr<ZBackLog> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
-  std::unique_ptr<ZFontManagerInterface> CreateFontManager() override { return std::make_unique<RecFonts>(events); }
+  std::unique_ptr<ZFontManagerInterface> CreateFontManager(const std::string&, ZTextDraw&) override {
+    return std::make_unique<RecFonts>(events);
+  }
   std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override {
     auto p = std::make_unique<RecHost>(events, *services.app);
     host = p.get();

@@ -303,6 +303,60 @@ TEST_F(CellControl, AFadeInTextRecordFadesEveryHandleThatShowsIt) {
   EXPECT_EQ(cells.DrawGetInfo(1)->m_SrcMul, 0xFFFFFFu);
 }
 
+// Paints each drawn record 2 x 1 with the number of the draw, so a cell's
+// pixels tell which draw they came from.
+class CountingRenderer : public ZTextRendererInterface {
+ public:
+  CountingRenderer() { ZTextDrawInfo::SetRenderer(this); }
+  ~CountingRenderer() override { ZTextDrawInfo::SetRenderer(nullptr); }
+  void Measure(const ZTextDrawInfo&, int* w, int* h) override {
+    *w = 2;
+    *h = 1;
+  }
+  void Draw(const ZTextDrawInfo&, CDIBPlane& plane) override { plane.Clear(0xFF000000u | ++draws, nullptr); }
+  uint32_t draws = 0;
+};
+
+TEST_F(CellControl, AnEqualRecordReusesTheCellDrawnFromOne) {
+  CountingRenderer renderer;
+  ZCellControl cells;
+  cells.CellAdd(6, 0);
+  ZTextDrawInfo a, b;
+  a.m_Text = "a";
+  b.m_Text = "a";
+  b.m_X = 40;  // position, speed and F are not compared
+  b.m_Speed = 3;
+  cells.CellCreateText(0, a);
+  cells.CellCreateText(1, b);
+  EXPECT_EQ(renderer.draws, 1u);
+  // Copies come from the cell that was drawn, as it is now.
+  cells.CellSetPixel(0, 0, 0, 0xFF000009u);
+  cells.CellCreateText(2, a);
+  EXPECT_EQ(cells.CellGetPixel(2, 0, 0), 0xFF000009u);
+  EXPECT_EQ(cells.CellGetPixel(1, 0, 0), 0xFF000001u);
+  ZTextDrawInfo c = a;
+  c.m_Color = 0x123456;
+  cells.CellCreateText(3, c);
+  EXPECT_EQ(renderer.draws, 2u);
+  // Cells that no longer hold their text are not found; a deleted one
+  // leaves no dangling entry.
+  cells.CellFree(0);
+  cells.CellCreateText(4, a);
+  EXPECT_EQ(renderer.draws, 3u);
+  EXPECT_EQ(cells.CellGetPixel(4, 0, 0), 0xFF000003u);
+  cells.CellCreateText(5, b);
+  EXPECT_EQ(cells.CellGetPixel(5, 0, 0), 0xFF000003u);
+  cells.CellDeleteAll();
+  cells.CellAdd(2, 0);
+  cells.CellCreateText(0, a);
+  EXPECT_EQ(renderer.draws, 4u);
+  // Ruby strings are compared too.
+  ZTextDrawInfo ruby = a;
+  ruby.m_Ruby = {"x"};
+  cells.CellCreateText(1, ruby);
+  EXPECT_EQ(renderer.draws, 5u);
+}
+
 TEST_F(CellControl, SetPosMovesClipsWithTheOrigin) {
   ZCellControl cells;
   cells.SetPos(10, 20);
