@@ -1,10 +1,11 @@
 // Script loading in lines per second (a generated 100,000-line scenario of
 // commands, expressions, labels, definitions and text) and expression
-// evaluations per second.
+// evaluations per second, each with its heap allocations.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/counting_allocator.h"
 #include "platform/memory_file.h"
 #include "platform/reporter.h"
 #include "script/expression.h"
@@ -13,6 +14,9 @@
 #include "script/variables.h"
 
 namespace {
+
+using zvn::bench::AllocationCount;
+using zvn::bench::FillSmallBlockPool;
 
 std::string GenerateScenario(int lines) {
   std::string out;
@@ -39,13 +43,18 @@ void BM_LoadScenario(benchmark::State& state) {
   const int lines = 100000;
   std::string data = GenerateScenario(lines);
   std::string name = RegisterMemoryView(data.data(), static_cast<std::uint32_t>(data.size()));
+  FillSmallBlockPool();
+  long long allocations = 0;
   for (auto _ : state) {
     ZScriptFile file;
+    const long long before = AllocationCount();
     benchmark::DoNotOptimize(file.Load(name, -1));
+    allocations += AllocationCount() - before;
   }
   UnregisterMemoryView(name);
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  const double loaded = static_cast<double>(lines) * static_cast<double>(state.iterations());
+  state.counters["lines/s"] = benchmark::Counter(loaded, benchmark::Counter::kIsRate);
+  state.counters["allocs/line"] = static_cast<double>(allocations) / loaded;
 }
 BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
 
@@ -58,12 +67,17 @@ void BM_EvaluateExpression(benchmark::State& state) {
   ZScriptLine line;
   ParseScriptLine("@CWT (#cnt[1]+3)*#cnt[2]-#cnt/7+(#cnt[3]>=2&$nam!=\"x\")", 1, line);
   std::vector<ZValue> values;
+  EvaluateLineArguments(line, vars, values);
+  FillSmallBlockPool();
+  const long long before = AllocationCount();
   for (auto _ : state) {
     EvaluateLineArguments(line, vars, values);
     benchmark::DoNotOptimize(values);
   }
   state.counters["evaluations/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["allocs/evaluation"] =
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EvaluateExpression);
 

@@ -117,10 +117,11 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
   return pos;
 }
 
-std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
+void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
   const ZCommandTable& table = CommandTable();
-  std::vector<ZValue> out;
-  std::vector<char> stack;
+  out.clear();
+  thread_local std::vector<char> stack;
+  stack.clear();
   const ZValue* pending = nullptr;
   // True at the start, after '(' and after an operator other than ')'.
   bool operandPlace = true;
@@ -157,8 +158,31 @@ std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
     operandPlace = c != ')';
   }
   if (pending) out.push_back(*pending);
-  return out;
 }
+
+// The evaluation stack of this thread, kept between evaluations; a nested
+// evaluation (from a variable access that reports) takes a stack of its own.
+class EvaluationStack {
+ public:
+  EvaluationStack() : m_Shared(!t_Busy) {
+    t_Busy = true;
+    Stack().clear();
+  }
+  ~EvaluationStack() {
+    if (m_Shared) t_Busy = false;
+  }
+  EvaluationStack(const EvaluationStack&) = delete;
+  EvaluationStack& operator=(const EvaluationStack&) = delete;
+  std::vector<ZValue>& Stack() { return m_Shared ? t_Stack : m_Own; }
+
+ private:
+  static thread_local std::vector<ZValue> t_Stack;
+  static thread_local bool t_Busy;
+  bool m_Shared;
+  std::vector<ZValue> m_Own;
+};
+thread_local std::vector<ZValue> EvaluationStack::t_Stack;
+thread_local bool EvaluationStack::t_Busy = false;
 
 ZFixed Compare(char op, ZFixed x, ZFixed y) {
   bool r = false;
@@ -177,14 +201,16 @@ ZFixed Compare(char op, ZFixed x, ZFixed y) {
 
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName) {
-  std::vector<ZValue> raw;
+  // Reused from argument to argument, so that tokenizing allocates only while it grows.
+  thread_local std::vector<ZValue> raw;
+  raw.clear();
   outputName.clear();
   bool closed = false;
   if (!outputMode) {
     raw.push_back(Operator('('));
     pos = ReadInput(text, pos, line, raw, closed);
     if (closed) raw.push_back(Operator(')'));
-    tokens = ToPostfix(raw);
+    ToPostfix(raw, tokens);
     return pos;
   }
   int names = 0;
@@ -213,15 +239,16 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
   }
   if (names != 1) Fail("引数が不適切です."_sj, line);
   if (indexed)
-    tokens = ToPostfix(raw);
+    ToPostfix(raw, tokens);
   else
     tokens.assign(1, ZValue::Number(0));
   return pos;
 }
 
-ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line) {
+ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
-  std::vector<ZValue> stack;
+  EvaluationStack lease;
+  std::vector<ZValue>& stack = lease.Stack();
   for (const ZValue& t : tokens) {
     if (IsOperand(t)) {
       stack.push_back(t);
