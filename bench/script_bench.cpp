@@ -11,6 +11,7 @@
 #include "script/expression.h"
 #include "script/script_file.h"
 #include "script/script_line.h"
+#include "script/script_source.h"
 #include "script/variables.h"
 
 namespace {
@@ -58,6 +59,23 @@ void BM_LoadScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
 
+// The reference for loading: reading the same scenario's lines, unparsed.
+void BM_ReadScenarioLines(benchmark::State& state) {
+  const int lines = 100000;
+  std::string data = GenerateScenario(lines);
+  std::string name = RegisterMemoryView(data.data(), static_cast<std::uint32_t>(data.size()));
+  std::string line;
+  for (auto _ : state) {
+    ZScriptSource source;
+    source.Open(name);
+    while (source.ReadLine(line, ZScriptFile::kLineCapacity) == 0) benchmark::DoNotOptimize(line.data());
+  }
+  UnregisterMemoryView(name);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadScenarioLines)->Unit(benchmark::kMillisecond);
+
 // A stored argument with variables, evaluated as the executor does each time its line runs.
 void BM_EvaluateExpression(benchmark::State& state) {
   SetReportStderr(false);
@@ -74,10 +92,10 @@ void BM_EvaluateExpression(benchmark::State& state) {
     EvaluateLineArguments(line, vars, values);
     benchmark::DoNotOptimize(values);
   }
+  const long long allocations = AllocationCount() - before;
   state.counters["evaluations/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["allocs/evaluation"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/evaluation"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EvaluateExpression);
 

@@ -21,7 +21,8 @@ void Fail(const char* message, const ZScriptLine* line) {
   if (line) ReportErrorLine(line->m_LineNumber, line->m_Text);
 }
 
-ZValue Operator(char c) { return ZValue(0, std::string(1, c)); }
+// An operator token, made in place.
+void PushOperator(std::vector<ZValue>& tokens, char c) { tokens.emplace_back().text.assign(1, c); }
 
 bool IsOperand(const ZValue& t) {
   char k = t.Kind();
@@ -83,26 +84,26 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
       raw.push_back(ZValue::Number(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit)))));
     } else if (c == '%' || c == '&' || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' ||
                c == '\\' || c == '^' || c == '|') {
-      raw.push_back(Operator(c));
+      PushOperator(raw, c);
       ++pos;
     } else if (c == '<' || c == '>' || c == '=' || c == '!') {
       bool pair = pos + 1 < text.size() && text[pos + 1] == '=';
       if (pair) {
-        raw.push_back(Operator(c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual));
+        PushOperator(raw, c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual);
         pos += 2;
       } else if (c == '!') {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return pos + 1;
       } else {
-        raw.push_back(Operator(c));
+        PushOperator(raw, c);
         ++pos;
       }
     } else if (c == '[') {
-      raw.push_back(Operator(kOpIndex));
-      raw.push_back(Operator('('));
+      PushOperator(raw, kOpIndex);
+      PushOperator(raw, '(');
       ++pos;
     } else if (c == ']') {
-      raw.push_back(Operator(')'));
+      PushOperator(raw, ')');
       ++pos;
     } else if (c == ',' || c == '}') {
       closed = true;
@@ -143,14 +144,14 @@ void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
       stack.push_back(c);
     } else if (c == ')') {
       while (!stack.empty() && stack.back() != '(') {
-        out.push_back(Operator(stack.back()));
+        PushOperator(out, stack.back());
         stack.pop_back();
       }
       if (!stack.empty()) stack.pop_back();
     } else {
       int p = table.Precedence(c);
       while (!stack.empty() && stack.back() != '(' && table.Precedence(stack.back()) <= p) {
-        out.push_back(Operator(stack.back()));
+        PushOperator(out, stack.back());
         stack.pop_back();
       }
       stack.push_back(c);
@@ -160,28 +161,55 @@ void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
   if (pending) out.push_back(*pending);
 }
 
+// An entry of the evaluation stack: an operand token where it stands in the
+// list, or a value of its own (a result, a reference with a subscript added).
+// Entries are kept from one evaluation to the next with their buffers.
+class Operand {
+ public:
+  void Refer(const ZValue& token) { m_Token = &token; }
+  const ZValue& Value() const { return m_Token ? *m_Token : m_Own; }
+  // The value made its own, to be changed in place.
+  ZValue& Own() {
+    if (m_Token) m_Own = *m_Token;
+    m_Token = nullptr;
+    return m_Own;
+  }
+  void SetNumber(ZFixed n) {
+    m_Token = nullptr;
+    m_Own.number = n;
+    if (m_Own.text.size() != 1 || m_Own.text[0] != 'n') m_Own.text.assign(1, 'n');
+  }
+  void SetString(const std::string& s) {
+    m_Token = nullptr;
+    m_Own.number = 0;
+    m_Own.text.assign(1, '"');
+    m_Own.text += s;
+  }
+
+ private:
+  const ZValue* m_Token = nullptr;
+  ZValue m_Own;
+};
+
 // The evaluation stack of this thread, kept between evaluations; a nested
 // evaluation (from a variable access that reports) takes a stack of its own.
 class EvaluationStack {
  public:
-  EvaluationStack() : m_Shared(!t_Busy) {
-    t_Busy = true;
-    Stack().clear();
-  }
+  EvaluationStack() : m_Shared(!t_Busy) { t_Busy = true; }
   ~EvaluationStack() {
     if (m_Shared) t_Busy = false;
   }
   EvaluationStack(const EvaluationStack&) = delete;
   EvaluationStack& operator=(const EvaluationStack&) = delete;
-  std::vector<ZValue>& Stack() { return m_Shared ? t_Stack : m_Own; }
+  std::vector<Operand>& Stack() { return m_Shared ? t_Stack : m_Own; }
 
  private:
-  static thread_local std::vector<ZValue> t_Stack;
+  static thread_local std::vector<Operand> t_Stack;
   static thread_local bool t_Busy;
   bool m_Shared;
-  std::vector<ZValue> m_Own;
+  std::vector<Operand> m_Own;
 };
-thread_local std::vector<ZValue> EvaluationStack::t_Stack;
+thread_local std::vector<Operand> EvaluationStack::t_Stack;
 thread_local bool EvaluationStack::t_Busy = false;
 
 ZFixed Compare(char op, ZFixed x, ZFixed y) {
@@ -207,9 +235,9 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
   outputName.clear();
   bool closed = false;
   if (!outputMode) {
-    raw.push_back(Operator('('));
+    PushOperator(raw, '(');
     pos = ReadInput(text, pos, line, raw, closed);
-    if (closed) raw.push_back(Operator(')'));
+    if (closed) PushOperator(raw, ')');
     ToPostfix(raw, tokens);
     return pos;
   }
@@ -228,9 +256,9 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
       break;
     } else if (c == '[') {
       indexed = true;
-      raw.push_back(Operator('('));
+      PushOperator(raw, '(');
       pos = ReadInput(text, pos + 1, line, raw, closed);
-      if (closed) raw.push_back(Operator(')'));
+      if (closed) PushOperator(raw, ')');
       break;
     } else {
       Fail("不適切な引数か、不適切な文字があります."_sj, line);
@@ -248,36 +276,37 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
 ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
   EvaluationStack lease;
-  std::vector<ZValue>& stack = lease.Stack();
+  std::vector<Operand>& stack = lease.Stack();
+  std::size_t size = 0;
   for (const ZValue& t : tokens) {
     if (IsOperand(t)) {
-      stack.push_back(t);
+      if (size == stack.size()) stack.emplace_back();
+      stack[size++].Refer(t);
       continue;
     }
-    if (stack.size() < 2) {
+    if (size < 2) {
       Fail("数式もしくは文字式に誤りがあります."_sj, line);
       return ZValue::Number(0);
     }
-    ZValue y = std::move(stack.back());
-    stack.pop_back();
-    ZValue x = std::move(stack.back());
-    stack.pop_back();
+    const ZValue& y = stack[--size].Value();
+    Operand& result = stack[size - 1];
+    const ZValue& x = result.Value();
     char op = t.text[0];
     if (op == kOpIndex) {
-      x.number = zvn::FixedAdd(x.number, vars.GetNumber(y));
-      stack.push_back(std::move(x));
+      ZFixed subscript = zvn::FixedAdd(x.number, vars.GetNumber(y));
+      result.Own().number = subscript;
       continue;
     }
     if (x.IsStringKind()) {
       if (op == '+') {
-        stack.push_back(ZValue::String(vars.GetString(x) + vars.GetString(y)));
+        result.SetString(vars.GetString(x) + vars.GetString(y));
       } else if (op == '=') {
         std::string s = vars.GetString(y);
         vars.SetString(x, s);
-        stack.push_back(ZValue::String(s));
+        result.SetString(s);
       } else if (op == kOpEqual || op == kOpNotEqual) {
         bool equal = vars.GetString(x) == vars.GetString(y);
-        stack.push_back(ZValue::Number((op == kOpEqual) == equal ? 1 : 0));
+        result.SetNumber((op == kOpEqual) == equal ? 1 : 0);
       } else {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return ZValue::Number(0);
@@ -313,10 +342,10 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
         }
       }
     }
-    stack.push_back(ZValue::Number(r));
+    result.SetNumber(r);
   }
-  if (stack.empty()) return ZValue::Number(0);
-  const ZValue& top = stack.back();
+  if (size == 0) return ZValue::Number(0);
+  const ZValue& top = stack[size - 1].Value();
   if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top));
   if (top.Kind() == '$') return ZValue::String(vars.GetString(top));
   return top;

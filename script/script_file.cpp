@@ -142,6 +142,7 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
   if (source.Open(fileName) != 0) return false;
   auto storage = std::make_shared<ZScriptStorage>();
   m_Storage = storage;
+  m_Lines.reserve(source.LineCountBound());
   std::string line, block;
   bool blockCut = false;
   int lineNumber = 0, blockLine = 0;

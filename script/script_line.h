@@ -49,7 +49,7 @@ class ZChunkStore {
   T* Append(const T* first, std::size_t n) {
     if (m_Chunks.empty() || m_Size - m_Used < n) {
       std::size_t size = std::max(n, std::min(kLimit, m_Size * 2 < 16 ? 16 : m_Size * 2));
-      m_Chunks.push_back(std::make_unique<T[]>(size));
+      m_Chunks.push_back(std::make_unique_for_overwrite<T[]>(size));
       m_Size = size;
       m_Used = 0;
     }
