@@ -22,7 +22,7 @@ void Fail(const char* message, const ZScriptLine* line) {
 }
 
 // An operator token, made in place.
-void PushOperator(std::vector<ZValue>& tokens, char c) { tokens.emplace_back().text.assign(1, c); }
+void PushOperator(std::vector<ZValue>& tokens, char c) { tokens.emplace_back().text.push_back(c); }
 
 bool IsOperand(const ZValue& t) {
   char k = t.Kind();
@@ -69,11 +69,11 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
         i += n;
       }
       pos = i;
-      if (!open) raw.push_back(ZValue(0, "\"" + content));
+      if (!open) raw.emplace_back(0, "\"" + content);
     } else if (c == '#' || c == '$') {
       std::string name;
       pos = ReadName(text, pos, line, name);
-      raw.push_back(ZValue(0, name));
+      raw.emplace_back(0, std::move(name));
     } else if ((c >= '0' && c <= '9') || c == '.') {
       std::size_t start = pos;
       int points = 0;
@@ -81,7 +81,7 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
         if (text[pos] == '.' && ++points == 2) Fail("小数点が重複しています."_sj, line);
         ++pos;
       }
-      raw.push_back(ZValue::Number(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit)))));
+      raw.emplace_back(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit))), "n");
     } else if (c == '%' || c == '&' || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' ||
                c == '\\' || c == '^' || c == '|') {
       PushOperator(raw, c);
@@ -118,15 +118,16 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
   return pos;
 }
 
-void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
+// Moves the operands out of raw.
+void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
   const ZCommandTable& table = CommandTable();
   out.clear();
   thread_local std::vector<char> stack;
   stack.clear();
-  const ZValue* pending = nullptr;
+  ZValue* pending = nullptr;
   // True at the start, after '(' and after an operator other than ')'.
   bool operandPlace = true;
-  for (const ZValue& t : raw) {
+  for (ZValue& t : raw) {
     if (IsOperand(t)) {
       pending = &t;
       operandPlace = false;
@@ -134,7 +135,7 @@ void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
     }
     char c = t.text[0];
     if (pending) {
-      out.push_back(*pending);
+      out.push_back(std::move(*pending));
       pending = nullptr;
     } else if (c == '-' && operandPlace) {
       out.push_back(ZValue::Number(0));
@@ -158,7 +159,7 @@ void ToPostfix(const std::vector<ZValue>& raw, std::vector<ZValue>& out) {
     }
     operandPlace = c != ')';
   }
-  if (pending) out.push_back(*pending);
+  if (pending) out.push_back(std::move(*pending));
 }
 
 // An entry of the evaluation stack: an operand token where it stands in the

@@ -94,7 +94,10 @@ void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, Z
       if (!fits) Fail("引数が不適切です."_sj, line);
     }
     if (!HasReference(tokens)) {
-      ZValue v = EvaluatePostfix(tokens, folding, &line);
+      // A lone literal is its own value.
+      ZValue v = tokens.size() == 1 && (tokens[0].IsNumberLiteral() || tokens[0].IsStringLiteral())
+                     ? std::move(tokens[0])
+                     : EvaluatePostfix(tokens, folding, &line);
       if (!ValueFitsKind(v, arg.m_Kind)) Fail("引数が不適切です."_sj, line);
       if (output) v.text = outputName;
       arg.m_Tokens = storage.Tokens(std::span<const ZValue>(&v, 1));

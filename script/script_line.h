@@ -89,11 +89,11 @@ class ZScriptStorage {
 
 struct ZScriptLine {
   int m_Code = 0;
+  // 1-based source line number (of a text block: its last line).
+  int m_LineNumber = 0;
   std::span<const ZScriptArgument> m_Arguments;
   // The whole line (for text lines the joined block); a NUL follows it.
   std::string_view m_Text;
-  // 1-based source line number (of a text block: its last line).
-  int m_LineNumber = 0;
   // The storage of a line parsed on its own; lines of a file leave it to the file.
   std::shared_ptr<ZScriptStorage> m_OwnStorage;
 };

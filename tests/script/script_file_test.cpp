@@ -179,6 +179,30 @@ TEST_F(ScriptFileTest, FetchYieldsAfter999Lines) {
   EXPECT_FALSE(copy.FetchNextLine(code, index));
 }
 
+TEST_F(ScriptFileTest, CopiesKeepTheirLinesWhenTheOriginalGoes) {
+  Write("a.zsn", {":1", "@CWT #v+1", "@CSA $s,\"a text longer than a short string\"", "Text line#"});
+  Write("b.zsn", {"@CED"});
+  ZVariableManager vars;
+  vars.DefineWork("#v", 1);
+  vars.DefineWork("$s", 1);
+  ZScriptFile copy;
+  {
+    ZScriptFile original;
+    ASSERT_TRUE(original.Load("a.zsn", -1));
+    copy.CopyFrom(original, 1);
+    ASSERT_TRUE(original.Load("b.zsn", -1));  // the original's lines are replaced, then destroyed
+  }
+  ASSERT_EQ(copy.GetLineCount(), 4);
+  EXPECT_EQ(copy.GetLineText(2), "@CSA $s,\"a text longer than a short string\"");
+  EXPECT_EQ(copy.GetLineText(3), "Text line#");
+  EXPECT_EQ(copy.FindLabel(":1"), 0);
+  copy.EvaluateArguments(1, vars);
+  EXPECT_EQ(copy.Argument, std::vector<ZValue>{ZValue::Number(kFixedOne)});
+  copy.EvaluateArguments(2, vars);
+  ASSERT_EQ(copy.Argument.size(), 2u);
+  EXPECT_EQ(copy.Argument[1], ZValue::String("a text longer than a short string"));
+}
+
 TEST_F(ScriptFileTest, LongLinesAndLongTextBlocks) {
   std::string longText(60000, 'x');
   Write("long.zsn", {"@CCP", longText, longText + "#", "@CED", std::string(150000, 'y'), "@CCP"});
