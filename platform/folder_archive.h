@@ -45,7 +45,7 @@ bool ScanArchive(ArchiveSource& source, const std::function<bool(const ArchiveEn
 // An archive's entry table read once: the entries ScanArchive offers, in
 // file order, behind a hash of their case-folded names (as ToLowerInPlace
 // folds them). Among entries whose names fold alike the first one wins, as
-// in the scan. About 24 bytes an entry and 4 to 8 for the hash, beyond the
+// in the scan. About 24 bytes an entry and 8 to 16 for the hash, beyond the
 // names.
 class ArchiveIndex {
  public:

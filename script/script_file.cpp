@@ -142,7 +142,9 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
   if (source.Open(fileName) != 0) return false;
   auto storage = std::make_shared<ZScriptStorage>();
   m_Storage = storage;
-  m_Lines.reserve(source.LineCountBound());
+  // Room for the lines at once, but no more than a large scenario needs
+  // for a file of nothing but empty lines.
+  m_Lines.reserve(std::min<std::size_t>(source.LineCountBound(), 1 << 20));
   std::string line, block;
   bool blockCut = false;
   int lineNumber = 0, blockLine = 0;
