@@ -163,34 +163,65 @@ void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
 }
 
 // An entry of the evaluation stack: an operand token where it stands in the
-// list, or a value of its own (a result, a reference with a subscript added).
-// Entries are kept from one evaluation to the next with their buffers.
+// list, a number (most results), or a value of its own (a text result, a
+// reference with a subscript added). Its kind and number are kept beside it,
+// so that arithmetic on results never touches a text. Entries are kept from
+// one evaluation to the next with their buffers.
 class Operand {
  public:
-  void Refer(const ZValue& token) { m_Token = &token; }
-  const ZValue& Value() const { return m_Token ? *m_Token : m_Own; }
-  // The value made its own, to be changed in place.
-  ZValue& Own() {
-    if (m_Token) m_Own = *m_Token;
-    m_Token = nullptr;
+  void Refer(const ZValue& token) {
+    m_Token = &token;
+    m_Kind = token.Kind();
+    m_Number = token.number;
+  }
+  char Kind() const { return m_Kind; }
+  // The number field: a literal's value or a reference's subscript.
+  ZFixed Number() const { return m_Number; }
+  bool IsStringKind() const { return m_Kind == '"' || m_Kind == '$'; }
+  // As a token, for the variables.
+  const ZValue& Value() {
+    if (m_Token) return *m_Token;
+    if (m_Kind == 'n') SetOwnNumber();
     return m_Own;
+  }
+  ZValue Result() const {
+    if (m_Token) return *m_Token;
+    return m_Kind == 'n' ? ZValue::Number(m_Number) : m_Own;
   }
   void SetNumber(ZFixed n) {
     m_Token = nullptr;
-    m_Own.number = n;
-    if (m_Own.text.size() != 1 || m_Own.text[0] != 'n') m_Own.text.assign(1, 'n');
+    m_Kind = 'n';
+    m_Number = n;
   }
   void SetString(const std::string& s) {
     m_Token = nullptr;
+    m_Kind = '"';
+    m_Number = 0;
     m_Own.number = 0;
     m_Own.text.assign(1, '"');
     m_Own.text += s;
   }
+  void SetSubscript(ZFixed n) {
+    if (m_Token) m_Own = *m_Token;
+    m_Token = nullptr;
+    m_Number = n;
+    m_Own.number = n;
+  }
 
  private:
+  void SetOwnNumber() {
+    m_Own.number = m_Number;
+    if (m_Own.text.size() != 1 || m_Own.text[0] != 'n') m_Own.text.assign(1, 'n');
+  }
+
   const ZValue* m_Token = nullptr;
+  char m_Kind = 'n';
+  ZFixed m_Number = 0;
   ZValue m_Own;
 };
+
+// An operand as a number: numbers without asking the variables.
+ZFixed NumberOf(const ZVariableManager& vars, Operand& v) { return v.Kind() == 'n' ? v.Number() : vars.GetNumber(v.Value()); }
 
 // The evaluation stack of this thread, kept between evaluations; a nested
 // evaluation (from a variable access that reports) takes a stack of its own.
@@ -289,25 +320,23 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
       Fail("数式もしくは文字式に誤りがあります."_sj, line);
       return ZValue::Number(0);
     }
-    const ZValue& y = stack[--size].Value();
-    Operand& result = stack[size - 1];
-    const ZValue& x = result.Value();
+    Operand& y = stack[--size];
+    Operand& x = stack[size - 1];
     char op = t.text[0];
     if (op == kOpIndex) {
-      ZFixed subscript = zvn::FixedAdd(x.number, vars.GetNumber(y));
-      result.Own().number = subscript;
+      x.SetSubscript(zvn::FixedAdd(x.Number(), NumberOf(vars, y)));
       continue;
     }
     if (x.IsStringKind()) {
       if (op == '+') {
-        result.SetString(vars.GetString(x) + vars.GetString(y));
+        x.SetString(vars.GetString(x.Value()) + vars.GetString(y.Value()));
       } else if (op == '=') {
-        std::string s = vars.GetString(y);
-        vars.SetString(x, s);
-        result.SetString(s);
+        std::string s = vars.GetString(y.Value());
+        vars.SetString(x.Value(), s);
+        x.SetString(s);
       } else if (op == kOpEqual || op == kOpNotEqual) {
-        bool equal = vars.GetString(x) == vars.GetString(y);
-        result.SetNumber((op == kOpEqual) == equal ? 1 : 0);
+        bool equal = vars.GetString(x.Value()) == vars.GetString(y.Value());
+        x.SetNumber((op == kOpEqual) == equal ? 1 : 0);
       } else {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return ZValue::Number(0);
@@ -317,20 +346,20 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
     ZFixed r = 0;
     switch (op) {
       case '&':
-        r = vars.GetNumber(x) == 0 ? 0 : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        r = NumberOf(vars, x) == 0 ? 0 : zvn::FlagToFixed(NumberOf(vars, y) != 0);
         break;
       case '|':
-        r = vars.GetNumber(x) != 0 ? zvn::kFixedOne : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        r = NumberOf(vars, x) != 0 ? zvn::kFixedOne : zvn::FlagToFixed(NumberOf(vars, y) != 0);
         break;
       case '=':
-        r = vars.GetNumber(y);
-        vars.SetNumber(x, r);
+        r = NumberOf(vars, y);
+        vars.SetNumber(x.Value(), r);
         break;
       case kOpNegate:
-        r = zvn::FixedNegate(vars.GetNumber(y));
+        r = zvn::FixedNegate(NumberOf(vars, y));
         break;
       default: {
-        ZFixed a = vars.GetNumber(x), b = vars.GetNumber(y);
+        ZFixed a = NumberOf(vars, x), b = NumberOf(vars, y);
         switch (op) {
           case '+': r = zvn::FixedAdd(a, b); break;
           case '-': r = zvn::FixedSub(a, b); break;
@@ -343,13 +372,13 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
         }
       }
     }
-    result.SetNumber(r);
+    x.SetNumber(r);
   }
   if (size == 0) return ZValue::Number(0);
-  const ZValue& top = stack[size - 1].Value();
-  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top));
-  if (top.Kind() == '$') return ZValue::String(vars.GetString(top));
-  return top;
+  Operand& top = stack[size - 1];
+  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top.Value()));
+  if (top.Kind() == '$') return ZValue::String(vars.GetString(top.Value()));
+  return top.Result();
 }
 
 ZValue EvaluateExpression(std::string_view text, ZVariableManager& vars) {
