@@ -59,6 +59,29 @@ void BM_LoadScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
 
+// Loading into the same file again, as a jump to another scenario does:
+// the file's storage is filled anew.
+void BM_ReloadScenario(benchmark::State& state) {
+  SetReportStderr(false);
+  const int lines = 100000;
+  std::string data = GenerateScenario(lines);
+  std::string name = RegisterMemoryView(data.data(), static_cast<std::uint32_t>(data.size()));
+  ZScriptFile file;
+  file.Load(name, -1);
+  FillSmallBlockPool();
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = AllocationCount();
+    benchmark::DoNotOptimize(file.Load(name, -1));
+    allocations += AllocationCount() - before;
+  }
+  UnregisterMemoryView(name);
+  const double loaded = static_cast<double>(lines) * static_cast<double>(state.iterations());
+  state.counters["lines/s"] = benchmark::Counter(loaded, benchmark::Counter::kIsRate);
+  state.counters["allocs/line"] = static_cast<double>(allocations) / loaded;
+}
+BENCHMARK(BM_ReloadScenario)->Unit(benchmark::kMillisecond);
+
 // The reference for loading: reading the same scenario's lines, unparsed.
 void BM_ReadScenarioLines(benchmark::State& state) {
   const int lines = 100000;

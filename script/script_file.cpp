@@ -135,12 +135,17 @@ void ZScriptFile::AddDefinition(const std::string& line) {
 }
 
 bool ZScriptFile::Load(const std::string& fileName, int startLine) {
+  std::shared_ptr<ZScriptStorage> storage;
+  if (m_Storage.use_count() == 1) storage = std::move(m_Storage);
   Clear();
   m_FileName = fileName;
   m_Folder = !fileName.empty() && fileName[0] == ':' ? std::string() : GetFolderPart(fileName);
   ZScriptSource source;
   if (source.Open(fileName) != 0) return false;
-  auto storage = std::make_shared<ZScriptStorage>();
+  if (storage)
+    storage->Clear();
+  else
+    storage = std::make_shared<ZScriptStorage>();
   m_Storage = storage;
   // Room for the lines at once, but no more than a large scenario needs
   // for a file of nothing but empty lines.

@@ -124,8 +124,9 @@ class ZScriptFile {
   std::map<std::uint32_t, ZDefinitionEntry> m_Definitions;
   std::vector<ZScriptLine> m_Lines;
   // What the lines' texts, arguments and tokens are kept in; copies of the
-  // file share it.
-  std::shared_ptr<const ZScriptStorage> m_Storage;
+  // file share it. A file that alone holds it fills it again on its next
+  // load (a jump to another scenario), without allocating anew.
+  std::shared_ptr<ZScriptStorage> m_Storage;
   std::vector<std::pair<std::uint32_t, unsigned>> m_Labels;
   std::string m_Folder;
   int m_PassedLineIndex = -1;

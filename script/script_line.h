@@ -42,26 +42,39 @@ struct ZScriptArgument {
 };
 
 // Append-only storage whose elements never move: chunks that grow to a
-// limit, each request kept whole in one chunk.
+// limit, each request kept whole in one chunk. Clearing keeps the chunks
+// for the next filling.
 template <class T, std::size_t kLimit>
 class ZChunkStore {
  public:
   T* Append(const T* first, std::size_t n) {
-    if (m_Chunks.empty() || m_Size - m_Used < n) {
-      std::size_t size = std::max(n, std::min(kLimit, m_Size * 2 < 16 ? 16 : m_Size * 2));
-      m_Chunks.push_back(std::make_unique_for_overwrite<T[]>(size));
-      m_Size = size;
+    while (m_Current < m_Chunks.size() && m_Chunks[m_Current].size - m_Used < n) {
+      ++m_Current;
       m_Used = 0;
     }
-    T* out = m_Chunks.back().get() + m_Used;
+    if (m_Current == m_Chunks.size()) {
+      std::size_t last = m_Chunks.empty() ? 0 : m_Chunks.back().size;
+      std::size_t size = std::max(n, std::min(kLimit, last * 2 < 16 ? 16 : last * 2));
+      m_Chunks.push_back(Chunk{std::make_unique_for_overwrite<T[]>(size), size});
+      m_Used = 0;
+    }
+    T* out = m_Chunks[m_Current].data.get() + m_Used;
     std::copy(first, first + n, out);
     m_Used += n;
     return out;
   }
+  void Clear() {
+    m_Current = 0;
+    m_Used = 0;
+  }
 
  private:
-  std::vector<std::unique_ptr<T[]>> m_Chunks;
-  std::size_t m_Size = 0;
+  struct Chunk {
+    std::unique_ptr<T[]> data;
+    std::size_t size;
+  };
+  std::vector<Chunk> m_Chunks;
+  std::size_t m_Current = 0;
   std::size_t m_Used = 0;
 };
 
@@ -79,6 +92,12 @@ class ZScriptStorage {
   }
   std::span<const ZScriptArgument> Arguments(std::span<const ZScriptArgument> arguments) {
     return {m_Arguments.Append(arguments.data(), arguments.size()), arguments.size()};
+  }
+  // Empty again, its memory kept; nothing may still refer to its contents.
+  void Clear() {
+    m_Text.Clear();
+    m_Tokens.Clear();
+    m_Arguments.Clear();
   }
 
  private:
