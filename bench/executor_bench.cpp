@@ -1,6 +1,7 @@
 // Script lines per second of the executor on a generated scenario of
 // arithmetic and branches: blocks that update variables, test them and
-// jump by label, with no waits, so every frame runs the full 999 lines.
+// jump by label, with no waits, so every frame runs the full 999 lines,
+// with the heap allocations per line after a warm-up frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/counting_allocator.h"
 #include "platform/file_path.h"
 #include "script/executor_runner.h"
 
@@ -42,15 +44,20 @@ void BM_ExecutorArithmeticAndBranches(benchmark::State& state) {
   for (const char* name : {"#a", "#b", "#c"}) runner.vars.DefineWork(name, 1);
   runner.vars.DefineWork("#t", 8);
   runner.Start("bench.zsn");
+  runner.RunFrame();
+  zvn::bench::FillSmallBlockPool();
+  const long long before = zvn::bench::AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     runner.RunFrame();
     ++frames;
   }
+  const long long allocations = zvn::bench::AllocationCount() - before;
   if (runner.ended || !runner.log.Entries().empty()) state.SkipWithError("the scenario stopped or waited");
   state.SetItemsProcessed(frames * kLinesPerFrame);
   state.counters["lines_per_second"] =
       benchmark::Counter(static_cast<double>(frames * kLinesPerFrame), benchmark::Counter::kIsRate);
+  state.counters["allocs/line"] = static_cast<double>(allocations) / static_cast<double>(frames * kLinesPerFrame);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ExecutorArithmeticAndBranches)->Unit(benchmark::kMicrosecond);

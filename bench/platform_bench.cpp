@@ -1,7 +1,11 @@
 // The file layer's hot paths: LZSS unpacking (MB/s of output) and finding
-// files in folder archives, the way a game's scripts and images are read.
+// files in folder archives, the way a game's scripts and images are read:
+// the whole lookup, the probe of an archive's index alone, and the first
+// lookup that reads the entry table, beside one stat() of the archive.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_path.h"
+#include "platform/folder_archive.h"
 #include "platform/lzss_decoder.h"
 #include "platform/memory_file.h"
 #include "tests/platform/archive_builder.h"
@@ -42,37 +47,109 @@ void BM_LzssUnpack(benchmark::State& state) {
 }
 BENCHMARK(BM_LzssUnpack)->Arg(64 << 10)->Arg(1 << 20);
 
-// A game folder whose "data" folder ships as data.dat with n entries.
+// A game folder whose "data" folder ships as data.dat with n entries of
+// the given size.
 class ArchiveFolder {
  public:
-  explicit ArchiveFolder(int entries) {
+  explicit ArchiveFolder(int entries, std::size_t contentSize = 2000) {
     std::string templ = (std::filesystem::temp_directory_path() / "zvn-bench-XXXXXX").string();
     m_Root = mkdtemp(templ.data());
     std::vector<zvn::testing::ArchiveItem> items;
-    for (int i = 0; i < entries; ++i)
-      items.push_back({"scene\\file" + std::to_string(i) + ".txt", SampleText(2000), i % 2 == 0});
-    std::ofstream(m_Root + "/data.dat", std::ios::binary) << zvn::testing::BuildArchive(2, items);
+    std::string content = SampleText(contentSize);
+    for (int i = 0; i < entries; ++i) items.push_back({"scene\\file" + std::to_string(i) + ".txt", content, i % 2 == 0});
+    std::ofstream(Archive(), std::ios::binary) << zvn::testing::BuildArchive(2, items);
     SetBaseFolder(m_Root);
     zvn::ClearFileNameCache();
   }
   ~ArchiveFolder() { std::filesystem::remove_all(m_Root); }
+  std::string Archive() const { return m_Root + "/data.dat"; }
 
  private:
   std::string m_Root;
 };
 
-void BM_ArchiveLookup(benchmark::State& state) {
-  int entries = static_cast<int>(state.range(0));
-  ArchiveFolder folder(entries);
-  CMemoryFile file;
-  int i = 0;
-  for (auto _ : state) {
-    std::string name = "Data\\Scene\\FILE" + std::to_string(i++ % entries) + ".TXT";
-    benchmark::DoNotOptimize(file.Exists(name));
+// The names a lookup asks for, made before timing: a name of the archive in
+// another case, or one it does not hold.
+std::vector<std::string> LookupNames(int entries, bool existing) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1024; ++i) {
+    int n = i * 7919 % entries;
+    names.push_back(existing ? "Data\\Scene\\FILE" + std::to_string(n) + ".TXT"
+                             : "Data\\Scene\\MISSING" + std::to_string(n) + ".TXT");
   }
+  return names;
+}
+
+// The whole question a game asks (loose file, then the archives upward);
+// the first lookup, which reads the table, happens before timing.
+void ArchiveLookup(benchmark::State& state, bool existing) {
+  int entries = static_cast<int>(state.range(0));
+  ArchiveFolder folder(entries, 16);
+  std::vector<std::string> names = LookupNames(entries, existing);
+  CMemoryFile file;
+  if ((file.Exists(names[0]) == 0) != existing) state.SkipWithError("the lookup answered wrongly");
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(file.Exists(names[i++ % names.size()]));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ArchiveLookup)->Arg(100)->Arg(1000);
+void BM_ArchiveLookupExisting(benchmark::State& state) { ArchiveLookup(state, true); }
+void BM_ArchiveLookupMissing(benchmark::State& state) { ArchiveLookup(state, false); }
+BENCHMARK(BM_ArchiveLookupExisting)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ArchiveLookupMissing)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The probe of an archive's index alone, as the lookup makes it once the
+// archive's file is found and its stamp checked.
+void IndexFind(benchmark::State& state, bool existing) {
+  int entries = static_cast<int>(state.range(0));
+  ArchiveFolder folder(entries, 16);
+  std::unique_ptr<zvn::ArchiveFile> archive = zvn::ArchiveFile::Open(folder.Archive());
+  zvn::ArchiveIndex index(*archive);
+  std::vector<std::string> names;
+  for (const std::string& name : LookupNames(entries, existing)) {
+    std::string inner = name.substr(5);
+    ToLowerInPlace(inner);
+    names.push_back(inner);
+  }
+  zvn::ArchiveEntry entry;
+  if (index.Find(names[0], entry) != existing) state.SkipWithError("the index answered wrongly");
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(index.Find(names[i++ % names.size()], entry));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+void BM_ArchiveIndexFindExisting(benchmark::State& state) { IndexFind(state, true); }
+void BM_ArchiveIndexFindMissing(benchmark::State& state) { IndexFind(state, false); }
+BENCHMARK(BM_ArchiveIndexFindExisting)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ArchiveIndexFindMissing)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The reference for the lookups: one stat() of the archive, the least a
+// lookup that notices a rewritten archive must pay.
+void BM_StatReference(benchmark::State& state) {
+  ArchiveFolder folder(1, 16);
+  std::string archive = folder.Archive();
+  struct stat st;
+  for (auto _ : state) benchmark::DoNotOptimize(::stat(archive.c_str(), &st));
+}
+BENCHMARK(BM_StatReference);
+
+// The first lookup in an archive: its table is read. Each round gives the
+// archive a new modification time, so that the lookup reads it again.
+void BM_ArchiveFirstLookup(benchmark::State& state) {
+  int entries = static_cast<int>(state.range(0));
+  ArchiveFolder folder(entries, 16);
+  std::string archive = folder.Archive();
+  CMemoryFile file;
+  std::string name = "data\\scene\\file" + std::to_string(entries - 1) + ".txt";
+  long second = 1000000000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const timespec times[2] = {{second, 0}, {second, 0}};
+    ++second;
+    utimensat(AT_FDCWD, archive.c_str(), times, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(file.Exists(name));
+  }
+}
+BENCHMARK(BM_ArchiveFirstLookup)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ArchiveRead(benchmark::State& state) {
   int entries = static_cast<int>(state.range(0));

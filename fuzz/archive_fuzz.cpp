@@ -1,13 +1,15 @@
 // Folder archives and LZSS from hostile bytes: the input is an archive image.
-// Every entry of its table is looked up and read the way the file object
-// reads it, and the input's tail is also unpacked as a raw LZSS stream.
+// Its table is read into an index; every entry is looked up there (as it is,
+// folded, and upper-cased), the answer must be the scan's, and the entry is
+// read the way the file object reads it. The input's tail is also unpacked
+// as a raw LZSS stream.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/file_path.h"
+#include "platform/cp932.h"
 #include "platform/folder_archive.h"
 #include "platform/lzss_decoder.h"
 #include "platform/scramble.h"
@@ -49,17 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.push_back(e);
     return entries.size() >= 64;
   }, found);
+  zvn::ArchiveIndex index(source);
   for (const zvn::ArchiveEntry& e : entries) {
-    // Look the entry up by its own name, case-folded as a lookup does.
-    std::string wanted = e.name;
-    ToLowerInPlace(wanted);
-    zvn::ArchiveEntry hit;
-    if (zvn::ScanArchive(source, [&wanted](const zvn::ArchiveEntry& c) {
-          std::string n = c.name;
-          ToLowerInPlace(n);
-          return n == wanted;
-        }, hit))
+    std::string upper = e.name;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const std::string& wanted : {e.name, zvn::AsciiLower(e.name), upper}) {
+      zvn::ArchiveEntry scanned, hit;
+      bool inScan = zvn::ScanArchive(source, [&wanted](const zvn::ArchiveEntry& c) {
+        return zvn::AsciiLower(c.name) == wanted;
+      }, scanned);
+      if (index.Find(wanted, hit) != inScan) std::abort();
+      if (!inScan) continue;
+      if (hit.name != scanned.name || hit.offset != scanned.offset || hit.unpackedSize != scanned.unpackedSize ||
+          hit.storedSize != scanned.storedSize || hit.kind != scanned.kind)
+        std::abort();
       ReadEntry(source, hit);
+    }
   }
 
   // The tail as a raw stream, its first four bytes giving the length.

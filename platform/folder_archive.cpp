@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -35,7 +37,7 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 
 // Whether name, lower-cased as ToLowerInPlace does, equals lowered.
-bool EqualsLowered(const std::string& name, const std::string& lowered) {
+bool EqualsLowered(std::string_view name, std::string_view lowered) {
   if (name.size() != lowered.size()) return false;
   for (std::size_t i = 0; i < name.size();) {
     std::size_t len = CharLength(name, i);
@@ -50,7 +52,169 @@ bool EqualsLowered(const std::string& name, const std::string& lowered) {
 // The most an LZSS stream can give: 8 matches of 18 bytes for 17 source bytes.
 constexpr std::uint64_t kMaxExpansion = 9;
 
+// FNV-1a over a folded name.
+std::uint32_t NameHash(std::string_view lowered) {
+  std::uint32_t h = 2166136261u;
+  for (char c : lowered) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<std::uint64_t>(st.st_dev);
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  s.size = static_cast<std::uint64_t>(st.st_size);
+  s.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  s.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+// The indexes of the archives looked into so far, by native path. An index
+// is shared, so a lookup keeps using the one it took while another thread
+// replaces it.
+class ArchiveIndexCache {
+ public:
+  // The index of the archive at native as it is now; file, when given, is
+  // that archive opened, else it is opened only when the index must be read.
+  // Null when the archive cannot be opened.
+  std::shared_ptr<const ArchiveIndex> Get(const std::string& native, ArchiveFile* file) {
+    FileStamp stamp;
+    if (file) {
+      stamp = file->Stamp();
+    } else {
+      struct stat st;
+      if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+      stamp = StampOf(st);
+    }
+    {
+      std::lock_guard<std::mutex> guard(m_Lock);
+      auto it = m_Archives.find(native);
+      if (it != m_Archives.end() && it->second.stamp == stamp) return it->second.index;
+    }
+    std::unique_ptr<ArchiveFile> opened;
+    if (!file) {
+      opened = ArchiveFile::Open(native);
+      if (!opened) return nullptr;
+      file = opened.get();
+    }
+    // Read outside the lock: a large table takes milliseconds.
+    auto index = std::make_shared<const ArchiveIndex>(*file);
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Archives[native] = Cached{file->Stamp(), index};
+    return index;
+  }
+
+ private:
+  struct Cached {
+    FileStamp stamp;
+    std::shared_ptr<const ArchiveIndex> index;
+  };
+  std::mutex m_Lock;
+  std::unordered_map<std::string, Cached> m_Archives;
+};
+
+ArchiveIndexCache& IndexCache() {
+  static ArchiveIndexCache cache;
+  return cache;
+}
+
+// The walk of FindInFolderArchives; with hit null no archive is opened
+// while its index is current.
+bool FindUpward(const PathParts& path, ArchiveHit* hit) {
+  std::size_t n = path.parts.size();
+  // The folder of parts [0, k) is tried as the archive "parts[k-1].dat" in
+  // its parent; k stops at 1, so the root's own archive is never tried.
+  for (std::size_t k = n - (n > 0 ? 1 : 0); k >= 1 && n > 0; --k) {
+    PathParts archive;
+    archive.rooted = path.rooted;
+    archive.firstDataPart = path.firstDataPart;
+    archive.parts.assign(path.parts.begin(), path.parts.begin() + static_cast<std::ptrdiff_t>(k));
+    archive.parts.back() += ".dat";
+    std::string inner;
+    for (std::size_t i = k; i < n; ++i) {
+      if (!inner.empty()) inner += '\\';
+      inner += path.parts[i];
+    }
+    ToLowerInPlace(inner);
+    std::string native = ResolveExisting(archive);
+    if (native.empty()) continue;
+    std::unique_ptr<ArchiveFile> file;
+    if (hit) {
+      file = ArchiveFile::Open(native);
+      if (!file) continue;
+    }
+    std::shared_ptr<const ArchiveIndex> index = IndexCache().Get(native, file.get());
+    ArchiveEntry entry;
+    if (index && index->Find(inner, entry)) {
+      if (hit) {
+        hit->file = std::move(file);
+        hit->entry = entry;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+ArchiveIndex::ArchiveIndex(ArchiveSource& source) {
+  std::string folded;
+  ArchiveEntry unused;
+  ScanArchive(source, [&](const ArchiveEntry& e) {
+    Add(e, folded);
+    return false;
+  }, unused);
+  m_Names.shrink_to_fit();
+  m_Records.shrink_to_fit();
+}
+
+void ArchiveIndex::Add(const ArchiveEntry& entry, std::string& folded) {
+  // Names are at most 256 bytes; the names of a table past 4 GiB are not kept.
+  if (m_Names.size() + entry.name.size() > UINT32_MAX || m_Records.size() >= UINT32_MAX / 2) return;
+  m_Kind = entry.kind;
+  folded = entry.name;
+  ToLowerInPlace(folded);
+  Record r{NameHash(folded), static_cast<std::uint32_t>(m_Names.size()), entry.offset, entry.unpackedSize,
+           entry.storedSize, static_cast<std::uint16_t>(entry.name.size())};
+  if (m_Slots.size() < 2 * (m_Records.size() + 1)) {
+    // Grow to twice as many slots as entries at least, and place all again.
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(64, m_Slots.size() * 2), 0);
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < m_Records.size(); ++i) {
+      std::size_t at = m_Records[i].hash & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    m_Slots = std::move(slots);
+  }
+  std::size_t mask = m_Slots.size() - 1;
+  std::size_t at = r.hash & mask;
+  for (; m_Slots[at] != 0; at = (at + 1) & mask) {
+    const Record& other = m_Records[m_Slots[at] - 1];
+    if (other.hash == r.hash && EqualsLowered(Name(other), folded)) return;  // the earlier entry wins
+  }
+  m_Slots[at] = static_cast<std::uint32_t>(m_Records.size() + 1);
+  m_Names += entry.name;
+  m_Records.push_back(r);
+}
+
+bool ArchiveIndex::Find(std::string_view lowered, ArchiveEntry& found) const {
+  if (m_Slots.empty()) return false;
+  std::uint32_t hash = NameHash(lowered);
+  std::size_t mask = m_Slots.size() - 1;
+  for (std::size_t at = hash & mask; m_Slots[at] != 0; at = (at + 1) & mask) {
+    const Record& r = m_Records[m_Slots[at] - 1];
+    if (r.hash != hash || !EqualsLowered(Name(r), lowered)) continue;
+    found.kind = m_Kind;
+    found.name.assign(Name(r));
+    found.offset = r.offset;
+    found.unpackedSize = r.unpackedSize;
+    found.storedSize = r.storedSize;
+    return true;
+  }
+  return false;
+}
 
 bool ScanArchive(ArchiveSource& source, const std::function<bool(const ArchiveEntry&)>& accept,
                  ArchiveEntry& found) {
@@ -123,7 +287,7 @@ std::unique_ptr<ArchiveFile> ArchiveFile::Open(const std::string& nativePath) {
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<ArchiveFile>(new ArchiveFile(fd, static_cast<std::uint64_t>(st.st_size)));
+  return std::unique_ptr<ArchiveFile>(new ArchiveFile(fd, StampOf(st)));
 }
 
 ArchiveFile::~ArchiveFile() { Close(); }
@@ -149,35 +313,8 @@ bool ArchiveFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
   return true;
 }
 
-bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) {
-  std::size_t n = path.parts.size();
-  // The folder of parts [0, k) is tried as the archive "parts[k-1].dat" in
-  // its parent; k stops at 1, so the root's own archive is never tried.
-  for (std::size_t k = n - (n > 0 ? 1 : 0); k >= 1 && n > 0; --k) {
-    PathParts archive;
-    archive.rooted = path.rooted;
-    archive.firstDataPart = path.firstDataPart;
-    archive.parts.assign(path.parts.begin(), path.parts.begin() + static_cast<std::ptrdiff_t>(k));
-    archive.parts.back() += ".dat";
-    std::string inner;
-    for (std::size_t i = k; i < n; ++i) {
-      if (!inner.empty()) inner += '\\';
-      inner += path.parts[i];
-    }
-    ToLowerInPlace(inner);
-    std::string native = ResolveExisting(archive);
-    if (native.empty()) continue;
-    std::unique_ptr<ArchiveFile> file = ArchiveFile::Open(native);
-    if (!file) continue;
-    ArchiveEntry entry;
-    auto matches = [&inner](const ArchiveEntry& e) { return EqualsLowered(e.name, inner); };
-    if (ScanArchive(*file, matches, entry)) {
-      hit.file = std::move(file);
-      hit.entry = entry;
-      return true;
-    }
-  }
-  return false;
-}
+bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) { return FindUpward(path, &hit); }
+
+bool IsInFolderArchives(const PathParts& path) { return FindUpward(path, nullptr); }
 
 }  // namespace zvn

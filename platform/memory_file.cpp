@@ -238,8 +238,7 @@ int CMemoryFile::Exists(const ZPath& name) const {
   if (name.IsEmpty()) return -1;
   std::string loose = zvn::ResolveExisting(name);
   if (!loose.empty() && IsRegularFile(loose)) return 0;
-  zvn::ArchiveHit hit;
-  return zvn::FindInFolderArchives(zvn::SplitPath(name), hit) ? 0 : 1;
+  return zvn::IsInFolderArchives(zvn::SplitPath(name)) ? 0 : 1;
 }
 
 std::string CMemoryFile::GetFileNamePart() const { return GetPathFileName(m_Name.Text()); }

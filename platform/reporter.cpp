@@ -1,6 +1,8 @@
 #include "platform/reporter.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <climits>
 #include <cstdio>
 
 #include "platform/cp932.h"
@@ -28,9 +30,11 @@ void Emit(const std::string& line, bool openFirst) {
   if (g_Sink->Exists()) g_Sink->Out(line);
 }
 
-std::string Traced(const char* format, int lineNumber, const std::string& text) {
+std::string Traced(const char* format, int lineNumber, std::string_view text) {
+  // The text is printed up to its first NUL, as a C string would be.
   char buf[kLineLimit + 1];
-  std::snprintf(buf, sizeof buf, format, lineNumber, text.c_str());
+  std::snprintf(buf, sizeof buf, format, lineNumber, static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)),
+                text.data());
   return buf;
 }
 
@@ -68,12 +72,12 @@ void ReportWarning(const char* format, ...) {
   Emit("【警告】 "_sj + text, false);
 }
 
-void ReportScriptLine(int lineNumber, const std::string& text) {
-  if (g_ShowWarning) Emit(Traced("[%03d] %s", lineNumber, text), false);
+void ReportScriptLine(int lineNumber, std::string_view text) {
+  if (g_ShowWarning) Emit(Traced("[%03d] %.*s", lineNumber, text), false);
 }
 
-void ReportErrorLine(int lineNumber, const std::string& text) {
-  Emit(Traced("→ [%03d] %s"_sj, lineNumber, text), false);
+void ReportErrorLine(int lineNumber, std::string_view text) {
+  Emit(Traced("→ [%03d] %.*s"_sj, lineNumber, text), false);
 }
 
 void ReportText(const std::string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Where reporter lines go: the debug window once the shell provides it.
 class ZReportSink {
@@ -27,7 +28,7 @@ void ReportFileNotFound(const std::string& fileName);
 void ReportError(const std::string& text);
 void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void ReportScriptLine(int lineNumber, const std::string& text);
-void ReportErrorLine(int lineNumber, const std::string& text);
+void ReportScriptLine(int lineNumber, std::string_view text);
+void ReportErrorLine(int lineNumber, std::string_view text);
 void ReportText(const std::string& text);
 void ReportTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));

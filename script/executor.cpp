@@ -77,7 +77,7 @@ bool ZScriptExecutor::Step() {
       top.EvaluateArguments(static_cast<int>(index), *m_Services.vars);
       (this->*HandlerTable[static_cast<std::size_t>(code)])();
     } else if (code == kLineCodeText) {
-      ShowText(line->m_Text, alreadyRead);
+      ShowText(std::string(line->m_Text), alreadyRead);
     }
   }
   return !m_Stack.Top().IsEnded();

@@ -21,7 +21,8 @@ void Fail(const char* message, const ZScriptLine* line) {
   if (line) ReportErrorLine(line->m_LineNumber, line->m_Text);
 }
 
-ZValue Operator(char c) { return ZValue(0, std::string(1, c)); }
+// An operator token, made in place.
+void PushOperator(std::vector<ZValue>& tokens, char c) { tokens.emplace_back().text.push_back(c); }
 
 bool IsOperand(const ZValue& t) {
   char k = t.Kind();
@@ -68,11 +69,11 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
         i += n;
       }
       pos = i;
-      if (!open) raw.push_back(ZValue(0, "\"" + content));
+      if (!open) raw.emplace_back(0, "\"" + content);
     } else if (c == '#' || c == '$') {
       std::string name;
       pos = ReadName(text, pos, line, name);
-      raw.push_back(ZValue(0, name));
+      raw.emplace_back(0, std::move(name));
     } else if ((c >= '0' && c <= '9') || c == '.') {
       std::size_t start = pos;
       int points = 0;
@@ -80,29 +81,29 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
         if (text[pos] == '.' && ++points == 2) Fail("小数点が重複しています."_sj, line);
         ++pos;
       }
-      raw.push_back(ZValue::Number(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit)))));
+      raw.emplace_back(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit))), "n");
     } else if (c == '%' || c == '&' || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' ||
                c == '\\' || c == '^' || c == '|') {
-      raw.push_back(Operator(c));
+      PushOperator(raw, c);
       ++pos;
     } else if (c == '<' || c == '>' || c == '=' || c == '!') {
       bool pair = pos + 1 < text.size() && text[pos + 1] == '=';
       if (pair) {
-        raw.push_back(Operator(c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual));
+        PushOperator(raw, c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual);
         pos += 2;
       } else if (c == '!') {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return pos + 1;
       } else {
-        raw.push_back(Operator(c));
+        PushOperator(raw, c);
         ++pos;
       }
     } else if (c == '[') {
-      raw.push_back(Operator(kOpIndex));
-      raw.push_back(Operator('('));
+      PushOperator(raw, kOpIndex);
+      PushOperator(raw, '(');
       ++pos;
     } else if (c == ']') {
-      raw.push_back(Operator(')'));
+      PushOperator(raw, ')');
       ++pos;
     } else if (c == ',' || c == '}') {
       closed = true;
@@ -117,14 +118,16 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
   return pos;
 }
 
-std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
+// Moves the operands out of raw.
+void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
   const ZCommandTable& table = CommandTable();
-  std::vector<ZValue> out;
-  std::vector<char> stack;
-  const ZValue* pending = nullptr;
+  out.clear();
+  thread_local std::vector<char> stack;
+  stack.clear();
+  ZValue* pending = nullptr;
   // True at the start, after '(' and after an operator other than ')'.
   bool operandPlace = true;
-  for (const ZValue& t : raw) {
+  for (ZValue& t : raw) {
     if (IsOperand(t)) {
       pending = &t;
       operandPlace = false;
@@ -132,7 +135,7 @@ std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
     }
     char c = t.text[0];
     if (pending) {
-      out.push_back(*pending);
+      out.push_back(std::move(*pending));
       pending = nullptr;
     } else if (c == '-' && operandPlace) {
       out.push_back(ZValue::Number(0));
@@ -142,23 +145,104 @@ std::vector<ZValue> ToPostfix(const std::vector<ZValue>& raw) {
       stack.push_back(c);
     } else if (c == ')') {
       while (!stack.empty() && stack.back() != '(') {
-        out.push_back(Operator(stack.back()));
+        PushOperator(out, stack.back());
         stack.pop_back();
       }
       if (!stack.empty()) stack.pop_back();
     } else {
       int p = table.Precedence(c);
       while (!stack.empty() && stack.back() != '(' && table.Precedence(stack.back()) <= p) {
-        out.push_back(Operator(stack.back()));
+        PushOperator(out, stack.back());
         stack.pop_back();
       }
       stack.push_back(c);
     }
     operandPlace = c != ')';
   }
-  if (pending) out.push_back(*pending);
-  return out;
+  if (pending) out.push_back(std::move(*pending));
 }
+
+// An entry of the evaluation stack: an operand token where it stands in the
+// list, a number (most results), or a value of its own (a text result, a
+// reference with a subscript added). Its kind and number are kept beside it,
+// so that arithmetic on results never touches a text. Entries are kept from
+// one evaluation to the next with their buffers.
+class Operand {
+ public:
+  void Refer(const ZValue& token) {
+    m_Token = &token;
+    m_Kind = token.Kind();
+    m_Number = token.number;
+  }
+  char Kind() const { return m_Kind; }
+  // The number field: a literal's value or a reference's subscript.
+  ZFixed Number() const { return m_Number; }
+  bool IsStringKind() const { return m_Kind == '"' || m_Kind == '$'; }
+  // As a token, for the variables.
+  const ZValue& Value() {
+    if (m_Token) return *m_Token;
+    if (m_Kind == 'n') SetOwnNumber();
+    return m_Own;
+  }
+  ZValue Result() const {
+    if (m_Token) return *m_Token;
+    return m_Kind == 'n' ? ZValue::Number(m_Number) : m_Own;
+  }
+  void SetNumber(ZFixed n) {
+    m_Token = nullptr;
+    m_Kind = 'n';
+    m_Number = n;
+  }
+  void SetString(const std::string& s) {
+    m_Token = nullptr;
+    m_Kind = '"';
+    m_Number = 0;
+    m_Own.number = 0;
+    m_Own.text.assign(1, '"');
+    m_Own.text += s;
+  }
+  void SetSubscript(ZFixed n) {
+    if (m_Token) m_Own = *m_Token;
+    m_Token = nullptr;
+    m_Number = n;
+    m_Own.number = n;
+  }
+
+ private:
+  void SetOwnNumber() {
+    m_Own.number = m_Number;
+    if (m_Own.text.size() != 1 || m_Own.text[0] != 'n') m_Own.text.assign(1, 'n');
+  }
+
+  const ZValue* m_Token = nullptr;
+  char m_Kind = 'n';
+  ZFixed m_Number = 0;
+  ZValue m_Own;
+};
+
+// An operand as a number: numbers without asking the variables.
+ZFixed NumberOf(const ZVariableManager& vars, Operand& v) { return v.Kind() == 'n' ? v.Number() : vars.GetNumber(v.Value()); }
+
+// The evaluation stack of this thread, kept between evaluations; a nested
+// evaluation (from a variable access that reports) takes a stack of its own.
+class EvaluationStack {
+ public:
+  EvaluationStack() : m_Shared(!t_Busy) { t_Busy = true; }
+  ~EvaluationStack() {
+    if (m_Shared) t_Busy = false;
+  }
+  EvaluationStack(const EvaluationStack&) = delete;
+  EvaluationStack& operator=(const EvaluationStack&) = delete;
+  std::vector<Operand>& Stack() { return m_Shared ? t_Stack : m_Own; }
+
+ private:
+  static thread_local std::vector<Operand> t_Stack;
+  static thread_local bool t_Busy;
+  bool m_Shared;
+  std::vector<Operand> m_Own;
+};
+thread_local std::vector<Operand> EvaluationStack::t_Stack;
+thread_local bool EvaluationStack::t_Busy = false;
 
 ZFixed Compare(char op, ZFixed x, ZFixed y) {
   bool r = false;
@@ -177,14 +261,16 @@ ZFixed Compare(char op, ZFixed x, ZFixed y) {
 
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName) {
-  std::vector<ZValue> raw;
+  // Reused from argument to argument, so that tokenizing allocates only while it grows.
+  thread_local std::vector<ZValue> raw;
+  raw.clear();
   outputName.clear();
   bool closed = false;
   if (!outputMode) {
-    raw.push_back(Operator('('));
+    PushOperator(raw, '(');
     pos = ReadInput(text, pos, line, raw, closed);
-    if (closed) raw.push_back(Operator(')'));
-    tokens = ToPostfix(raw);
+    if (closed) PushOperator(raw, ')');
+    ToPostfix(raw, tokens);
     return pos;
   }
   int names = 0;
@@ -202,9 +288,9 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
       break;
     } else if (c == '[') {
       indexed = true;
-      raw.push_back(Operator('('));
+      PushOperator(raw, '(');
       pos = ReadInput(text, pos + 1, line, raw, closed);
-      if (closed) raw.push_back(Operator(')'));
+      if (closed) PushOperator(raw, ')');
       break;
     } else {
       Fail("不適切な引数か、不適切な文字があります."_sj, line);
@@ -213,44 +299,44 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
   }
   if (names != 1) Fail("引数が不適切です."_sj, line);
   if (indexed)
-    tokens = ToPostfix(raw);
+    ToPostfix(raw, tokens);
   else
     tokens.assign(1, ZValue::Number(0));
   return pos;
 }
 
-ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line) {
+ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
-  std::vector<ZValue> stack;
+  EvaluationStack lease;
+  std::vector<Operand>& stack = lease.Stack();
+  std::size_t size = 0;
   for (const ZValue& t : tokens) {
     if (IsOperand(t)) {
-      stack.push_back(t);
+      if (size == stack.size()) stack.emplace_back();
+      stack[size++].Refer(t);
       continue;
     }
-    if (stack.size() < 2) {
+    if (size < 2) {
       Fail("数式もしくは文字式に誤りがあります."_sj, line);
       return ZValue::Number(0);
     }
-    ZValue y = std::move(stack.back());
-    stack.pop_back();
-    ZValue x = std::move(stack.back());
-    stack.pop_back();
+    Operand& y = stack[--size];
+    Operand& x = stack[size - 1];
     char op = t.text[0];
     if (op == kOpIndex) {
-      x.number = zvn::FixedAdd(x.number, vars.GetNumber(y));
-      stack.push_back(std::move(x));
+      x.SetSubscript(zvn::FixedAdd(x.Number(), NumberOf(vars, y)));
       continue;
     }
     if (x.IsStringKind()) {
       if (op == '+') {
-        stack.push_back(ZValue::String(vars.GetString(x) + vars.GetString(y)));
+        x.SetString(vars.GetString(x.Value()) + vars.GetString(y.Value()));
       } else if (op == '=') {
-        std::string s = vars.GetString(y);
-        vars.SetString(x, s);
-        stack.push_back(ZValue::String(s));
+        std::string s = vars.GetString(y.Value());
+        vars.SetString(x.Value(), s);
+        x.SetString(s);
       } else if (op == kOpEqual || op == kOpNotEqual) {
-        bool equal = vars.GetString(x) == vars.GetString(y);
-        stack.push_back(ZValue::Number((op == kOpEqual) == equal ? 1 : 0));
+        bool equal = vars.GetString(x.Value()) == vars.GetString(y.Value());
+        x.SetNumber((op == kOpEqual) == equal ? 1 : 0);
       } else {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return ZValue::Number(0);
@@ -260,20 +346,20 @@ ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars
     ZFixed r = 0;
     switch (op) {
       case '&':
-        r = vars.GetNumber(x) == 0 ? 0 : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        r = NumberOf(vars, x) == 0 ? 0 : zvn::FlagToFixed(NumberOf(vars, y) != 0);
         break;
       case '|':
-        r = vars.GetNumber(x) != 0 ? zvn::kFixedOne : zvn::FlagToFixed(vars.GetNumber(y) != 0);
+        r = NumberOf(vars, x) != 0 ? zvn::kFixedOne : zvn::FlagToFixed(NumberOf(vars, y) != 0);
         break;
       case '=':
-        r = vars.GetNumber(y);
-        vars.SetNumber(x, r);
+        r = NumberOf(vars, y);
+        vars.SetNumber(x.Value(), r);
         break;
       case kOpNegate:
-        r = zvn::FixedNegate(vars.GetNumber(y));
+        r = zvn::FixedNegate(NumberOf(vars, y));
         break;
       default: {
-        ZFixed a = vars.GetNumber(x), b = vars.GetNumber(y);
+        ZFixed a = NumberOf(vars, x), b = NumberOf(vars, y);
         switch (op) {
           case '+': r = zvn::FixedAdd(a, b); break;
           case '-': r = zvn::FixedSub(a, b); break;
@@ -286,13 +372,13 @@ ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars
         }
       }
     }
-    stack.push_back(ZValue::Number(r));
+    x.SetNumber(r);
   }
-  if (stack.empty()) return ZValue::Number(0);
-  const ZValue& top = stack.back();
-  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top));
-  if (top.Kind() == '$') return ZValue::String(vars.GetString(top));
-  return top;
+  if (size == 0) return ZValue::Number(0);
+  Operand& top = stack[size - 1];
+  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top.Value()));
+  if (top.Kind() == '$') return ZValue::String(vars.GetString(top.Value()));
+  return top.Result();
 }
 
 ZValue EvaluateExpression(std::string_view text, ZVariableManager& vars) {

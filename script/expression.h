@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/value.h"
 
@@ -29,8 +30,9 @@ inline constexpr char kOpNegate = 'M';
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName);
 
-// Computes a postfix list; references in the result are resolved.
-ZValue EvaluatePostfix(const std::vector<ZValue>& tokens, ZVariableManager& vars, const ZScriptLine* line);
+// Computes a postfix list; references in the result are resolved. The
+// stack is kept from one evaluation to the next.
+ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line);
 
 // Tokenizes text in input mode (ending at the first ',' or '}' outside a
 // string literal) and evaluates it; used by the message-text markup.

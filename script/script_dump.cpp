@@ -38,13 +38,14 @@ std::string DumpScriptFile(const ZScriptFile& file, const std::vector<std::strin
   out += "lines:\n";
   for (int i = 0; i < file.GetLineCount(); ++i) {
     const ZScriptLine& line = *file.GetLine(i);
-    out += "  [" + std::to_string(i) + "] line " + std::to_string(line.m_LineNumber) + " " + CodeText(line) + ": " +
-           line.m_Text + "\n";
+    out += "  [" + std::to_string(i) + "] line " + std::to_string(line.m_LineNumber) + " " + CodeText(line) + ": ";
+    out += line.m_Text;
+    out += "\n";
     int n = 0;
     for (const ZScriptArgument& arg : line.m_Arguments) {
       out += "      arg " + std::to_string(n++) + " " + (arg.m_Kind ? std::string(1, arg.m_Kind) : "-") + ":";
       for (const ZValue& t : arg.m_Tokens) out += " " + TokenText(t);
-      if (!arg.m_OutputName.empty()) out += " -> " + arg.m_OutputName;
+      if (!arg.m_OutputName.empty()) out += " -> " + std::string(arg.m_OutputName);
       out += "\n";
     }
   }

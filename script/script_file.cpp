@@ -1,5 +1,6 @@
 #include "script/script_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/cp932.h"
@@ -13,8 +14,6 @@
 #include "script/variables.h"
 
 namespace {
-
-const std::string kEmpty;
 
 // The values of a '$' definition line: quoted fields separated by ','.
 void ReadQuotedFields(const std::string& text, std::size_t pos, std::vector<std::string>& out) {
@@ -75,6 +74,7 @@ void ZScriptFile::Clear() {
   m_ExecLine = 0;
   m_Definitions.clear();
   m_Lines.clear();
+  m_Storage.reset();
   m_Labels.clear();
   m_Folder.clear();
   m_PassedLineIndex = -1;
@@ -102,6 +102,7 @@ void ZScriptFile::CopyFrom(const ZScriptFile& other, int startLine) {
     Rewind();
     m_FileName = other.m_FileName;
     m_Lines = other.m_Lines;
+    m_Storage = other.m_Storage;
     m_Definitions = other.m_Definitions;
     m_Labels = other.m_Labels;
     m_Folder = other.m_Folder;
@@ -113,10 +114,10 @@ void ZScriptFile::CopyFrom(const ZScriptFile& other, int startLine) {
   }
 }
 
-void ZScriptFile::FlushText(std::string& block, int lineNumber) {
+void ZScriptFile::FlushText(std::string& block, int lineNumber, ZScriptStorage& storage) {
   if (block.empty()) return;
   m_Lines.emplace_back();
-  ParseScriptLine(block, lineNumber, m_Lines.back());
+  ParseScriptLine(block, lineNumber, m_Lines.back(), storage);
   block.clear();
 }
 
@@ -134,11 +135,21 @@ void ZScriptFile::AddDefinition(const std::string& line) {
 }
 
 bool ZScriptFile::Load(const std::string& fileName, int startLine) {
+  std::shared_ptr<ZScriptStorage> storage;
+  if (m_Storage.use_count() == 1) storage = std::move(m_Storage);
   Clear();
   m_FileName = fileName;
   m_Folder = !fileName.empty() && fileName[0] == ':' ? std::string() : GetFolderPart(fileName);
   ZScriptSource source;
   if (source.Open(fileName) != 0) return false;
+  if (storage)
+    storage->Clear();
+  else
+    storage = std::make_shared<ZScriptStorage>();
+  m_Storage = storage;
+  // Room for the lines at once, but no more than a large scenario needs
+  // for a file of nothing but empty lines.
+  m_Lines.reserve(std::min<std::size_t>(source.LineCountBound(), 1 << 20));
   std::string line, block;
   bool blockCut = false;
   int lineNumber = 0, blockLine = 0;
@@ -157,7 +168,7 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
     char first = line.empty() ? '\0' : line[0];
     if (first == '\0' || first == '\r' || first == '\n' || first == ';') continue;
     if (first == ':' || first == '@') {
-      FlushText(block, blockLine);
+      FlushText(block, blockLine, *storage);
       blockCut = false;
     }
     if (first == ':') {
@@ -165,12 +176,12 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
         ReportErrorF("長すぎるラベル(%s)が定義されている."_sj, line.c_str());
         continue;
       }
-      m_Labels.emplace(MakeNameKey(line), static_cast<unsigned>(m_Lines.size()));
+      m_Labels.emplace_back(MakeNameKey(line), static_cast<unsigned>(m_Lines.size()));
       m_Lines.emplace_back();
-      ParseScriptLine(line, lineNumber, m_Lines.back());
+      ParseScriptLine(line, lineNumber, m_Lines.back(), *storage);
     } else if (first == '@') {
       m_Lines.emplace_back();
-      ParseScriptLine(line, lineNumber, m_Lines.back());
+      ParseScriptLine(line, lineNumber, m_Lines.back(), *storage);
     } else if ((first == '#' || first == '$') && line.size() > 1) {
       AddDefinition(line);
     } else {
@@ -187,13 +198,18 @@ bool ZScriptFile::Load(const std::string& fileName, int startLine) {
       blockLine = lineNumber;
       char last = line.back();
       if (last == '#' || last == '&' || last == '?') {
-        FlushText(block, lineNumber);
+        FlushText(block, lineNumber, *storage);
         blockCut = false;
       }
     }
   }
-  FlushText(block, blockLine);
+  FlushText(block, blockLine, *storage);
   source.Close();
+  // Sorted for the lookup; the first label of a key wins.
+  std::stable_sort(m_Labels.begin(), m_Labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_Labels.erase(std::unique(m_Labels.begin(), m_Labels.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 m_Labels.end());
   if (GetLowerExtension(fileName) == "zsn") {
     if (ZPassedLineMarks* marks = GetPassedLineMarks()) m_PassedLineIndex = marks->Register(fileName, GetLineCount());
   }
@@ -278,9 +294,9 @@ int ZScriptFile::GetLineNumber(int index) const {
   return l ? l->m_LineNumber : -2;
 }
 
-const std::string& ZScriptFile::GetLineText(int index) const {
+std::string ZScriptFile::GetLineText(int index) const {
   const ZScriptLine* l = GetLine(index);
-  return l ? l->m_Text : kEmpty;
+  return l ? std::string(l->m_Text) : std::string();
 }
 
 void ZScriptFile::EvaluateArguments(int index, ZVariableManager& vars) {
@@ -299,8 +315,10 @@ int ZScriptFile::JumpToLabel(const std::string& label) {
 
 int ZScriptFile::FindLabel(const std::string& label) const {
   if (label.empty()) return 0;
-  auto it = m_Labels.find(MakeNameKey(label));
-  return it == m_Labels.end() ? -1 : static_cast<int>(it->second);
+  std::uint32_t key = MakeNameKey(label);
+  auto it = std::lower_bound(m_Labels.begin(), m_Labels.end(), key,
+                             [](const auto& entry, std::uint32_t k) { return entry.first < k; });
+  return it == m_Labels.end() || it->first != key ? -1 : static_cast<int>(it->second);
 }
 
 int ZScriptFile::FindNumberedLabel(int n) const {

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/script_line.h"
@@ -62,7 +64,7 @@ class ZScriptFile {
   int GetLineCode(int index) const;
   int GetLineNumber(int index) const;
   // "" when the index is out of range.
-  const std::string& GetLineText(int index) const;
+  std::string GetLineText(int index) const;
   const ZScriptLine* GetLine(int index) const;
   // The line's arguments with the variables of the moment, into Argument.
   void EvaluateArguments(int index, ZVariableManager& vars);
@@ -101,7 +103,8 @@ class ZScriptFile {
   int LoadState(ZSerializer& s, int frameIndex);
 
   const std::map<std::uint32_t, ZDefinitionEntry>& Definitions() const { return m_Definitions; }
-  const std::map<std::uint32_t, unsigned>& Labels() const { return m_Labels; }
+  // Sorted by key; of labels with one key the first in the file.
+  const std::vector<std::pair<std::uint32_t, unsigned>>& Labels() const { return m_Labels; }
 
   // The evaluated arguments of the line being run; emptied at every fetch.
   std::vector<ZValue> Argument;
@@ -112,7 +115,7 @@ class ZScriptFile {
 
  private:
   void AddDefinition(const std::string& line);
-  void FlushText(std::string& block, int lineNumber);
+  void FlushText(std::string& block, int lineNumber, ZScriptStorage& storage);
   ZDefinitionEntry& Selected();
   int IncompleteTuple();
 
@@ -120,7 +123,11 @@ class ZScriptFile {
   unsigned m_ExecLine = 0;
   std::map<std::uint32_t, ZDefinitionEntry> m_Definitions;
   std::vector<ZScriptLine> m_Lines;
-  std::map<std::uint32_t, unsigned> m_Labels;
+  // What the lines' texts, arguments and tokens are kept in; copies of the
+  // file share it. A file that alone holds it fills it again on its next
+  // load (a jump to another scenario), without allocating anew.
+  std::shared_ptr<ZScriptStorage> m_Storage;
+  std::vector<std::pair<std::uint32_t, unsigned>> m_Labels;
   std::string m_Folder;
   int m_PassedLineIndex = -1;
   bool m_End = false;

@@ -18,7 +18,7 @@ void Fail(const char* message, const ZScriptLine& line) {
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsOutputKind(char k) { return k == 'n' || k == 's' || k == 'a'; }
 
-bool HasReference(const std::vector<ZValue>& tokens) {
+bool HasReference(std::span<const ZValue> tokens) {
   for (const ZValue& t : tokens)
     if (t.IsReference()) return true;
   return false;
@@ -41,9 +41,9 @@ bool ValueFitsKind(const ZValue& value, char kind) {
   }
 }
 
-void ParseScriptLine(const std::string& text, int lineNumber, ZScriptLine& line) {
-  line.m_Arguments.clear();
-  line.m_Text = text;
+void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, ZScriptStorage& storage) {
+  line.m_Arguments = {};
+  line.m_Text = storage.Text(text);
   line.m_LineNumber = lineNumber;
   if (!text.empty() && text[0] == ':') {
     line.m_Code = kLineCodeLabel;
@@ -59,7 +59,7 @@ void ParseScriptLine(const std::string& text, int lineNumber, ZScriptLine& line)
     return;
   }
   if (text.size() > 4 && text[4] != ' ' && text[4] != '\t') {
-    ReportError(text);
+    ReportError(std::string(text));
     ReportError("命令と引数の間に空白がありません."_sj);
     return;
   }
@@ -77,24 +77,42 @@ void ParseScriptLine(const std::string& text, int lineNumber, ZScriptLine& line)
     return;
   }
   ZVariableManager& folding = FoldingVariables();
+  // Reused from line to line, so that parsing allocates only while they grow.
+  thread_local std::vector<ZScriptArgument> arguments;
+  thread_local std::vector<ZValue> tokens;
+  thread_local std::string outputName;
+  arguments.clear();
   for (int i = 0; pos < text.size(); ++i) {
     ZScriptArgument arg;
     arg.m_Kind = GetArgumentKind(entry, i);
     bool output = IsOutputKind(arg.m_Kind);
-    pos = TokenizeArgument(text, pos, output, &line, arg.m_Tokens, arg.m_OutputName);
+    pos = TokenizeArgument(text, pos, output, &line, tokens, outputName);
+    arg.m_OutputName = storage.Text(outputName);
     if (output) {
-      char sigil = arg.m_OutputName.empty() ? '\0' : arg.m_OutputName[0];
+      char sigil = outputName.empty() ? '\0' : outputName[0];
       bool fits = arg.m_Kind == 's' ? sigil == '$' : arg.m_Kind == 'n' ? sigil == '#' : (sigil == '#' || sigil == '$');
       if (!fits) Fail("引数が不適切です."_sj, line);
     }
-    if (!HasReference(arg.m_Tokens)) {
-      ZValue v = EvaluatePostfix(arg.m_Tokens, folding, &line);
+    if (!HasReference(tokens)) {
+      // A lone literal is its own value.
+      ZValue v = tokens.size() == 1 && (tokens[0].IsNumberLiteral() || tokens[0].IsStringLiteral())
+                     ? std::move(tokens[0])
+                     : EvaluatePostfix(tokens, folding, &line);
       if (!ValueFitsKind(v, arg.m_Kind)) Fail("引数が不適切です."_sj, line);
-      if (output) v.text = arg.m_OutputName;
-      arg.m_Tokens.assign(1, std::move(v));
+      if (output) v.text = outputName;
+      arg.m_Tokens = storage.Tokens(std::span<const ZValue>(&v, 1));
+    } else {
+      arg.m_Tokens = storage.Tokens(tokens);
     }
-    line.m_Arguments.push_back(std::move(arg));
+    arguments.push_back(arg);
   }
+  line.m_Arguments = storage.Arguments(arguments);
+}
+
+void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line) {
+  auto storage = std::make_shared<ZScriptStorage>();
+  ParseScriptLine(text, lineNumber, line, *storage);
+  line.m_OwnStorage = std::move(storage);
 }
 
 void EvaluateLineArguments(const ZScriptLine& line, ZVariableManager& vars, std::vector<ZValue>& out) {

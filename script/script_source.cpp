@@ -1,5 +1,8 @@
 #include "script/script_source.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "script/file_proxy_store.h"
 
 int ZScriptSource::Open(const std::string& name) {
@@ -35,6 +38,18 @@ int ZScriptSource::ReadLine(std::string& line, std::size_t capacity) {
   int r = m_File.ReadLineToBuffer(m_Buffer.data(), capacity);
   if (r == 0 || r == 2) line.assign(m_Buffer.data());
   return r;
+}
+
+std::size_t ZScriptSource::LineCountBound() const {
+  if (!m_Open) return 0;
+  if (m_ProxyIndex >= 0) {
+    const auto& proxies = FileProxyStore().Proxies();
+    if (static_cast<std::size_t>(m_ProxyIndex) >= proxies.size()) return 0;
+    return proxies[static_cast<std::size_t>(m_ProxyIndex)].Lines.size();
+  }
+  const char* data = m_File.GetMemory();
+  std::string_view rest(data ? data : "", data ? m_File.GetSize() : 0);
+  return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
 }
 
 void ZScriptSource::Close() {

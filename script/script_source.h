@@ -19,6 +19,8 @@ class ZScriptSource {
   // of capacity - 1 bytes or more, an in-memory line of capacity or more);
   // 3 nothing open or the in-memory file is gone.
   int ReadLine(std::string& line, std::size_t capacity);
+  // At least as many lines as are left to read, for reserving room.
+  std::size_t LineCountBound() const;
   void Close();
 
  private:

@@ -51,6 +51,7 @@ auto* Element(Vector& elements, const std::string& name, int index) {
 }  // namespace
 
 const VarData* ZScope::Find(const std::string& name) const {
+  if (m_Vars.empty()) return nullptr;  // the usual local scope
   auto it = m_Vars.find(MakeNameKey(name));
   return it == m_Vars.end() ? nullptr : &it->second;
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "archive_builder.h"
 #include "file_fixture.h"
+#include "platform/cp932.h"
 #include "platform/lzss_decoder.h"
 #include "platform/memory_file.h"
 #include "platform/scramble.h"
@@ -284,6 +286,104 @@ TEST_F(FolderArchiveTest, TemporaryCopyOfAnArchivedFile) {
   EXPECT_EQ(Slurp(temp), "cursor");  // without the scramble marker
   f.Close();
   EXPECT_FALSE(Present(temp));
+}
+
+// Names a lookup must tell apart or take as one: case, double-byte
+// characters whose trail byte is a capital or "\", UTF-8 bytes, "/" in a
+// stored name, and repeated names, of which the first wins.
+const std::vector<ArchiveItem> kAwkwardNames = {
+    {"Mixed\\Case.TXT", "mixed"},
+    {"mixed\\case.txt", "same name in another case"},
+    {"dup.txt", "first"},
+    {"dup.txt", "second"},
+    {"\x83\x41.txt", "trail A"},
+    {"\x83\x61.txt", "trail a"},
+    {"\x95\x5C\\x.txt", "trail backslash"},
+    {"\xE3\x81\x82.txt", "utf-8"},
+    {"Sub/Slash.txt", "slash"},
+    {std::string(32, 'L'), "full field"},
+};
+
+TEST_F(FolderArchiveTest, IndexFindsWhatTheScanFinds) {
+  for (int kind = 1; kind <= 3; ++kind) {
+    Put("d.dat", BuildArchive(kind, kAwkwardNames));
+    std::unique_ptr<zvn::ArchiveFile> file = zvn::ArchiveFile::Open(m_Root + "/d.dat");
+    ASSERT_TRUE(file);
+    zvn::ArchiveIndex index(*file);
+    EXPECT_EQ(index.Count(), kAwkwardNames.size() - 2) << kind;  // the repeats are not kept
+    std::vector<std::string> queries = {"missing.txt", "sub\\slash.txt", "dup.tx", "", "\x83\x41", "mixed"};
+    for (const ArchiveItem& item : kAwkwardNames) {
+      queries.push_back(zvn::AsciiLower(item.name));
+      queries.push_back(item.name);  // not folded: found only when it has no capital
+    }
+    for (const std::string& q : queries) {
+      zvn::ArchiveEntry scanned, indexed;
+      bool inScan = zvn::ScanArchive(*file, [&q](const zvn::ArchiveEntry& e) { return zvn::AsciiLower(e.name) == q; },
+                                     scanned);
+      ASSERT_EQ(index.Find(q, indexed), inScan) << kind << " " << q;
+      if (!inScan) continue;
+      EXPECT_EQ(indexed.name, scanned.name) << q;
+      EXPECT_EQ(indexed.offset, scanned.offset) << q;
+      EXPECT_EQ(indexed.unpackedSize, scanned.unpackedSize) << q;
+      EXPECT_EQ(indexed.storedSize, scanned.storedSize) << q;
+      EXPECT_EQ(indexed.kind, kind) << q;
+    }
+  }
+  // The same through the file layer, with a folder above holding its own archive.
+  Put("p.dat", BuildArchive(2, {{"d\\deep.txt", "from above"}}));
+  Put("p/d.dat", BuildArchive(3, kAwkwardNames));
+  struct Case {
+    std::string name;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"p\\d\\MIXED\\case.txt", "mixed"},
+      {"p/d/mixed/CASE.TXT", "mixed"},
+      {"p\\d\\DUP.txt", "first"},
+      {"p\\d\\\x83\x41.TXT", "trail A"},
+      {"p\\d\\\x83\x61.txt", "trail a"},
+      {"p\\d\\\x95\x5C\\X.txt", "trail backslash"},
+      {"p\\d\\\xE3\x81\x82.txt", "utf-8"},
+      {"p\\d\\" + std::string(32, 'l'), "full field"},
+      {"p\\d\\DEEP.TXT", "from above"},
+      {"p\\d\\sub\\slash.txt", nullptr},
+      {"p\\d\\missing.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    CMemoryFile f;
+    EXPECT_EQ(f.Exists(c.name), c.want ? 0 : 1) << c.name;
+    int rc = f.Read(c.name);
+    if (!c.want) {
+      EXPECT_EQ(rc, 1) << c.name;
+      continue;
+    }
+    ASSERT_EQ(rc, 0) << c.name;
+    EXPECT_EQ(Content(f), c.want) << c.name;
+  }
+}
+
+TEST_F(FolderArchiveTest, RewrittenArchiveIsReadAgain) {
+  std::string path = Put("w.dat", BuildArchive(2, {{"a.txt", "one"}}));
+  CMemoryFile f;
+  ASSERT_EQ(f.Read("w\\a.txt"), 0);
+  EXPECT_EQ(f.Exists("w\\b.txt"), 1);
+  // A new size: both the question of existence and the reading see it.
+  Put("w.dat", BuildArchive(2, {{"b.txt", "two"}, {"c.txt", "three"}}));
+  EXPECT_EQ(f.Exists("w\\b.txt"), 0);
+  EXPECT_EQ(f.Exists("w\\a.txt"), 1);
+  ASSERT_EQ(f.Read("w\\c.txt"), 0);
+  EXPECT_EQ(Content(f), "three");
+  // The same size written in place: only the modification time tells.
+  auto written = std::filesystem::last_write_time(path);
+  Put("w.dat", BuildArchive(2, {{"b.txt", "TWO"}, {"d.txt", "three"}}));
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(2));
+  EXPECT_EQ(f.Exists("w\\c.txt"), 1);
+  ASSERT_EQ(f.Read("w\\b.txt"), 0);
+  EXPECT_EQ(Content(f), "TWO");
+  // An archive that is no longer one names nothing.
+  Put("w.dat", "garbage!");
+  EXPECT_EQ(f.Exists("w\\b.txt"), 1);
+  EXPECT_EQ(f.Read("w\\b.txt"), 1);
 }
 
 TEST(ArchiveSource, ScansEntriesInFileOrder) {

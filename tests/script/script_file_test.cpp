@@ -13,6 +13,7 @@
 #include "script/command_table.h"
 #include "script/file_proxy_store.h"
 #include "script/passed_line_marks.h"
+#include "script/script_dump.h"
 #include "script/script_stack.h"
 #include "script/variables.h"
 
@@ -177,6 +178,50 @@ TEST_F(ScriptFileTest, FetchYieldsAfter999Lines) {
   ASSERT_TRUE(copy.FetchNextLine(code, index));
   EXPECT_EQ(index, 1499u);
   EXPECT_FALSE(copy.FetchNextLine(code, index));
+}
+
+TEST_F(ScriptFileTest, CopiesKeepTheirLinesWhenTheOriginalGoes) {
+  Write("a.zsn", {":1", "@CWT #v+1", "@CSA $s,\"a text longer than a short string\"", "Text line#"});
+  Write("b.zsn", {"@CED"});
+  ZVariableManager vars;
+  vars.DefineWork("#v", 1);
+  vars.DefineWork("$s", 1);
+  ZScriptFile copy;
+  {
+    ZScriptFile original;
+    ASSERT_TRUE(original.Load("a.zsn", -1));
+    copy.CopyFrom(original, 1);
+    ASSERT_TRUE(original.Load("b.zsn", -1));  // the original's lines are replaced, then destroyed
+  }
+  ASSERT_EQ(copy.GetLineCount(), 4);
+  EXPECT_EQ(copy.GetLineText(2), "@CSA $s,\"a text longer than a short string\"");
+  EXPECT_EQ(copy.GetLineText(3), "Text line#");
+  EXPECT_EQ(copy.FindLabel(":1"), 0);
+  copy.EvaluateArguments(1, vars);
+  EXPECT_EQ(copy.Argument, std::vector<ZValue>{ZValue::Number(kFixedOne)});
+  copy.EvaluateArguments(2, vars);
+  ASSERT_EQ(copy.Argument.size(), 2u);
+  EXPECT_EQ(copy.Argument[1], ZValue::String("a text longer than a short string"));
+}
+
+TEST_F(ScriptFileTest, ReloadingStoresTheSameLines) {
+  // A file loaded again fills its storage anew: what a fresh load stores.
+  std::vector<std::string> a = {":1", "@CWT #v*2+1", "@CSA $s,\"a text longer than a short string\"", "Text#"};
+  std::vector<std::string> b = {":2", "@CSS $s,\"another text, longer than the first one\"", "@CIF #v>3,\":2\""};
+  for (int i = 0; i < 300; ++i) b.push_back("@CSS #v,#v+" + std::to_string(i));
+  Write("a.zsn", a);
+  Write("b.zsn", b);
+  auto dump = [](const char* name) {
+    ZScriptFile f;
+    EXPECT_TRUE(f.Load(name, -1));
+    return DumpScriptFile(f, {});
+  };
+  const std::string wantA = dump("a.zsn"), wantB = dump("b.zsn");
+  ZScriptFile f;
+  for (const char* name : {"b.zsn", "a.zsn", "b.zsn", "a.zsn"}) {
+    ASSERT_TRUE(f.Load(name, -1));
+    EXPECT_EQ(DumpScriptFile(f, {}), name[0] == 'a' ? wantA : wantB) << name;
+  }
 }
 
 TEST_F(ScriptFileTest, LongLinesAndLongTextBlocks) {

@@ -224,4 +224,33 @@ TEST(ParseScriptLine, CommaTrailBytesStayInsideStrings) {
   EXPECT_TRUE(capture.lines.empty());
 }
 
+TEST(ParseScriptLine, ArgumentsLargerThanAStorageChunk) {
+  // Thousands of tokens in one argument and many arguments on one line:
+  // each list is kept whole however the storage is cut into chunks.
+  zvn::testing::ReportCapture capture;
+  ZVariableManager vars;
+  vars.DefineWork("#abc", 1);
+  vars.SetNumber(ZValue(0, "#abc"), kFixedOne);
+  std::string sum = "#abc";
+  for (int i = 0; i < 3000; ++i) sum += "+#abc";
+  ZScriptStorage storage;
+  std::vector<ZScriptLine> lines(3);
+  ParseScriptLine("@CWT " + sum, 1, lines[0], storage);
+  std::string many = "@CFM 1";
+  for (int i = 2; i <= 5000; ++i) many += "," + std::to_string(i);
+  ParseScriptLine(many, 2, lines[1], storage);
+  ParseScriptLine("@CWT #abc*2", 3, lines[2], storage);
+  ASSERT_EQ(lines[0].m_Arguments.size(), 1u);
+  EXPECT_EQ(lines[0].m_Arguments[0].m_Tokens.size(), 6001u);
+  std::vector<ZValue> values;
+  EvaluateLineArguments(lines[0], vars, values);
+  EXPECT_EQ(values, std::vector<ZValue>{ZValue::Number(3001 * kFixedOne)});
+  ASSERT_EQ(lines[1].m_Arguments.size(), 5000u);
+  EXPECT_EQ(lines[1].m_Arguments[4999].m_Tokens, std::vector<ZValue>{ZValue::Number(5000 * kFixedOne)});
+  EXPECT_EQ(lines[1].m_Text, many);
+  EvaluateLineArguments(lines[2], vars, values);
+  EXPECT_EQ(values, std::vector<ZValue>{ZValue::Number(2 * kFixedOne)});
+  EXPECT_TRUE(capture.lines.empty());
+}
+
 }  // namespace
