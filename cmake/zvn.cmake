@@ -13,7 +13,7 @@ function(zvn_library folder)
   set(deps "")
   # A dependency is another folder (a lower-case path) or a ready target.
   foreach(dep IN LISTS ARG_DEPS)
-    if(dep MATCHES "^[a-z]+(/[a-z]+)?$")
+    if(dep MATCHES "^[a-z]+(/[a-z]+)*$")
       string(REPLACE "/" "_" depname "zvn_${dep}")
       list(APPEND deps ${depname})
     else()

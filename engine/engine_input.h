@@ -2,25 +2,14 @@
 // the program, a scripted sequence in headless runs and tests.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
+#include "layers/frame_input.h"
 #include "platform/os/input_manager.h"
-
-class ZEngineInput {
- public:
-  virtual ~ZEngineInput() = default;
-  virtual void Update() = 0;
-  virtual bool IsEscapePress() const = 0;
-  virtual bool IsLeftPush() const = 0;
-  virtual bool IsRightPush() const = 0;
-  // The skip key held (it speeds transitions up).
-  virtual bool IsSkipPress() const = 0;
-  // 1 to 12 for Shift with a function key pushed, else 0.
-  virtual int GetShiftFunctionKey() const = 0;
-  virtual void HideCursor() = 0;
-  virtual void UnhideCursor() = 0;
-};
 
 // The keyboard and mouse of the application window.
 class ZShellInput : public ZEngineInput {
@@ -30,8 +19,20 @@ class ZShellInput : public ZEngineInput {
   bool IsEscapePress() const override { return m_Input.IsEscapePress(); }
   bool IsLeftPush() const override { return m_Input.IsLeftPush(); }
   bool IsRightPush() const override { return m_Input.IsRightPush(); }
+  bool IsLeftPress() const override { return m_Input.IsLeftPress(); }
+  bool IsRightPress() const override { return m_Input.IsRightPress(); }
+  bool IsCurLeftPush() const override { return m_Input.IsCurLeftPush(); }
+  bool IsCurRightPush() const override { return m_Input.IsCurRightPush(); }
+  bool IsCurMoved() const override { return m_Input.IsCurMoved(); }
   bool IsSkipPress() const override { return m_Input.IsSkipPress(); }
+  int GetCurDirPush() const override { return m_Input.GetCurDirPush(); }
+  int GetFunctionKeyPush() const override { return m_Input.GetFunctionKeyPush(); }
   int GetShiftFunctionKey() const override { return m_Input.GetShiftFunctionKey(); }
+  void GetMousePos(int& x, int& y) override { m_Input.GetMousePos(x, y); }
+  void GetCurMousePos(int& x, int& y) const override { m_Input.GetCurMousePos(x, y); }
+  void SetMousePos(int x, int y) override { m_Input.SetMousePos(x, y); }
+  int MoveMouseTo(int x, int y, int speed, int ease) override { return m_Input.MoveMouseTo(x, y, speed, ease); }
+  bool IsMouseMoving() const override { return m_Input.IsMouseMoving(); }
   void HideCursor() override { m_Input.HideCursor(); }
   void UnhideCursor() override { m_Input.UnhideCursor(); }
 
@@ -39,22 +40,68 @@ class ZShellInput : public ZEngineInput {
   ZInputManager m_Input;
 };
 
-// Frames counted from 1 by Update; a frame in a set has that input.
+// Frames counted from 1 by Update; a frame in a set or map has that input.
+// A virtual cursor stands in for the mouse: a scripted move puts it at its
+// place in that frame, and smooth moves glide it as the window's do.
 class ZScriptedInput : public ZEngineInput {
  public:
-  void Update() override { ++frame; }
+  void Update() override;
   bool IsEscapePress() const override { return escapeFrames.count(frame) != 0; }
   bool IsLeftPush() const override { return leftFrames.count(frame) != 0; }
   bool IsRightPush() const override { return rightFrames.count(frame) != 0; }
+  bool IsLeftPress() const override { return IsLeftPush() || leftHoldFrames.count(frame) != 0; }
+  bool IsRightPress() const override { return IsRightPush() || rightHoldFrames.count(frame) != 0; }
+  bool IsCurLeftPush() const override { return IsLeftPush(); }
+  bool IsCurRightPush() const override { return IsRightPush(); }
+  bool IsCurMoved() const override { return m_Moved; }
   bool IsSkipPress() const override { return skipFrames.count(frame) != 0; }
+  int GetCurDirPush() const override { return ValueAt(dirFrames); }
+  int GetFunctionKeyPush() const override { return ValueAt(functionKeyFrames); }
   int GetShiftFunctionKey() const override { return 0; }
+  void GetMousePos(int& x, int& y) override {
+    x = m_X;
+    y = m_Y;
+  }
+  void GetCurMousePos(int& x, int& y) const override {
+    x = m_CurX;
+    y = m_CurY;
+  }
+  void SetMousePos(int x, int y) override {
+    m_X = x;
+    m_Y = y;
+  }
+  int MoveMouseTo(int x, int y, int speed, int ease) override { return m_Glide.Queue(m_X, m_Y, x, y, speed, ease); }
+  bool IsMouseMoving() const override { return m_Glide.IsMoving(); }
   void HideCursor() override { cursorHidden = true; }
   void UnhideCursor() override { cursorHidden = false; }
+
+  // Reads "FRAME event" lines: "move X Y" (the pointer in game pixels),
+  // "left", "right", "hold left", "hold right", "dir N" (keypad digit),
+  // "key N" (function key N), "skip", "escape". Blank lines and lines
+  // starting with '#' are skipped; a bad line gets one error line naming it
+  // and is skipped. False when the file cannot be read.
+  bool LoadScript(const std::string& fileName);
 
   int frame = 0;
   std::set<int> escapeFrames;
   std::set<int> leftFrames;
   std::set<int> rightFrames;
+  std::set<int> leftHoldFrames;
+  std::set<int> rightHoldFrames;
   std::set<int> skipFrames;
+  std::map<int, int> dirFrames;
+  std::map<int, int> functionKeyFrames;
+  std::map<int, std::pair<int, int>> moveFrames;
   bool cursorHidden = false;
+
+ private:
+  int ValueAt(const std::map<int, int>& frames) const {
+    auto it = frames.find(frame);
+    return it == frames.end() ? 0 : it->second;
+  }
+
+  ZMouseGlide m_Glide;
+  int m_X = 0, m_Y = 0;
+  int m_CurX = 0, m_CurY = 0;
+  bool m_Moved = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/null_services.h"
 #include "engine/serialize.h"
 #include "layers/layer_base.h"
+#include "mahjong/match/game_host.h"
 #include "sound/se_manager.h"
 
 ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
@@ -39,8 +40,8 @@ std::unique_ptr<ZFontManagerInterface> ZEngineServiceFactory::CreateFontManager(
   return std::make_unique<ZNullFontManager>();
 }
 
-std::unique_ptr<ZGameHostInterface> ZEngineServiceFactory::CreateGameHost(ZEngineState& app) {
-  return std::make_unique<ZNullGameHost>(app);
+std::unique_ptr<ZGameHostInterface> ZEngineServiceFactory::CreateGameHost(const ZGameHostServices& services) {
+  return std::make_unique<ZMJGameHost>(services);
 }
 
 ZSnapshotPart* ZEngineServiceFactory::LayerSnapshot() { return m_LayerPart.get(); }

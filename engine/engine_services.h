@@ -1,6 +1,6 @@
 // The components the program links: the layer manager and the
-// sound-effect manager, the window's input (none in headless runs), and
-// the stand-ins of the subsystems still to come.
+// sound-effect manager, the window's input (scripted in headless runs),
+// the mahjong game host, and the stand-ins of the subsystems still to come.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,7 @@ class ZEngineServiceFactory : public ZServiceFactory {
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override;
   std::unique_ptr<ZBackLogInterface> CreateBackLog() override;
   std::unique_ptr<ZFontManagerInterface> CreateFontManager() override;
-  std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) override;
+  std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override;
   // The layer groups of the layer manager made last; null before one is made.
   ZSnapshotPart* LayerSnapshot() override;
 

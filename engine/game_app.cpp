@@ -174,6 +174,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Layers = m_Factory.CreateLayerBase(*m_LayerHost);
   m_Layers->SetScreen(screen);
   m_Input = m_Factory.CreateInput(m_FrameRate, *this);
+  zvn::SetFrameInput(m_Input.get());
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -225,7 +226,18 @@ void ZGameApp::Start(CDIBDraw* screen) {
 }
 
 void ZGameApp::CreateGameHost() {
-  m_GameHost = m_Factory.CreateGameHost(*this);
+  ZGameHostServices services;
+  services.app = this;
+  services.layers = m_Layers.get();
+  services.bgm = m_Bgm.get();
+  services.voice = m_Voice.get();
+  services.se = m_Se.get();
+  services.input = m_Input.get();
+  services.frameRate = &m_FrameRate;
+  services.vars = m_Variables.get();
+  services.setCaption = [this](const std::string& text) { SetCaption(text); };
+  services.screen = m_Screen;
+  m_GameHost = m_Factory.CreateGameHost(services);
   m_GameHost->ResetNativeMode();
 }
 
@@ -330,6 +342,7 @@ void ZGameApp::Shutdown() {
   zvn::SetDrawTarget(nullptr);
   m_Layers.reset();
   m_LayerHost.reset();
+  zvn::SetFrameInput(nullptr);
   m_Input.reset();
   m_Bgm.reset();
   m_Voice.reset();

@@ -18,19 +18,3 @@ ZNullChannel::ZNullChannel(const char* name) {
 ZNullBackLog::ZNullBackLog() { SayMissing("The message back log"); }
 
 ZNullFontManager::ZNullFontManager() { SayMissing("The graphic-font manager"); }
-
-ZNullGameHost::ZNullGameHost(ZEngineState& app) : m_App(app) { SayMissing("The game host of the native modes"); }
-
-void ZNullGameHost::NativeModeStep() {
-  if (m_App.SystemMode <= 0) {
-    m_Seen = 0;
-    return;
-  }
-  if (m_Seen == m_App.SystemMode) {
-    // An unknown mode ends one frame after it began, leaving no result.
-    m_App.SystemMode = 0;
-    m_Seen = 0;
-    return;
-  }
-  m_Seen = m_App.SystemMode;
-}

@@ -1,15 +1,12 @@
-// Stand-ins for the BGM and voice channels, the text back log, the font
-// manager and the game host while those subsystems are not part of the
-// program yet. Each says once, in the error log, that it is not there;
-// none keeps state. The null game host ends every native mode one frame
-// after it began, without a result.
+// Stand-ins for the BGM and voice channels, the text back log and the font
+// manager while those subsystems are not part of the program yet. Each
+// says once, in the error log, that it is not there; the channels keep only
+// their switch and fade time.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "script/engine_state.h"
-#include "script/services_host.h"
 #include "script/services_sound.h"
 #include "script/services_text.h"
 
@@ -26,6 +23,14 @@ class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface 
   void SetWait(int) override {}
   void WaitEnd(int) override {}
   bool IsWaiting() override { return false; }
+  void SetEnabled(bool enabled) override { m_Enabled = enabled; }
+  bool IsEnabled() const override { return m_Enabled; }
+  void SetFadeSpeed(int ms) override { m_FadeSpeed = ms; }
+  int GetFadeSpeed() const override { return m_FadeSpeed; }
+
+ private:
+  bool m_Enabled = true;
+  int m_FadeSpeed = 0;
 };
 
 class ZNullBackLog : public ZBackLogInterface {
@@ -38,16 +43,4 @@ class ZNullFontManager : public ZFontManagerInterface {
  public:
   ZNullFontManager();
   void AddLoad(const std::string&) override {}
-};
-
-class ZNullGameHost : public ZGameHostInterface {
- public:
-  explicit ZNullGameHost(ZEngineState& app);
-  void ResetNativeMode() override { m_Seen = 0; }
-  void NativeModeStep() override;
-
- private:
-  ZEngineState& m_App;
-  // The mode seen in the frame before; it ends in this one.
-  int m_Seen = 0;
 };

@@ -10,8 +10,9 @@
 
 #include "engine/confirm_quit.h"
 #include "engine/game_app.h"
-#include "engine/headless_display.h"
+#include "engine/engine_input.h"
 #include "engine/engine_services.h"
+#include "engine/headless_display.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "platform/os/application.h"
@@ -129,7 +130,16 @@ int RunWindowed(const std::string& programPath) {
   return 0;
 }
 
-int RunHeadless(const std::string& programPath, int frames, const std::string& screenshot) {
+// What a headless run is given besides its frames and picture.
+struct ZHeadlessOptions {
+  std::string input;
+  bool seeded = false;
+  std::uint32_t seed = 0;
+  int autoPlayHands = -1;
+};
+
+int RunHeadless(const std::string& programPath, int frames, const std::string& screenshot,
+                const ZHeadlessOptions& options) {
   ZVirtualClock clock;
   SetClock(&clock);
   int status = 0;
@@ -141,9 +151,17 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
     app.LoadConfiguration(programPath);
     CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
     StartEngine(app, screen);
-    RunFrameLoop(
-        app, [] { return true; }, [&] { SwitchScreenMode(app, screen); }, frames);
-    if (!screenshot.empty()) {
+    auto* input = dynamic_cast<ZScriptedInput*>(app.Input());
+    if (!options.input.empty() && !(input && input->LoadScript(options.input))) {
+      std::fprintf(stderr, "zvn: cannot read %s\n", options.input.c_str());
+      status = 2;
+    }
+    if (options.seeded) app.GameHost()->SetRandomSeed(options.seed);
+    app.GameHost()->SetAutoPlayHands(options.autoPlayHands);
+    if (status == 0)
+      RunFrameLoop(
+          app, [] { return true; }, [&] { SwitchScreenMode(app, screen); }, frames);
+    if (status == 0 && !screenshot.empty()) {
       const ZPixelView view = screen.GetPresentPixels();
       if (!view.pixels) {
         std::fprintf(stderr, "zvn: there is no picture to write.\n");
@@ -164,7 +182,10 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: zvn [PROGRAM]\n       zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]\n");
+  std::fprintf(stderr,
+               "usage: zvn [PROGRAM]\n"
+               "       zvn --headless FRAMES [--screenshot FILE.bmp] [--input FILE] [--seed N] [--autoplay HANDS]\n"
+               "           [PROGRAM]\n");
   return 2;
 }
 
@@ -202,8 +223,17 @@ int ZvnMain(int argc, char** argv) {
   std::string program;
   std::string screenshot;
   int frames = -1;
+  ZHeadlessOptions options;
+  bool headlessOnly = false;
+  // A whole non-negative number up to max.
+  auto number = [&](int i, long max, long& n) {
+    char* end = nullptr;
+    n = std::strtol(argv[i], &end, 10);
+    return end && *end == '\0' && end != argv[i] && n >= 0 && n <= max;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    long n = 0;
     if (arg == "--headless" && i + 1 < argc) {
       char* end = nullptr;
       const long n = std::strtol(argv[++i], &end, 10);
@@ -211,6 +241,18 @@ int ZvnMain(int argc, char** argv) {
       frames = static_cast<int>(n);
     } else if (arg == "--screenshot" && i + 1 < argc) {
       screenshot = argv[++i];
+    } else if (arg == "--input" && i + 1 < argc) {
+      options.input = argv[++i];
+      headlessOnly = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
+      if (!number(++i, 0xFFFFFFFFL, n)) return Usage();
+      options.seeded = true;
+      options.seed = static_cast<std::uint32_t>(n);
+      headlessOnly = true;
+    } else if (arg == "--autoplay" && i + 1 < argc) {
+      if (!number(++i, 100000000L, n)) return Usage();
+      options.autoPlayHands = static_cast<int>(n);
+      headlessOnly = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage();
     } else if (program.empty()) {
@@ -219,11 +261,11 @@ int ZvnMain(int argc, char** argv) {
       return Usage();
     }
   }
-  if (!screenshot.empty() && frames < 0) return Usage();
+  if ((!screenshot.empty() || headlessOnly) && frames < 0) return Usage();
   if (program.empty()) program = NoGameProgramPath();
 
   CSingleInstanceGuard guard(program);
   if (!guard.IsFirstInstance()) return 0;
-  if (frames > 0) return RunHeadless(program, frames, screenshot);
+  if (frames > 0) return RunHeadless(program, frames, screenshot, options);
   return RunWindowed(program);
 }

@@ -2,15 +2,20 @@
 // window, the set-up of the engine, the frame loop and the tear-down.
 //
 //   zvn [PROGRAM]
-//   zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]
+//   zvn --headless FRAMES [--screenshot FILE.bmp] [--input FILE] [--seed N]
+//       [--autoplay HANDS] [PROGRAM]
 //
 // PROGRAM is the game's program file as distributed (it need not exist:
 // its folder and name are used). Without it the engine runs in a "no game"
 // folder of its own in the user data folder, where the built-in default
 // scenario plays. The headless form runs at most FRAMES frames on a
-// virtual clock (no window, no sound, no sleeping; no input), writes the
-// last picture as a 24-bit BMP when asked, shuts down as the program
-// does and exits with 0 (2 for a bad command line or an unwritable BMP).
+// virtual clock (no window, no sound, no sleeping), writes the last picture
+// as a 24-bit BMP when asked, shuts down as the program does and exits with
+// 0 (2 for a bad command line, an unreadable input file or an unwritable
+// BMP). --input replays frame-numbered pointer and key events (see
+// ZScriptedInput::LoadScript); --seed N starts the random generator from N;
+// --autoplay HANDS lets the mahjong matches of modes 100 to 130 play
+// themselves and end after HANDS hands (0: at the match end).
 #pragma once
 
 #include <functional>

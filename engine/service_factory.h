@@ -17,6 +17,7 @@ class ZFrameRateManager;
 class ZCursorVisibility;
 class ZSnapshotPart;
 struct ZEngineState;
+struct ZGameHostServices;
 
 class ZServiceFactory {
  public:
@@ -30,7 +31,7 @@ class ZServiceFactory {
   virtual std::unique_ptr<ZSeManagerInterface> CreateSeManager() = 0;
   virtual std::unique_ptr<ZBackLogInterface> CreateBackLog() = 0;
   virtual std::unique_ptr<ZFontManagerInterface> CreateFontManager() = 0;
-  virtual std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) = 0;
+  virtual std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) = 0;
   // The snapshot parts of the layer manager (LYR, FLT, PAN) and of the
   // BGM, voice and sound-effect channels, null for a component that keeps
   // none; asked after the components exist.

@@ -7,6 +7,7 @@ ZDirtyRectGrid* g_DirtyGrid = nullptr;
 int g_ScreenWidth = 640;
 int g_ScreenHeight = 480;
 int g_FrameTime = 20;
+ZEngineInput* g_FrameInput = nullptr;
 }  // namespace
 
 CDIBPlane* GetDrawTarget() { return g_DrawTarget; }
@@ -22,5 +23,7 @@ void SetScreenSize(int width, int height) {
 
 int GetFrameTime() { return g_FrameTime; }
 void SetFrameTime(int ms) { g_FrameTime = ms; }
+ZEngineInput* GetFrameInput() { return g_FrameInput; }
+void SetFrameInput(ZEngineInput* input) { g_FrameInput = input; }
 
 }  // namespace zvn

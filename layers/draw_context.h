@@ -6,6 +6,7 @@
 
 class CDIBPlane;
 class ZDirtyRectGrid;
+class ZEngineInput;
 
 namespace zvn {
 
@@ -27,5 +28,10 @@ void SetScreenSize(int width, int height);
 // 20 (one frame at 50 frames per second) until it is first set.
 int GetFrameTime();
 void SetFrameTime(int ms);
+
+// The frame's input, set by the engine from start-up to shutdown;
+// nullptr: no input (a page only waits).
+ZEngineInput* GetFrameInput();
+void SetFrameInput(ZEngineInput* input);
 
 }  // namespace zvn

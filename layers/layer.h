@@ -56,11 +56,11 @@ class ZLayer : public ZLayerInterface {
   // --- forwarders to the page file ---
   bool IsWaiting() override { return m_PageFile->IsWaiting(); }
   void StartInput() override { m_PageFile->StartInput(); }
-  void EndInput() { m_PageFile->EndInput(); }
+  void EndInput() override { m_PageFile->EndInput(); }
   void SetMode(int mode) { m_PageFile->SetMode(mode); }
-  int ButtonGetResult() { return m_PageFile->ButtonGetResult(); }
-  int ButtonGetFocus() { return m_PageFile->ButtonGetFocus(); }
-  bool ButtonGetCheck(int button) { return m_PageFile->ButtonGetCheck(button); }
+  int ButtonGetResult() override { return m_PageFile->ButtonGetResult(); }
+  int ButtonGetFocus() override { return m_PageFile->ButtonGetFocus(); }
+  bool ButtonGetCheck(int button) override { return m_PageFile->ButtonGetCheck(button); }
 
   // --- forwarders to the active file ---
   void SetPos(int x, int y) override { m_ActiveFile->SetPos(x, y); }
@@ -74,7 +74,7 @@ class ZLayer : public ZLayerInterface {
   void AnimPlay(int handle, int anime) { m_ActiveFile->AnimPlay(handle, anime); }
   void AnimStart(int handle) override { m_ActiveFile->AnimStart(handle); }
   void AnimStop(int handle) override { m_ActiveFile->AnimStop(handle); }
-  int AnimGetNumber(int handle) { return m_ActiveFile->AnimGetNumber(handle); }
+  int AnimGetNumber(int handle) override { return m_ActiveFile->AnimGetNumber(handle); }
   ZFixed AnimGetValue(int handle) override { return m_ActiveFile->AnimGetValue(handle); }
   void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {
     m_ActiveFile->CellFillRect(cell, left, top, right, bottom, colour);

@@ -89,7 +89,7 @@ class ZTraceLayer : public ZLayerInterface {
 
   // The type of the file loaded last (by its extension); -1 when empty.
   int PageType() const { return m_PageType; }
-  void EndInput() { m_Waiting = false; }
+  void EndInput() override { m_Waiting = false; }
   // What AnimGetValue answers for a handle that has an animation.
   std::map<int, ZFixed> animValues;
 
@@ -168,6 +168,10 @@ class ZTraceChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface
   void SetWait(int ms) override;
   void WaitEnd(int ms) override;
   bool IsWaiting() override { return m_WaitForEnd || m_WaitMs > 0; }
+  void SetEnabled(bool enabled) override { m_Enabled = enabled; }
+  bool IsEnabled() const override { return m_Enabled; }
+  void SetFadeSpeed(int ms) override { m_FadeSpeed = ms; }
+  int GetFadeSpeed() const override { return m_FadeSpeed; }
 
   int itemLengthMs = 1000;
 
@@ -183,6 +187,8 @@ class ZTraceChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface
   std::int64_t m_SincePlayMs = 0;
   int m_WaitMs = 0;
   bool m_WaitForEnd = false;
+  bool m_Enabled = true;
+  int m_FadeSpeed = 0;
 };
 
 class ZTraceSeManager : public ZSeManagerInterface {
@@ -195,9 +201,12 @@ class ZTraceSeManager : public ZSeManagerInterface {
   void Stop(int index) override;
   void FadeOut(int index, int ms) override;
   void StopAll() override;
+  void SetEnabled(bool enabled) override { m_Enabled = enabled; }
+  bool IsEnabled() const override { return m_Enabled; }
 
  private:
   ZTraceLog& m_Log;
+  bool m_Enabled = true;
 };
 
 class ZTraceEngine : public ZEngineServices {
@@ -236,6 +245,8 @@ class ZTraceGameHost : public ZGameHostInterface {
   ZTraceGameHost(ZTraceLog& log, ZEngineState& app) : m_Log(log), m_App(app) {}
   void ResetNativeMode() override;
   void NativeModeStep() override;
+  void SetRandomSeed(std::uint32_t) override {}
+  void SetAutoPlayHands(int) override {}
 
   int result = 0;
 

@@ -65,6 +65,14 @@ class ZLayerInterface {
   virtual void BarSetValue(int bar, ZFixed value) = 0;
   virtual void BarShow(int bar, int x, int y) = 0;
   virtual void BarHide(int bar) = 0;
+
+  // What the match reads back of its pages; a layer without a page answers
+  // nothing chosen, nothing checked, no animation.
+  virtual void EndInput() {}
+  virtual int ButtonGetResult() { return -1; }
+  virtual int ButtonGetFocus() { return -1; }
+  virtual bool ButtonGetCheck(int button) { return false; }
+  virtual int AnimGetNumber(int handle) { return -1; }
 };
 
 // Layer-file type numbers that FindTopLayerByType takes.

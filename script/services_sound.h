@@ -22,6 +22,13 @@ class ZBgmChannelInterface {
   // Waits for the end of the current item; the timed wait when none plays.
   virtual void WaitEnd(int ms) = 0;
   virtual bool IsWaiting() = 0;
+  // A disabled channel plays nothing; the match's automatic mode turns it
+  // off and the end of the mode on again.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool IsEnabled() const = 0;
+  // The channel's own fade time in ms (FadeOut with a negative time).
+  virtual void SetFadeSpeed(int ms) = 0;
+  virtual int GetFadeSpeed() const = 0;
 };
 
 class ZVoiceChannelInterface {
@@ -37,6 +44,13 @@ class ZVoiceChannelInterface {
   virtual void SetWait(int ms) = 0;
   virtual void WaitEnd(int ms) = 0;
   virtual bool IsWaiting() = 0;
+  // A disabled channel plays nothing; the match's automatic mode turns it
+  // off and the end of the mode on again.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool IsEnabled() const = 0;
+  // The channel's own fade time in ms (FadeOut with a negative time).
+  virtual void SetFadeSpeed(int ms) = 0;
+  virtual int GetFadeSpeed() const = 0;
 };
 
 class ZSeManagerInterface {
@@ -51,4 +65,7 @@ class ZSeManagerInterface {
   virtual void Stop(int index) = 0;
   virtual void FadeOut(int index, int ms) = 0;
   virtual void StopAll() = 0;
+  // Disabling stops every channel first.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool IsEnabled() const = 0;
 };

@@ -30,9 +30,8 @@ class ZSeManager : public ZSeManagerInterface {
   ZSeManager(const ZSeManager&) = delete;
   ZSeManager& operator=(const ZSeManager&) = delete;
 
-  bool IsEnabled() const { return m_Enabled; }
-  // Stops everything first.
-  void SetEnabled(bool enabled);
+  bool IsEnabled() const override { return m_Enabled; }
+  void SetEnabled(bool enabled) override;
   const std::string& GetFileName() const { return m_FileName; }
   int GetChannelCount() const { return static_cast<int>(m_Channels.size()); }
   const ZSeChannel* GetChannel(int n) const;

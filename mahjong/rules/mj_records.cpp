@@ -101,6 +101,11 @@ bool ZMJMentu::SetAgariIndex(HaiID tile) {
 
 void ZMJYakuInfo::Clear() { *this = ZMJYakuInfo(); }
 
+void ZMJYakuInfo::ClearYaku() {
+  std::fill(std::begin(m_Yaku), std::end(m_Yaku), 0);
+  m_Status = 0;
+}
+
 void ZMJHandInfo::Clear() {
   m_Tehai.clear();
   m_Tumo = -1;
@@ -263,6 +268,17 @@ void ZMJRoundInfo::ResetChecks() {
   m_AgariCheck = m_ReachCheck = m_PonCheck = m_TiiCheck = m_KanCheck = -1;
 }
 
+void ZMJRoundInfo::ClearHandFlags() {
+  m_LastTumo = m_OpenCom = m_Renchan = m_ItemFlag2 = 0;
+  m_AgariTensu = 0;
+}
+
+void ZMJRoundInfo::ClearTurnFlags() { m_ItemFlag3 = m_Rinshan = 0; }
+
+void ZMJRoundInfo::ClearDora() {
+  for (int* list : {m_DoraHyouji, m_UraHyouji, m_DoraKind, m_UraKind}) std::fill(list, list + 5, -1);
+}
+
 void ZMJRoundInfo::NextKyoku() {
   if (++m_Kyoku > 4) {
     m_Kyoku = 1;
@@ -322,17 +338,25 @@ void ZMJItemInfo::SaveVar() const {
 
 // ---- rule block ----
 
+namespace {
+// The rules screen's defaults; the program starts with red fives off.
+constexpr int kRuleDefaults[kRuleSlots] = {
+    1, 0, 0, 2, 1, 1, 1, 1, 1, 1,  // 0-9
+    0, 1, 1, 1, 1, 1, 2, 1, 1, 1,  // 10-19
+    1, 0, 1, 1, 1, 0, 1, 0, 0, 0,  // 20-29
+    0, 0, 0, 0, 0,                 // 30-34
+};
+constexpr int kRedFiveSlot = 16;
+}  // namespace
+
 void ZMJRule::SetStartValues() {
-  static constexpr int kStart[kRuleSlots] = {
-      1, 0, 0, 2, 1, 1, 1, 1, 1, 1,  // 0-9
-      0, 1, 1, 1, 1, 1, 0, 1, 1, 1,  // 10-19
-      1, 0, 1, 1, 1, 0, 1, 0, 0, 0,  // 20-29
-      0, 0, 0, 0, 0,                 // 30-34
-  };
-  std::copy(std::begin(kStart), std::end(kStart), m_Slot);
+  std::copy(std::begin(kRuleDefaults), std::end(kRuleDefaults), m_Slot);
+  m_Slot[kRedFiveSlot] = 0;
   m_ScreenState = -1;
   m_ScreenRow = -1;
 }
+
+int ZMJRule::DefaultValue(int slot) { return slot >= 0 && slot < kRuleSlots ? kRuleDefaults[slot] : 0; }
 
 void ZMJRule::LoadVar() {
   const ZMJVariableStore& v = MJVariables();

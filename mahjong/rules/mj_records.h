@@ -71,6 +71,8 @@ struct ZMJYakuInfo {
   int m_Tensu = 0;  // points paid to the winner before honba and deposits
 
   void Clear();
+  // Only the yaku slots and the status.
+  void ClearYaku();
 };
 
 // A hand, a decomposition candidate or a shanten breakdown.
@@ -170,6 +172,9 @@ struct ZMJPlayerInfo {
   std::vector<ZMJKawaHai> m_Kawa;
 
   ZMJPlayerInfo();
+  // The tile of the last river entry; 0 for an empty river (a taken-out
+  // entry, face down, is 0 too).
+  HaiID GetLastSutehai() const { return m_Kawa.empty() ? 0 : m_Kawa.back().m_Hai; }
 };
 
 struct ZMJRoundInfo {
@@ -186,9 +191,9 @@ struct ZMJRoundInfo {
   std::uint8_t m_OpenCom = 0;   // item effect: the computer's hand face up
   std::uint8_t m_Renchan = 0;   // the dealer keeps the seat
   int m_AgariTensu = 0;         // last win plus the honba payment
-  std::uint8_t m_ItemFlag2 = 0;
+  std::uint8_t m_ItemFlag2 = 0;  // riichi item in use
   int m_CurPlayer = 0;
-  std::uint8_t m_ItemFlag3 = 0;
+  std::uint8_t m_ItemFlag3 = 0;  // the drawn tile is discarded
   std::uint8_t m_Rinshan = 0;  // the current draw is the replacement after a quad
   int m_AgariCheck = -1;       // results of the match's checks, -1 not possible
   int m_ReachCheck = -1;
@@ -199,6 +204,12 @@ struct ZMJRoundInfo {
   ZMJRoundInfo() { Init(); }
   void Init();
   void ResetChecks();
+  // Last-tile, opponent-hand, renchan and riichi-item flags and the win's points.
+  void ClearHandFlags();
+  // The discard-drawn-tile and replacement-draw flags.
+  void ClearTurnFlags();
+  // Every indicator, shown and under, and the kinds they make dora.
+  void ClearDora();
   void NextKyoku();
   void SetDoraKinds();
   void UpdateComLevel(bool comWon, int difficulty, int pcPoints, int comPoints);
@@ -226,6 +237,14 @@ struct ZMJRule {
   void SetStartValues();
   // The 35 slots from the script array "#rul".
   void LoadVar();
+  // The values the rules screen's reset button sets.
+  static int DefaultValue(int slot);
+  // The rules screen on layers 10 to 12 (the match library draws it):
+  // opening checks the buttons of "#rul" (capture: over the other layers);
+  // each frame's step returns 1 when the screen closes, having stored the
+  // choices into "#rul", else 0.
+  void OpenRuleScreen(bool capture);
+  int ExecuteRuleScreen();
   int operator[](int slot) const { return slot >= 0 && slot < kRuleSlots ? m_Slot[slot] : 0; }
 };
 

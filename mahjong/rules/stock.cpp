@@ -83,6 +83,28 @@ void ZMJStock::ClearStock() {
 
 void ZMJStock::UsePrevStock() { m_UsePrev = true; }
 
+HaiID ZMJStock::GetStreamCell(int row, int column) const {
+  if (row < 0 || row > 1 || column < 0 || column >= static_cast<int>(m_Row[row].m_Yama.size())) return -1;
+  return m_Row[row].m_Yama[static_cast<std::size_t>(column)];
+}
+
+void ZMJStock::SetStreamCell(int row, int column, HaiID tile) {
+  if (row < 0 || row > 1 || column < 0 || column >= static_cast<int>(m_Row[row].m_Yama.size())) return;
+  m_Row[row].m_Yama[static_cast<std::size_t>(column)] = tile;
+}
+
+HaiID ZMJStock::GetDoraCell(int index) const { return index >= 0 && index < 10 ? m_DoraHyouji[index] : -1; }
+
+void ZMJStock::SetDoraCell(int index, HaiID tile) {
+  if (index >= 0 && index < 10) m_DoraHyouji[index] = tile;
+}
+
+void ZMJStock::SortDeal(int row) {
+  if (row < 0 || row > 1) return;
+  std::vector<HaiID>& yama = m_Row[row].m_Yama;
+  std::sort(yama.begin(), yama.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(13, yama.size())));
+}
+
 void ZMJStock::SetDoraKindsFromIndicators() {
   for (int i = 0; i < 10; ++i) m_DoraKind[i] = DoraKindOf(m_DoraHyouji[i]);
 }

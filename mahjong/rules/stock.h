@@ -92,6 +92,17 @@ class ZMJStock {
   void ParseTumikomiText(const std::string& text, std::vector<HaiID>& out);
   void WriteTumikomiFile(bool disabled);
 
+  // The cells of the supply one by one (the test bench): a stream cell of
+  // row 0 or 1, column 0 to 30 (0-12 the deal, 13-30 the draws), and the
+  // ten indicator cells (0-4 shown, 5-9 under). Outside them a read gives
+  // -1 and a write does nothing.
+  HaiID GetStreamCell(int row, int column) const;
+  void SetStreamCell(int row, int column, HaiID tile);
+  HaiID GetDoraCell(int index) const;
+  void SetDoraCell(int index, HaiID tile);
+  // Sorts the deal (cells 0-12) of a row; the draws stay where they are.
+  void SortDeal(int row);
+
   // One generator pass: true when it failed and must be repeated.
   bool CreateStockFromTemplete();
 

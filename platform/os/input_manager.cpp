@@ -81,7 +81,7 @@ ZInputManager::ZInputManager(const ZFrameRateManager& frameRate, ZCursorVisibili
   for (int i = 0; i < 12; ++i) m_Bindings.AddBinding(kKeyF1 + i, 0, kFunctionKeys[i]);
 }
 
-ZInputManager::~ZInputManager() { m_Moves.clear(); }
+ZInputManager::~ZInputManager() { m_Glide.Clear(); }
 
 int ZInputManager::Digit(bool up, bool down, bool left, bool right) {
   if (up && down) up = down = false;
@@ -178,9 +178,18 @@ void ZInputManager::UnhideCursor() {
 }
 
 int ZInputManager::MoveMouseTo(int x, int y, int speed, int ease) {
-  if (speed == 0) speed = 1;  // a zero speed would divide by zero
   int sx = 0, sy = 0;
   m_Mouse.GetXY(sx, sy);
+  return m_Glide.Queue(sx, sy, x, y, speed, ease);
+}
+
+void ZInputManager::StepMouseMove() {
+  int x = 0, y = 0;
+  if (m_Glide.Step(x, y)) SetMousePos(x, y);
+}
+
+int ZMouseGlide::Queue(int sx, int sy, int x, int y, int speed, int ease) {
+  if (speed == 0) speed = 1;  // a zero speed would divide by zero
   double dx = static_cast<double>(sx) - x, dy = static_cast<double>(sy) - y;
   int steps = static_cast<int>(std::sqrt(dx * dx + dy * dy) / speed) + 1;
   if (steps < 2) steps = 2;
@@ -189,20 +198,23 @@ int ZInputManager::MoveMouseTo(int x, int y, int speed, int ease) {
   return static_cast<int>(m_Moves.size());
 }
 
-void ZInputManager::StepMouseMove() {
-  if (m_Moves.empty()) return;
+bool ZMouseGlide::Step(int& x, int& y) {
+  if (m_Moves.empty()) return false;
   Move& m = m_Moves.front();
   if (m.step < m.steps - 2) {
     ++m.step;
-    SetMousePos(static_cast<int>(m.sx + std::int64_t{m.x - m.sx} * m.step / m.steps),
-                static_cast<int>(m.sy + std::int64_t{m.y - m.sy} * m.step / m.steps));
-  } else if (m.ease < m.easeFrames) {
+    x = static_cast<int>(m.sx + std::int64_t{m.x - m.sx} * m.step / m.steps);
+    y = static_cast<int>(m.sy + std::int64_t{m.y - m.sy} * m.step / m.steps);
+    return true;
+  }
+  if (m.ease < m.easeFrames) {
     m.easeRemaining -= m.easeFrames - m.ease;
     std::int64_t ox = std::int64_t{m.sx - m.x} * 2 / m.steps, oy = std::int64_t{m.sy - m.y} * 2 / m.steps;
-    SetMousePos(static_cast<int>(m.x + ox * m.easeRemaining / m.easeTotal),
-                static_cast<int>(m.y + oy * m.easeRemaining / m.easeTotal));
+    x = static_cast<int>(m.x + ox * m.easeRemaining / m.easeTotal);
+    y = static_cast<int>(m.y + oy * m.easeRemaining / m.easeTotal);
     ++m.ease;
-  } else {
-    m_Moves.pop_front();
+    return true;
   }
+  m_Moves.pop_front();
+  return false;
 }

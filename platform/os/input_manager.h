@@ -75,6 +75,28 @@ class ZCursorVisibility {
   virtual void HideMouseCursor() = 0;
 };
 
+// Smooth cursor moves, one after another: each takes distance / speed + 1
+// steps (at least 2) along the line, the last two slowed by the ease value.
+// The window's input manager and the headless input glide alike.
+class ZMouseGlide {
+ public:
+  // From (sx, sy) to (x, y); returns the number of queued moves.
+  int Queue(int sx, int sy, int x, int y, int speed, int ease);
+  // One step of the first move: true with the position to set, false when
+  // no move runs (a finished move leaves the queue without a position).
+  bool Step(int& x, int& y);
+  bool IsMoving() const { return !m_Moves.empty(); }
+  void Clear() { m_Moves.clear(); }
+
+ private:
+  struct Move {
+    int sx, sy, x, y;
+    int step, steps;
+    int ease, easeTotal, easeRemaining, easeFrames;
+  };
+  std::deque<Move> m_Moves;
+};
+
 class ZInputManager {
  public:
   // frameRate gives the elapsed time of the last frame for the auto-hide
@@ -113,16 +135,11 @@ class ZInputManager {
   bool IsAutoHide() const { return m_AutoHide; }
   // Queues a smooth move; returns the number of queued moves.
   int MoveMouseTo(int x, int y, int speed, int ease);
-  bool IsMouseMoving() const { return !m_Moves.empty(); }
+  bool IsMouseMoving() const { return m_Glide.IsMoving(); }
 
   CMouseTracker& GetMouse() { return m_Mouse; }
 
  private:
-  struct Move {
-    int sx, sy, x, y;
-    int step, steps;
-    int ease, easeTotal, easeRemaining, easeFrames;
-  };
   void StepMouseMove();
   static int Digit(bool up, bool down, bool left, bool right);
 
@@ -137,5 +154,5 @@ class ZInputManager {
   CDirectInputKeyboard m_Keyboard;
   CKeyBindingTable m_Bindings;
   CMouseTracker m_Mouse;
-  std::deque<Move> m_Moves;
+  ZMouseGlide m_Glide;
 };

@@ -9,6 +9,7 @@
 #include "engine/engine_input.h"
 #include "engine/null_services.h"
 #include "engine/service_factory.h"
+#include "script/services_host.h"
 #include "layers/layer_base.h"
 #include "script/services_layers.h"
 #include "sound/se_manager.h"
@@ -176,6 +177,8 @@ class RecHost : public ZGameHostInterface {
       m_App.SystemMode = 0;
     }
   }
+  void SetRandomSeed(std::uint32_t) override {}
+  void SetAutoPlayHands(int) override {}
   int result = 7;
   bool hold = false;
 
@@ -205,8 +208,8 @@ class RecFactory : public ZServiceFactory {
   std::unique_ptr<ZSeManagerInterface> CreateSeManager() override { return std::make_unique<RecSe>(events); }
   std::unique_ptr<ZBackLogInterface> CreateBackLog() override { return std::make_unique<RecBackLog>(events); }
   std::unique_ptr<ZFontManagerInterface> CreateFontManager() override { return std::make_unique<RecFonts>(events); }
-  std::unique_ptr<ZGameHostInterface> CreateGameHost(ZEngineState& app) override {
-    auto p = std::make_unique<RecHost>(events, app);
+  std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override {
+    auto p = std::make_unique<RecHost>(events, *services.app);
     host = p.get();
     return p;
   }

@@ -374,3 +374,83 @@ TEST(Rule, StartValuesAndLoad) {
   EXPECT_EQ(rule[16], 1);
   EXPECT_EQ(rule[34], 1);
 }
+
+TEST(Clearing, EachClearTouchesOnlyItsFields) {
+  ZMJYakuInfo yaku;
+  yaku.m_Yaku[0] = yaku.m_Yaku[57] = 2;
+  yaku.m_Status = 2;
+  yaku.m_Fu = 30;
+  yaku.m_Han = 3;
+  yaku.m_Tensu = 3900;
+  yaku.m_Menzen = 0;
+  yaku.ClearYaku();
+  EXPECT_EQ(yaku.m_Yaku[0] + yaku.m_Yaku[57] + yaku.m_Status, 0);
+  EXPECT_EQ(yaku.m_Fu, 30);
+  EXPECT_EQ(yaku.m_Han, 3);
+  EXPECT_EQ(yaku.m_Tensu, 3900);
+  EXPECT_EQ(yaku.m_Menzen, 0);
+
+  ZMJRoundInfo round;
+  round.m_LastTumo = round.m_OpenCom = round.m_Renchan = round.m_ItemFlag2 = round.m_ItemFlag3 = round.m_Rinshan = 1;
+  round.m_AgariTensu = 8000;
+  round.m_Honba = 2;
+  round.m_CurPlayer = 1;
+  for (int i = 0; i < 5; ++i) round.m_DoraHyouji[i] = round.m_UraHyouji[i] = round.m_DoraKind[i] = round.m_UraKind[i] = 10;
+  round.ClearHandFlags();
+  EXPECT_EQ(round.m_LastTumo + round.m_OpenCom + round.m_Renchan + round.m_ItemFlag2 + round.m_AgariTensu, 0);
+  EXPECT_EQ(round.m_ItemFlag3 + round.m_Rinshan, 2);
+  round.ClearTurnFlags();
+  EXPECT_EQ(round.m_ItemFlag3 + round.m_Rinshan, 0);
+  EXPECT_EQ(round.m_Honba, 2);
+  EXPECT_EQ(round.m_CurPlayer, 1);
+  round.ClearDora();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(round.m_DoraHyouji[i], -1);
+    EXPECT_EQ(round.m_UraHyouji[i], -1);
+    EXPECT_EQ(round.m_DoraKind[i], -1);
+    EXPECT_EQ(round.m_UraKind[i], -1);
+  }
+  ZMJRoundInfo fresh;
+  EXPECT_EQ(fresh.m_AgariCheck + fresh.m_ReachCheck + fresh.m_PonCheck + fresh.m_TiiCheck + fresh.m_KanCheck, -5);
+}
+
+TEST(PlayerRecords, CopiesAreDeepAndSelfCopiesChangeNothing) {
+  ZMJPlayerInfo a;
+  a.m_Hand.m_Tehai = {10, 20, 30};
+  a.m_Hand.m_Tumo = 40;
+  ZMJMentu set;
+  ASSERT_TRUE(set.SetMentu(1, 50, {50, 50, 50}));
+  a.m_Hand.m_Mentu.push_back(set);
+  a.m_Hand.m_YakuInfo.m_Yaku[3] = 1;
+  a.m_Status.m_Tensu = 25000;
+  a.m_Sutehai.m_Cand.resize(2);
+  a.m_Sutehai.m_Cand[1].m_Mati = {3, 6};
+  a.m_Kawa.push_back({110, 1, 0});
+  ZMJPlayerInfo b = a;
+  b.m_Hand.m_Tehai[0] = 90;
+  b.m_Hand.m_Mentu[0].m_Hai[0] = 60;
+  b.m_Sutehai.m_Cand[1].m_Mati.push_back(9);
+  b.m_Kawa[0].m_Hai = 120;
+  EXPECT_EQ(a.m_Hand.m_Tehai[0], 10);
+  EXPECT_EQ(a.m_Hand.m_Mentu[0].m_Hai[0], 50);
+  EXPECT_EQ(a.m_Sutehai.m_Cand[1].m_Mati.size(), 2u);
+  EXPECT_EQ(a.m_Kawa[0].m_Hai, 110);
+  ZMJPlayerInfo& self = a;
+  a = self;
+  EXPECT_EQ(a.m_Hand.m_Tehai, (std::vector<HaiID>{10, 20, 30}));
+  EXPECT_EQ(a.m_Hand.m_Mentu.size(), 1u);
+  EXPECT_EQ(a.m_Hand.m_YakuInfo.m_Yaku[3], 1);
+  EXPECT_EQ(a.m_Status.m_Tensu, 25000);
+  EXPECT_EQ(a.m_Kawa.size(), 1u);
+}
+
+TEST(PlayerRecords, LastDiscard) {
+  ZMJPlayerInfo p;
+  EXPECT_EQ(p.GetLastSutehai(), 0);
+  p.m_Kawa.push_back({110, 0, 0});
+  p.m_Kawa.push_back({250, 0, 0});
+  EXPECT_EQ(p.GetLastSutehai(), 250);
+  // Taken out by a call: face down.
+  p.m_Kawa.back().m_Hai = 0;
+  EXPECT_EQ(p.GetLastSutehai(), 0);
+}

@@ -376,4 +376,26 @@ TEST_F(SupplyTest, LastChanceDrawKeepsTheSpareTilesNotYetHandedOut) {
 }
 
 }  // namespace
+TEST_F(SupplyTest, BenchCellsAndTheSortedDeal) {
+  ZMJStock s;
+  EXPECT_EQ(s.GetStreamCell(0, 0), -1);  // no supply yet
+  MarkWalls(s);
+  std::reverse(s.m_Row[1].m_Yama.begin(), s.m_Row[1].m_Yama.end());
+  s.SortDeal(1);
+  for (int c = 0; c < 13; ++c) EXPECT_EQ(s.GetStreamCell(1, c), 2018 + c) << c;
+  for (int c = 13; c < 31; ++c) EXPECT_EQ(s.GetStreamCell(1, c), 2030 - c) << c;
+  s.SetStreamCell(0, 30, 370);
+  EXPECT_EQ(s.GetStreamCell(0, 30), 370);
+  for (auto [row, column] : {std::pair{2, 0}, {-1, 0}, {0, 31}, {0, -1}}) {
+    s.SetStreamCell(row, column, 11);
+    EXPECT_EQ(s.GetStreamCell(row, column), -1);
+  }
+  s.SetDoraCell(9, 150);
+  EXPECT_EQ(s.GetDoraCell(9), 150);
+  EXPECT_EQ(s.m_DoraHyouji[9], 150);
+  s.SetDoraCell(10, 1);
+  EXPECT_EQ(s.GetDoraCell(10), -1);
+  s.SortDeal(2);  // no such row: nothing moves
+}
+
 }  // namespace zvn::testing

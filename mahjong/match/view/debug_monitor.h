@@ -1,0 +1,9 @@
+// The on-screen debug monitor. For now it is the silent sink the rules
+// and the computer player write to.
+#pragma once
+
+#include "mahjong/rules/mj_services.h"
+
+class ZDebugMonitor : public ZDebugMonitorSink {};
+
+ZDebugMonitor& MJDebugMonitor();

@@ -1,0 +1,162 @@
+// A game's scenario reaches the mahjong host: it sets the rule block, runs
+// an unknown native mode, stores the result in the settings, then opens the
+// rules screen (mode 980) and stores what it returns; a click from a
+// headless input file interrupts a match; bad headless options are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_services.h"
+#include "engine/game_app.h"
+#include "engine/headless_display.h"
+#include "engine/program_main.h"
+#include "engine_test_support.h"
+#include "graphics/bitmap_writer.h"
+#include "graphics/screen.h"
+#include "mahjong/rules/mj_records.h"
+#include "platform/os/clock.h"
+#include "platform/sj.h"
+#include "script/variables.h"
+#include "testing/recording_layer_files.h"
+#include "testing/report_capture.h"
+
+namespace {
+
+constexpr int kW = 800;
+constexpr int kH = 600;
+constexpr std::uint32_t kBack = 0x336699;
+
+const std::string kButtons = "MJ/麻雀ルール.zbt"_sj;
+
+std::vector<int> StartRules() {
+  std::vector<int> v;
+  for (int i = 0; i < kRuleSlots; ++i) v.push_back((i * 7 + 1) % 3);
+  return v;
+}
+
+class RulesEndToEnd : public zvn::testing::GameFolderTest {
+ protected:
+  void WriteGame(bool buttons) {
+    std::string css = "@CSS #rul";
+    for (int v : StartRules()) css += "," + std::to_string(v);
+    Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "#GWS = 800, 600",
+                            "@CDW #rul[35],#opt[4],#sop[2],#lvg[2],#itm[16],#iuf,#ipt,#res"});
+    Write("main.zsn", {css, "@CIP 500", "@CIR #res", "@FWN \"R500\",#res", "@CIP 980", "@CIR #res",
+                       "@FWN \"R980\",#res", "@CWT 100000"});
+    std::filesystem::create_directories(Program() / "MJ");
+    // The background is a BMP under the name the match asks for.
+    zvn::testing::WriteBytes(Program() / "MJ/麻雀ルール背景.jpg"_sj,
+                             zvn::EncodeBitmap24(kW, kH, [](int, int) { return kBack; }));
+    if (buttons) Write(kButtons, {"; buttons"});
+    Write("MJ/麻雀ルールINFO.zan"_sj, {"; info"});
+  }
+  std::string Settings() const { return Read("GAME.INI"); }
+
+  // In process, with recording button and animation files.
+  std::vector<int> RunInProcess(zvn::testing::RecordingLayerFiles& files) {
+    for (int i = 0; i < kRuleSlots; ++i) files.radioGroups[kButtons].push_back({i, i + 40, i + 80});
+    files.buttonResults[kButtons] = {201, 200};
+    std::vector<int> rul;
+    ZEngineServiceFactory factory(false);
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(ProgramPath());
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+    app.FrameRate().SetFPS(50);
+    app.Start(&screen);
+    app.CreateGameHost();
+    for (int i = 0; i < 300 && Settings().find("R980") == std::string::npos; ++i)
+      RunFrameLoop(app, [] { return true; }, [] {}, 1);
+    for (int i = 0; i < kRuleSlots; ++i)
+      rul.push_back(static_cast<int>(app.Variables()->GetNumberByName("#rul", i) / 100000000));
+    app.DestroyGameHost();
+    app.Shutdown();
+    return rul;
+  }
+};
+
+TEST_F(RulesEndToEnd, TheHeadlessProgramShowsTheRulesScreenAndKeepsTheResult) {
+  WriteGame(true);
+  const std::string shot = (folder.Path() / "rules.bmp").string();
+  std::vector<std::string> args{"zvn", "--headless", "300", "--screenshot", shot, ProgramPath()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_NE(Settings().find("Game.R500=0"), std::string::npos) << Settings();
+  // Nobody clicked: the screen still runs.
+  EXPECT_EQ(Settings().find("R980"), std::string::npos);
+  const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
+  ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
+  for (std::size_t at : {std::size_t{54}, 54 + 3 * std::size_t{kW * kH / 2 + kW / 2}, bmp.size() - 3})
+    EXPECT_EQ(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16, static_cast<int>(kBack)) << at;
+}
+
+TEST_F(RulesEndToEnd, DefaultsThenOkEndTheModeWith98) {
+  WriteGame(true);
+  zvn::testing::RecordingLayerFiles files;
+  const std::vector<int> rul = RunInProcess(files);
+  EXPECT_NE(Settings().find("Game.R500=0"), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("Game.R980=98"), std::string::npos) << Settings();
+  std::vector<int> defaults;
+  for (int i = 0; i < kRuleSlots; ++i) defaults.push_back(ZMJRule::DefaultValue(i));
+  EXPECT_EQ(rul, defaults);
+}
+
+TEST_F(RulesEndToEnd, WithoutTheButtonPageTheModeEndsAtOnce) {
+  WriteGame(false);
+  zvn::testing::RecordingLayerFiles files;
+  zvn::testing::ReportCapture report;
+  const std::vector<int> rul = RunInProcess(files);
+  EXPECT_NE(Settings().find("Game.R980=98"), std::string::npos) << Settings();
+  EXPECT_EQ(rul, StartRules());
+  const auto missing = std::count_if(report.lines.begin(), report.lines.end(), [](const std::string& l) {
+    return l.find("が見つかりません."_sj) != std::string::npos;
+  });
+  EXPECT_EQ(missing, 1);
+  EXPECT_TRUE(report.Contains(kButtons + "が見つかりません."_sj));
+}
+
+}  // namespace
+
+namespace {
+
+int RunZvn(std::vector<std::string> args) {
+  args.insert(args.begin(), "zvn");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+}
+
+// The click of an input file interrupts a running match: the interrupt's
+// scenario stores what the mode returned.
+TEST_F(RulesEndToEnd, AnInputFileClickInterruptsTheMatch) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDW #res"});
+  Write("main.zsn", {"@CIT \"intr.zsn\"", "@CIP 100", "@CWT 100000"});
+  Write("intr.zsn", {"@CIR #res", "@FWN \"HIT\",#res", "@CWT 100000"});
+  const std::string input = (folder.Path() / "input.txt").string();
+  zvn::testing::WriteBytes(input, {'5', ' ', 'l', 'e', 'f', 't', '\n'});
+  EXPECT_EQ(RunZvn({"--headless", "20", "--input", input, "--seed", "7", "--autoplay", "0", ProgramPath()}), 0);
+  EXPECT_NE(Settings().find("Game.HIT=-1"), std::string::npos) << Settings();
+}
+
+TEST_F(RulesEndToEnd, BadHeadlessOptionsAreRefused) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@CWT 100000"});
+  const std::string missing = (folder.Path() / "none.txt").string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--headless", "5", "--input", missing, ProgramPath()},
+           {"--headless", "5", "--seed", "x", ProgramPath()},
+           {"--headless", "5", "--seed", "-1", ProgramPath()},
+           {"--headless", "5", "--autoplay", "", ProgramPath()},
+           {"--seed", "5", ProgramPath()},
+           {"--autoplay", "2", ProgramPath()}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunZvn(args), 2) << args[1] << " " << args[2];
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+}  // namespace
