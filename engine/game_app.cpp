@@ -175,6 +175,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Layers->SetScreen(screen);
   m_Input = m_Factory.CreateInput(m_FrameRate, *this);
   zvn::SetFrameInput(m_Input.get());
+  zvn::SetEngineState(this);
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -343,6 +344,7 @@ void ZGameApp::Shutdown() {
   m_Layers.reset();
   m_LayerHost.reset();
   zvn::SetFrameInput(nullptr);
+  zvn::SetEngineState(nullptr);
   m_Input.reset();
   m_Bgm.reset();
   m_Voice.reset();
