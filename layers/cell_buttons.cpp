@@ -1,6 +1,8 @@
 // The buttons of a cell control: state images, hit testing, keyboard
 // navigation, checks and the per-frame input.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "layers/cell_control.h"
 #include "layers/draw_context.h"
@@ -9,6 +11,13 @@
 #include "platform/sj.h"
 
 namespace {
+
+constexpr int64_t kMaxMaskBytes = int64_t{1} << 26;
+
+// right - left, 0 when negative, held to int.
+int Span(int left, int right) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{right} - left, 0, INT_MAX));
+}
 
 bool IsCheckable(const ZButtonInfo& b) { return b.m_Type == 1 || b.m_Type == 2; }
 
@@ -195,8 +204,8 @@ void ZCellControl::ButtonMapSize(int h, int c) {
   const ZCell& cell = *m_Cells[c];
   int w = 0, hh = 0;
   if (const RECT* r = cell.GetSrcRect()) {
-    w = r->right - r->left;
-    hh = r->bottom - r->top;
+    w = Span(r->left, r->right);
+    hh = Span(r->top, r->bottom);
   } else if (cell.m_Plane) {
     cell.m_Plane->GetSize(&w, &hh);
   }
@@ -217,8 +226,8 @@ void ZCellControl::ButtonMapRegion(int h, int c) {
   plane.GetSize(&pw, &ph);
   RECT r{0, 0, pw, ph};
   if (const RECT* src = cell.GetSrcRect()) r = *src;
-  b->m_Width = std::max(0, r.right - r.left);
-  b->m_Height = std::max(0, r.bottom - r.top);
+  b->m_Width = Span(r.left, r.right);
+  b->m_Height = Span(r.top, r.bottom);
   b->m_Region.clear();
   const bool alpha = plane.HasAlpha();
   if (!alpha && !cell.m_Keyed) return;
@@ -226,19 +235,24 @@ void ZCellControl::ButtonMapRegion(int h, int c) {
   const uint32_t key = plane.GetColorKey() & 0xFFFFFF;
   // The source rectangle may reach past the plane: bytes there are 0, and
   // the rows below the plane are not stored (the hit test reads bytes past
-  // the mask as 0). A box far wider than any plane keeps only the columns
-  // the plane covers.
-  const int x0 = std::max(0, -r.left), x1 = std::max(x0, std::min(b->m_Width, pw - r.left));
-  const int y0 = std::max(0, -r.top), y1 = std::max(y0, std::min(b->m_Height, ph - r.top));
-  if (static_cast<int64_t>(b->m_Width) * y1 > static_cast<int64_t>(pw) * ph) b->m_Width = x1;
-  b->m_Region.assign(static_cast<size_t>(b->m_Width) * static_cast<size_t>(y1), 0);
+  // the mask as 0). A box far larger than any screen gets a mask that
+  // never hits instead of gigabytes of zeros.
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{r.left});
+  const int64_t x1 = std::max(x0, std::min<int64_t>(b->m_Width, int64_t{pw} - r.left));
+  const int64_t y0 = std::max<int64_t>(0, -int64_t{r.top});
+  const int64_t y1 = std::max(y0, std::min<int64_t>(b->m_Height, int64_t{ph} - r.top));
+  const int64_t bytes = int64_t{b->m_Width} * y1;
+  b->m_Region.assign(bytes > kMaxMaskBytes ? 0 : static_cast<size_t>(bytes), 0);
   // An empty mask would let the whole box hit.
-  if (b->m_Region.empty()) b->m_Region.assign(1, 0);
+  if (b->m_Region.empty()) {
+    b->m_Region.assign(1, 0);
+    return;
+  }
   if (!pixels) return;
-  for (int y = y0; y < y1; ++y) {
+  for (int64_t y = y0; y < y1; ++y) {
     const size_t row = static_cast<size_t>(r.top + y) * static_cast<size_t>(pw);
     uint8_t* out = b->m_Region.data() + static_cast<size_t>(y) * static_cast<size_t>(b->m_Width);
-    for (int x = x0; x < x1; ++x) {
+    for (int64_t x = x0; x < x1; ++x) {
       const uint32_t p = pixels[row + static_cast<size_t>(r.left + x)];
       out[x] = alpha ? p > 0x7EFFFFFFu : (p & 0xFFFFFF) != key;
     }

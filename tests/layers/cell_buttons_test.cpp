@@ -368,6 +368,15 @@ TEST_F(CellButtons, MasksAndSizesNeverReadOutsideThePlane) {
   Frame();
   EXPECT_EQ(Focused(), -1);
 
+  // A rectangle far wider than any screen: no mask of gigabytes, no hit.
+  const RECT wide{-(1 << 29), 0, 1 << 29, 2};
+  m_Cells.CellSetRect(0, &wide);
+  m_Cells.SetButton(0, &b);
+  EXPECT_EQ(m_Cells.ButtonGetInfo(1)->m_Width, 1 << 30);
+  EXPECT_EQ(m_Cells.ButtonGetInfo(1)->m_Region.size(), 1u);
+  Frame();
+  EXPECT_EQ(Focused(), -1);
+
   // An empty cell: a box of 0 x 0; bad cells are reported.
   m_Cells.CellFree(2);
   ZButtonInfo sized = Make(2, 0, 0);
