@@ -80,18 +80,14 @@ void ZCellControl::ButtonSetPos(int number, int x, int y) {
   AnimSetPos(h, x, y);
 }
 
-void ZCellControl::ButtonSetEnable(int number, bool on) {
-  const int h = ButtonFind(number);
-  if (h < 0) return;
-  m_Buttons[h]->m_Enabled = on;
-  m_Buttons[h]->m_Focused = false;
-  ButtonUpdateImage(h);
-}
+void ZCellControl::ButtonSetEnable(int number, bool on) { ButtonSetState(number, &ZButtonInfo::m_Enabled, on); }
 
-void ZCellControl::ButtonSetVisible(int number, bool on) {
+void ZCellControl::ButtonSetVisible(int number, bool on) { ButtonSetState(number, &ZButtonInfo::m_Visible, on); }
+
+void ZCellControl::ButtonSetState(int number, bool ZButtonInfo::*flag, bool on) {
   const int h = ButtonFind(number);
   if (h < 0) return;
-  m_Buttons[h]->m_Visible = on;
+  m_Buttons[h].get()->*flag = on;
   m_Buttons[h]->m_Focused = false;
   ButtonUpdateImage(h);
 }

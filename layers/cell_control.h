@@ -248,6 +248,8 @@ class ZCellControl {
 
   ZButtonInfo* Button(int h) { return h >= 0 && h < GetDrawCount() ? m_Buttons[h].get() : nullptr; }
   ZButtonInfo* ButtonByNumber(int number) { return Button(ButtonFind(number)); }
+  // Enabled or visible := on; the focus goes.
+  void ButtonSetState(int number, bool ZButtonInfo::*flag, bool on);
   // 0 none pressed, 1 its animation runs, 2 it has ended.
   int ButtonGetPressPhase();
   void ButtonReleaseAll();
