@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <set>
 
 #include "graphics/dirty_grid.h"
@@ -151,7 +152,7 @@ void ZCellControl::CellLoadFile(int c, const std::string& name) {
   }
 }
 
-void ZCellControl::CellLoadSpec(int c, const std::string& spec) { LoadImageSpec(c, c + 1, spec, *this); }
+void ZCellControl::CellLoadSpec(int c, const std::string& spec) { LoadImageSpec(c, -1, spec, *this); }
 
 void ZCellControl::CellReadPixels(int c, int w, int h, bool alpha, std::istream& in) {
   ZCell* cell = Cell(c);
@@ -301,6 +302,15 @@ void ZCellControl::CellCopy(int c, int s) {
   cell->SetRect(nullptr);
 }
 
+void ZCellControl::CellSharePlane(int c, int s) {
+  ZCell* cell = Cell(c);
+  const ZCell* src = Cell(s);
+  if (!cell || !src || cell == src) return;
+  ReleaseAndClear(*cell);
+  cell->m_Plane = src->m_Plane;
+  cell->SetRect(nullptr);
+}
+
 void ZCellControl::CellFree(int c) {
   if (ZCell* cell = Cell(c)) ReleaseAndClear(*cell);
 }
@@ -321,8 +331,9 @@ void ZCellControl::CellSetOffsetAnchor(int c, int hmode, int vmode, int x, int y
   if (!cell) return;
   const int a = hmode == 0 ? 0 : hmode == 1 ? cell->m_Width / 2 : cell->m_Width;
   const int b = vmode == 0 ? 0 : vmode == 1 ? cell->m_Height / 2 : cell->m_Height;
-  cell->m_OffsetX = x - a;
-  cell->m_OffsetY = y - b;
+  // Definition files may give any 32-bit number.
+  cell->m_OffsetX = static_cast<int>(std::clamp<int64_t>(int64_t{x} - a, INT32_MIN, INT32_MAX));
+  cell->m_OffsetY = static_cast<int>(std::clamp<int64_t>(int64_t{y} - b, INT32_MIN, INT32_MAX));
 }
 
 void ZCellControl::CellBltTo(int c, CDIBPlane& plane, int x, int y, const SIZE* size) {

@@ -78,6 +78,9 @@ class ZCellControl {
   // when n >= 2.
   void CellCaptureScreen(int c, int w, int h, int n);
   void CellCopy(int c, int s);
+  // Cell c shows cell s's plane itself, not a copy: the cells of a run cut
+  // from one filled image share it as the cells of one file do.
+  void CellSharePlane(int c, int s);
   void CellFree(int c);
   void CellSetOffset(int c, int x, int y);
   void CellSetRect(int c, const RECT* rect);

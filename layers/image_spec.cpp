@@ -1,6 +1,7 @@
 #include "layers/image_spec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/dib_plane_impl.h"
@@ -119,11 +120,18 @@ bool ParseImageSpec(const std::string& name, ZImageSpec* spec) {
 SIZE LoadImageSpec(int first, int end, const std::string& name, ZCellControl& cells) {
   ZImageSpec spec;
   if (!ParseImageSpec(name, &spec)) return SIZE{0, 0};
-  if (end < 0) end = first + 1;
+  const int64_t last = end < 0 ? int64_t{first} + 1 : end;
   SIZE size{spec.m_Width, spec.m_Height};
-  for (int c = first; c < end; ++c) {
+  for (int64_t i = first; i < last; ++i) {
+    const int c = static_cast<int>(i);
     if (spec.m_FileName.empty()) {
-      cells.CellCreateFill(c, spec.m_Width, spec.m_Height, spec.m_Color, spec.m_Alpha);
+      // One plane for the run, as for a file: a run of screen-sized fills
+      // would otherwise cost a plane per cell.
+      if (c == first) {
+        cells.CellCreateFill(c, spec.m_Width, spec.m_Height, spec.m_Color, spec.m_Alpha);
+      } else {
+        cells.CellSharePlane(c, first);
+      }
     } else {
       cells.CellLoad(c, spec.m_FileName);
     }

@@ -156,7 +156,7 @@ void ZZanFile::CellReserve(int count) {
 
 void ZZanFile::CellLoadAt(int cell, int x, int y, const std::string& imageSpec) {
   if (m_Cells == nullptr) return;
-  LoadImageSpec(cell, cell + 1, imageSpec, *m_Cells);
+  LoadImageSpec(cell, -1, imageSpec, *m_Cells);
   m_Cells->CellSetOffset(cell, x, y);
 }
 

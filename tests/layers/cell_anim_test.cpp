@@ -423,7 +423,7 @@ TEST_F(CellAnim, AVariableOfAbsurdSizeIsRefused) {
 }
 
 TEST_F(CellAnim, PositionsAtTheEndsOfTheRangeStayOffTheScreen) {
-  Script(":1\n@ADR 0,2147483647,2147483647\n@DSC 2147483647,2147483647\n@CWT 1000\n"
+  Script(":1\n@ADR 0,2147483647,2147483647\n@DSC 2147483647,2147483647\n@ALD 2147483647,\"<2*2:FFFFFF>\"\n@CWT 1000\n"
          ":2\n@ADR 1,-2147483648,-2147483648\n@CWT 1000");
   m_Cells.CellSetOffset(0, 2147483647, 2147483647);
   m_Cells.CellSetOffset(1, -2147483647, -2147483647);

@@ -192,10 +192,23 @@ TEST_F(CellDefinitions, BadEntriesGetOneErrorLineEachAndTheOthersAreBuilt) {
   EXPECT_EQ(OffsetOf(3), std::make_tuple(0, 0));
 }
 
+TEST_F(CellDefinitions, TheCellsOfAFilledImageShareOnePlane) {
+  // A plane per cell would be 256 fills of the screen's size.
+  Load("$CGF=\"<:00FF00>\"\n#DIV=0,0,0,0,40,40,16,16\n");
+  ASSERT_EQ(m_Cells.GetCellCount(), 256);
+  const CDIBPlane* plane = CellOf(0).m_Plane.get();
+  ASSERT_NE(plane, nullptr);
+  EXPECT_EQ(CellOf(255).m_Plane.get(), plane);
+  EXPECT_EQ(RectOf(17), std::make_tuple(40, 40, 80, 80));
+  EXPECT_EQ(m_Cells.CellGetPixel(1, 0, 0) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST_F(CellDefinitions, HugeCoordinatesDoNotOverflowTheRectangles) {
   WriteRamp("a.zga", 4, 4);
-  Load("$CGF=\"a.zga\"\n#DIV=0,0,2000000000,0,2000000000,1,2,1\n#RNG=2,0,-2100000000,0,2100000000,1\n");
+  Load("$CGF=\"a.zga\"\n#DIV=0,0,2000000000,0,2000000000,1,2,1\n#RNG=2,0,-2100000000,0,2100000000,1\n"
+       "#ALN=0,1,2,2,-2147483648,-2147483648\n");
   ASSERT_EQ(m_Cells.GetCellCount(), 3);
+  EXPECT_EQ(OffsetOf(0), std::make_tuple(INT32_MIN, INT32_MIN));
   const auto [left, top, right, bottom] = RectOf(1);
   EXPECT_LE(left, right);
   EXPECT_GT(CellOf(2).m_Width, 0);
