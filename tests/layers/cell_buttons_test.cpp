@@ -456,6 +456,32 @@ TEST_F(CellButtons, FocusAndPressSoundsDependOnTheCheck) {
   }
 }
 
+TEST_F(CellButtons, MovedRelinkedAndSilentButtons) {
+  Add(Make(1, 0, 0));
+  Add(Make(2, 40, 0));
+  m_Cells.ButtonSetPos(1, 20, 30);
+  m_Cells.Update();
+  EXPECT_EQ(m_Cells.DrawGetInfo(0)->m_X, 20);
+  EXPECT_EQ(m_Cells.DrawGetInfo(0)->m_Y, 30);
+  m_Cells.ButtonSetNavi(1, 5, 6, 7, 2);
+  EXPECT_EQ(std::vector<int>(m_Cells.ButtonGetInfo(1)->m_Links, m_Cells.ButtonGetInfo(1)->m_Links + 10),
+            (std::vector<int>{-1, -1, 6, -1, 7, -1, 2, -1, 5, -1}));
+  // The hit box moved with it; without returns a click ends nothing.
+  m_Cells.ButtonSetReturn(1, false);
+  m_Cells.ButtonEnableInput(true);
+  Click(25, 35);
+  Frame();
+  EXPECT_EQ(Focused(), 1);
+  EXPECT_EQ(Result(), -1);
+  EXPECT_FALSE(m_Cells.ButtonGetInfo(1)->m_Pressed);
+  m_Input.dir = 6;
+  Frame();
+  EXPECT_EQ(Focused(), 2);
+  Click(41, 1);
+  Frame();
+  EXPECT_EQ(Result(), 2);
+}
+
 TEST_F(CellButtons, WithoutInputAPageOnlyWaits) {
   Add(Make(1, 0, 0));
   m_Cells.ButtonEnableInput(true);
