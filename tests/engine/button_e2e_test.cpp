@@ -94,6 +94,24 @@ TEST_F(ButtonEndToEnd, AClickOnButtonTwoJumpsToItsBackground) {
             0);
 }
 
+TEST_F(ButtonEndToEnd, APageOpenedAsADialogClosesAfterTheClick) {
+  Backgrounds(4);
+  zvn::testing::WriteBytes(Program() / "states.bmp",
+                           zvn::EncodeBitmap24(60, 20, [](int x, int) { return kStates[x / 20]; }));
+  Write("menu.zbt", {"$CGF=\"states.bmp\"", "#UNT=0,0,3,1", "#BFC=1,2,3",
+                     "#BPS=1,100,100,2,200,100,3,300,100", "#BAB=1,20,20,2,20,20,3,20,20",
+                     "#BNP=1,0,0,1,2,2,0,0,1,2,3,0,0,1,2"});
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg0.bmp\"", "@LUD ", "@LDB 0,0,\"menu.zbt\"",
+                     "@CJS 0,\":L0\",\":L1\",\":L2\",\":L3\"", ":L0", ":L1", ":L2", "@LLD 0,\"bg2.bmp\"", "@LUD ",
+                     "@CWT 100000", ":L3", "@LLD 0,\"bg3.bmp\"", "@LUD ", "@CWT 100000"});
+  // The page opens on the top layer, layer 0; button 3 is chosen (without
+  // a choice the jump would fall through to bg2) and the page closes.
+  const std::vector<uint8_t> bmp = Run(40, {"5 move 305 105", "8 left"});
+  ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
+  EXPECT_EQ(Wrong(bmp, [](int x, int y) { return Background(3, x, y); }), 0);
+}
+
 TEST_F(ButtonEndToEnd, AClickOnRegion48JumpsToItsBackground) {
   Backgrounds(3);
   // Region 48 (red) and region 12 (green) on black.
