@@ -61,6 +61,17 @@ class ButtonEndToEnd : public zvn::testing::GameFolderTest {
     EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
     return zvn::testing::ReadBytes(shot);
   }
+  // Four backgrounds, and "menu.zbt": buttons 1 to 3 at kButtonX, their
+  // normal, focused and pressed pictures cells of kStates.
+  void ButtonGame() {
+  Backgrounds(4);
+  zvn::testing::WriteBytes(Program() / "states.bmp",
+                           zvn::EncodeBitmap24(60, 20, [](int x, int) { return kStates[x / 20]; }));
+  Write("menu.zbt", {"$CGF=\"states.bmp\"", "#UNT=0,0,3,1", "#BFC=1,2,3",
+                     "#BPS=1,100,100,2,200,100,3,300,100", "#BAB=1,20,20,2,20,20,3,20,20",
+                     "#BNP=1,0,0,1,2,2,0,0,1,2,3,0,0,1,2"});
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  }
   template <class Want>
   int Wrong(const std::vector<uint8_t>& bmp, Want want) {
     int wrong = 0;
@@ -71,13 +82,7 @@ class ButtonEndToEnd : public zvn::testing::GameFolderTest {
 };
 
 TEST_F(ButtonEndToEnd, AClickOnButtonTwoJumpsToItsBackground) {
-  Backgrounds(4);
-  zvn::testing::WriteBytes(Program() / "states.bmp",
-                           zvn::EncodeBitmap24(60, 20, [](int x, int) { return kStates[x / 20]; }));
-  Write("menu.zbt", {"$CGF=\"states.bmp\"", "#UNT=0,0,3,1", "#BFC=1,2,3",
-                     "#BPS=1,100,100,2,200,100,3,300,100", "#BAB=1,20,20,2,20,20,3,20,20",
-                     "#BNP=1,0,0,1,2,2,0,0,1,2,3,0,0,1,2"});
-  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  ButtonGame();
   Write("main.zsn", {"@LLD 0,\"bg0.bmp\"", "@LLD 1,\"menu.zbt\"", "@LUD ", "@BSW ",
                      "@CJS 0,\":L0\",\":L1\",\":L2\",\":L3\"", ":L0", ":L1", "@LLD 0,\"bg1.bmp\"", "@LUD ",
                      "@CWT 100000", ":L2", "@LLD 0,\"bg2.bmp\"", "@LUD ", "@CWT 100000", ":L3", "@LLD 0,\"bg3.bmp\"",
@@ -95,13 +100,7 @@ TEST_F(ButtonEndToEnd, AClickOnButtonTwoJumpsToItsBackground) {
 }
 
 TEST_F(ButtonEndToEnd, APageOpenedAsADialogClosesAfterTheClick) {
-  Backgrounds(4);
-  zvn::testing::WriteBytes(Program() / "states.bmp",
-                           zvn::EncodeBitmap24(60, 20, [](int x, int) { return kStates[x / 20]; }));
-  Write("menu.zbt", {"$CGF=\"states.bmp\"", "#UNT=0,0,3,1", "#BFC=1,2,3",
-                     "#BPS=1,100,100,2,200,100,3,300,100", "#BAB=1,20,20,2,20,20,3,20,20",
-                     "#BNP=1,0,0,1,2,2,0,0,1,2,3,0,0,1,2"});
-  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  ButtonGame();
   Write("main.zsn", {"@LLD 0,\"bg0.bmp\"", "@LUD ", "@LDB 0,0,\"menu.zbt\"",
                      "@CJS 0,\":L0\",\":L1\",\":L2\",\":L3\"", ":L0", ":L1", ":L2", "@LLD 0,\"bg2.bmp\"", "@LUD ",
                      "@CWT 100000", ":L3", "@LLD 0,\"bg3.bmp\"", "@LUD ", "@CWT 100000"});
