@@ -180,6 +180,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   zvn::SetFrameInput(m_Input.get());
   m_TextDraw = std::make_unique<ZTextDraw>();
   ZTextDrawInfo::SetRenderer(m_TextDraw.get());
+  zvn::SetEngineState(this);
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -352,6 +353,7 @@ void ZGameApp::Shutdown() {
   m_Layers.reset();
   m_LayerHost.reset();
   zvn::SetFrameInput(nullptr);
+  zvn::SetEngineState(nullptr);
   m_Input.reset();
   ZTextDrawInfo::SetRenderer(nullptr);
   m_TextDraw.reset();

@@ -597,12 +597,6 @@ void ZCellControl::Update() {
   for (int h = 0; h < GetDrawCount(); ++h) DrawStepFade(h);
 }
 
-void ZCellControl::ButtonUpdate() {
-  m_SeManager.Update();
-  // The button steps run only while a layer file waits for a choice.
-  if (!m_ButtonInput) return;
-}
-
 void ZCellControl::DrawStepFade(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
   const ZCell* cell = m_ShowCells[h];

@@ -184,9 +184,43 @@ class ZCellControl {
   // At most this many script lines run in one step of a handle.
   static constexpr int kAnimLinesPerStep = 10;
 
+  // --- buttons (one per handle at most, found by their numbers; the
+  // frame's input comes from layers/draw_context.h) ---
+  // none removes handle h's button; a record is copied in after the
+  // checks of its number and handle.
+  void SetButton(int h, const ZButtonInfo* info);
+  void ButtonDeleteAll();
+  void ButtonSetCommon(const ZButtonCommonInfo& common) { m_ButtonCommon = common; }
+  // The sound-effect lines of the file.
+  void ButtonLoadSounds(ZScriptFile& file) { m_SeManager.LoadDefinition(file); }
+  void ButtonEnableInput(bool on);
+  const ZButtonState& GetButtonState() const { return m_ButtonState; }
+  const ZButtonCommonInfo& GetButtonCommon() const { return m_ButtonCommon; }
+  // nullptr when no handle has that number.
+  const ZButtonInfo* ButtonGetInfo(int number) const;
+  // -1 when none or the number is negative.
+  int ButtonFind(int number) const;
+  void ButtonSetPos(int number, int x, int y);
+  void ButtonSetEnable(int number, bool on);
+  void ButtonSetVisible(int number, bool on);
+  void ButtonSetFocus(int number, bool on);
+  void ButtonSetReturn(int number, bool on);
+  void ButtonSetNavi(int number, int up, int down, int left, int right);
+  void ButtonSetCheck(int number, bool on);
+  bool ButtonGetCheck(int number) const;
+  // 0 for group 0 or less; the first checked radio button of the group,
+  // -1 none.
+  int ButtonGetGroupCheck(int group) const;
+  int ButtonGetGroupChange(int group) const;
+  void ButtonUpdateImage(int h);
+  void ButtonMapSize(int h, int c);
+  void ButtonMapRegion(int h, int c);
+  void ButtonMoveCursor(int h);
+
   void Draw();
   // Buttons, animations, then fades.
   void Update();
+  // The sound step, then, while input is on, press, focus, click and cancel.
   void ButtonUpdate();
   void AnimStep(int h);
   void DrawStepFade(int h);
@@ -215,6 +249,24 @@ class ZCellControl {
   // A new plane of w x h for the cell.
   CDIBPlane& NewPlane(ZCell& cell, int w, int h);
   void CellBltPlain(int s, const RECT* rect, int d, int x, int y, bool keyed);
+
+  ZButtonInfo* Button(int h) { return h >= 0 && h < GetDrawCount() ? m_Buttons[h].get() : nullptr; }
+  ZButtonInfo* ButtonByNumber(int number) { return Button(ButtonFind(number)); }
+  // Enabled or visible := on; the focus goes.
+  void ButtonSetState(int number, bool ZButtonInfo::*flag, bool on);
+  // 0 none pressed, 1 its animation runs, 2 it has ended.
+  int ButtonGetPressPhase();
+  void ButtonReleaseAll();
+  // True when the focused button changed; old and now are handles or -1.
+  bool ButtonUpdateFocus(int* old, int* now);
+  // The handle a direction leads to from the focused one; `from` when none.
+  int ButtonNavigate(int from, int dir);
+  // The first enabled, visible button under the pointer, -1 none.
+  int ButtonHitTest(int x, int y) const;
+  void SetHandleButton(int number);
+  void ButtonCheckClick(int focused);
+  void ButtonCheckCancel();
+  void ButtonPlay(int sound);
 
   // One table for every control, built once.
   static const AnimCommandTable& AnimCommands();

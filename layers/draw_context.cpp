@@ -8,6 +8,7 @@ int g_ScreenWidth = 640;
 int g_ScreenHeight = 480;
 int g_FrameTime = 20;
 ZEngineInput* g_FrameInput = nullptr;
+ZEngineState* g_EngineState = nullptr;
 }  // namespace
 
 CDIBPlane* GetDrawTarget() { return g_DrawTarget; }
@@ -25,5 +26,7 @@ int GetFrameTime() { return g_FrameTime; }
 void SetFrameTime(int ms) { g_FrameTime = ms; }
 ZEngineInput* GetFrameInput() { return g_FrameInput; }
 void SetFrameInput(ZEngineInput* input) { g_FrameInput = input; }
+ZEngineState* GetEngineState() { return g_EngineState; }
+void SetEngineState(ZEngineState* state) { g_EngineState = state; }
 
 }  // namespace zvn

@@ -7,6 +7,7 @@
 class CDIBPlane;
 class ZDirtyRectGrid;
 class ZEngineInput;
+struct ZEngineState;
 
 namespace zvn {
 
@@ -33,5 +34,11 @@ void SetFrameTime(int ms);
 // nullptr: no input (a page only waits).
 ZEngineInput* GetFrameInput();
 void SetFrameInput(ZEngineInput* input);
+
+// Where a button page stores the number chosen (its last selection), set
+// by the engine from start-up to shutdown; nullptr: the choice is kept by
+// the page only.
+ZEngineState* GetEngineState();
+void SetEngineState(ZEngineState* state);
 
 }  // namespace zvn

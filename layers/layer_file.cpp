@@ -3,6 +3,8 @@
 #include <array>
 
 #include "layers/files/zan_file.h"
+#include "layers/files/zbt_file.h"
+#include "layers/files/zcm_file.h"
 #include "layers/zcg_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
@@ -22,6 +24,8 @@ std::array<ZLayerFileCreator, kTypeCount>& Registry() {
     std::array<ZLayerFileCreator, kTypeCount> r;
     r[0] = [] { return std::make_unique<ZZcgFile>(); };
     r[1] = [] { return std::make_unique<ZZanFile>(); };
+    r[2] = [] { return std::make_unique<ZZbtFile>(); };
+    r[10] = [] { return std::make_unique<ZZcmFile>(); };
     return r;
   }();
   return registry;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/services_sound.h"
@@ -46,18 +47,28 @@ class ZSeManager : public ZSeManagerInterface {
   void Clear();
 
   // Channels hold no players yet, so nothing sounds and nothing is to stop
-  // or step.
-  void Play(int) override {}
+  // or step; the last numbers asked for are kept for TakePlayedNumbers.
+  void Play(int n) override {
+    if (m_Played.size() >= kPlayedKept) m_Played.erase(m_Played.begin());
+    m_Played.push_back(n);
+  }
   void PlayLoop(int) override {}
   void Stop(int) override {}
   void FadeOut(int, int) override {}
   void StopAll() override {}
   void Update() override {}
 
+  // The numbers given to Play since the last call.
+  std::vector<int> TakePlayedNumbers() { return std::exchange(m_Played, {}); }
+
  private:
+  // Nobody may ever take them: the list stays small.
+  static constexpr size_t kPlayedKept = 64;
+
   bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount(); }
 
   bool m_Enabled = true;
   std::string m_FileName;
   std::vector<std::unique_ptr<ZSeChannel>> m_Channels;
+  std::vector<int> m_Played;
 };

@@ -33,8 +33,10 @@ TEST(LayerFileType, ByExtension) {
 
 TEST(LayerFileType, TypeWithoutClassBuildsNothing) {
   cell_testing::Capture capture;
-  EXPECT_EQ(CreateLayerFile(2, "menu.zbt"), nullptr);
-  EXPECT_TRUE(capture.Has("menu.zbt"));
+  EXPECT_EQ(CreateLayerFile(3, "text.ztx"), nullptr);
+  EXPECT_TRUE(capture.Has("text.ztx"));
+  EXPECT_NE(CreateLayerFile(2, "menu.zbt"), nullptr);
+  EXPECT_NE(CreateLayerFile(10, "map.zcm"), nullptr);
   EXPECT_NE(CreateLayerFile(1, "walk.zan"), nullptr);
   EXPECT_NE(CreateLayerFile(0, "bg.bmp"), nullptr);
   EXPECT_EQ(CreateLayerFile(11, "x"), nullptr);

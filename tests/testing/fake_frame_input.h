@@ -1,0 +1,66 @@
+// The frame's input as a test sets it: pushes, the direction and the
+// pointer of this frame. NextFrame clears the pushes; SetMousePos moves
+// both the live and the frame's pointer and is recorded.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "layers/frame_input.h"
+
+namespace zvn::testing {
+
+class FakeFrameInput : public ZEngineInput {
+ public:
+  void Update() override {}
+  bool IsEscapePress() const override { return false; }
+  bool IsLeftPush() const override { return left; }
+  bool IsRightPush() const override { return right; }
+  bool IsLeftPress() const override { return left; }
+  bool IsRightPress() const override { return right; }
+  bool IsCurLeftPush() const override { return left; }
+  bool IsCurRightPush() const override { return right; }
+  bool IsCurMoved() const override { return moved; }
+  bool IsSkipPress() const override { return false; }
+  int GetCurDirPush() const override { return dir; }
+  int GetFunctionKeyPush() const override { return 0; }
+  int GetShiftFunctionKey() const override { return 0; }
+  void GetMousePos(int& px, int& py) override {
+    px = x;
+    py = y;
+  }
+  void GetCurMousePos(int& px, int& py) const override {
+    px = x;
+    py = y;
+  }
+  void SetMousePos(int px, int py) override {
+    x = px;
+    y = py;
+    cursorMoves.emplace_back(px, py);
+  }
+  int MoveMouseTo(int, int, int, int) override { return 0; }
+  bool IsMouseMoving() const override { return false; }
+  void HideCursor() override {}
+  void UnhideCursor() override {}
+
+  // The pointer moved onto x, y this frame.
+  void Move(int px, int py) {
+    x = px;
+    y = py;
+    moved = true;
+  }
+  void NextFrame() {
+    left = right = moved = false;
+    dir = 0;
+  }
+
+  bool left = false;
+  bool right = false;
+  bool moved = false;
+  int dir = 0;
+  int x = 0;
+  int y = 0;
+  std::vector<std::pair<int, int>> cursorMoves;
+};
+
+}  // namespace zvn::testing
