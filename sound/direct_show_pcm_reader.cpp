@@ -70,13 +70,15 @@ std::int64_t CDirectShowPCMReader::SeekPacket(void* self, std::int64_t offset, i
 bool CDirectShowPCMReader::Open(const std::string& name) {
   Close();
   const char* text = name.c_str();
-  if (m_File.Read(ZPath(name)) != 0 || m_File.IsFromArchive() || m_File.IsMemoryView()) {
+  if (m_File.Read(ZPath(name)) != 0) {
     ErrorLogger().Out("%s:File OpenError.", text);
     Close();
     return false;
   }
+  // Archive members and memory names go to the ACM reader without a line:
+  // a sound that plays must not leave an error behind.
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_File.GetMemory());
-  if (StartsLikeMpegAudio(bytes, m_File.GetSize())) {
+  if (m_File.IsFromArchive() || m_File.IsMemoryView() || StartsLikeMpegAudio(bytes, m_File.GetSize())) {
     Close();
     return false;
   }

@@ -154,15 +154,6 @@ TEST_F(MmioFileTest, OpensInsideAFolderArchiveAndLogsItsDataStart) {
 // A frame header: MPEG-1 layer III 128 kbit/s 44100 Hz, mono.
 const std::string kMonoHeader = "\xFF\xFB\x90\xC0";
 
-std::string Id3(int major, int flags, std::uint32_t size) {
-  std::string t = "ID3";
-  t.push_back(static_cast<char>(major));
-  t.push_back('\0');
-  t.push_back(static_cast<char>(flags));
-  for (int shift : {21, 14, 7, 0}) t.push_back(static_cast<char>(size >> shift & 0x7F));
-  return t;
-}
-
 TEST(Mp3File, Id3v2TagLengths) {
   struct Case {
     const char* what;
@@ -175,7 +166,7 @@ TEST(Mp3File, Id3v2TagLengths) {
       {"v2.3 with the footer bit", 3, 0x10, 300 + 10},
   };
   for (const Case& c : cases) {
-    std::string file = Id3(c.major, c.flags, 300);
+    std::string file = Id3v2Header(c.major, c.flags, 300);
     file.resize(c.skip, '\0');
     file += kMonoHeader + std::string(1000, 'm');
     vxMp3File f;
@@ -221,7 +212,7 @@ TEST(Mp3File, Refusals) {
   const Case cases[] = {
       {"128 bytes", kMonoHeader + std::string(124, 'm'), false, nullptr},
       {"129 bytes", kMonoHeader + std::string(125, 'm'), true, nullptr},
-      {"tag reaching within 128 bytes of the end", Id3(3, 0, 400 - 10 - 120) + std::string(400 - 120 - 10, '\0') + kMonoHeader + std::string(120, 'm'), false, nullptr},
+      {"tag reaching within 128 bytes of the end", Id3v2Header(3, 0, 400 - 10 - 120) + std::string(400 - 120 - 10, '\0') + kMonoHeader + std::string(120, 'm'), false, nullptr},
       {"ID without D3", "IXY" + body, false, nullptr},
       {"no frame sync", "\xFF\x07\x90\xC0" + body, false, nullptr},
       {"layer bits 0", "\xFF\xF9\x90\xC0" + body, false, "vxMp3File::Open MP3が無効なレイヤ"_sj},

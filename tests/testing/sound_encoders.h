@@ -51,6 +51,16 @@ inline std::string Chunk(const std::string& id, const std::string& body) {
   return c;
 }
 
+// The 10-byte header of an ID3v2 tag of that major version, flags and size.
+inline std::string Id3v2Header(int major, int flags, std::uint32_t size) {
+  std::string t = "ID3";
+  t.push_back(static_cast<char>(major));
+  t.push_back('\0');
+  t.push_back(static_cast<char>(flags));
+  for (int shift : {21, 14, 7, 0}) t.push_back(static_cast<char>(size >> shift & 0x7F));
+  return t;
+}
+
 struct WaveSpec {
   std::uint16_t tag = 1;
   std::uint16_t channels = 1;
@@ -60,6 +70,18 @@ struct WaveSpec {
   std::uint16_t bits = 16;
   std::string extra;  // the bytes behind cbSize
 };
+
+inline WaveSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate,
+                     std::uint16_t align, std::uint16_t bits) {
+  WaveSpec s;
+  s.tag = tag;
+  s.channels = channels;
+  s.rate = rate;
+  s.byteRate = byteRate;
+  s.align = align;
+  s.bits = bits;
+  return s;
+}
 
 inline std::string FmtBody(const WaveSpec& s) {
   const unsigned align = s.align ? s.align : s.channels * ((s.bits + 7) / 8);
@@ -134,9 +156,11 @@ inline std::string EncodeOgg(const std::vector<std::int16_t>& pcm, int channels,
 
 // vorbisfile over the bytes, as a program would use it on a file.
 inline std::string DecodeOggDirectly(const std::string& ogg) {
-  std::FILE* f = fmemopen(const_cast<char*>(ogg.data()), ogg.size(), "rb");
+  std::FILE* f = std::tmpfile();
+  if (!f || std::fwrite(ogg.data(), 1, ogg.size(), f) != ogg.size()) throw std::runtime_error("tmpfile");
+  std::rewind(f);
   OggVorbis_File vf;
-  if (!f || ov_open(f, &vf, nullptr, 0) != 0) throw std::runtime_error("ov_open");
+  if (ov_open(f, &vf, nullptr, 0) != 0) throw std::runtime_error("ov_open");
   std::string out;
   char buf[8192];
   int section = 0;
