@@ -201,7 +201,7 @@ std::uint32_t CDirectShowPCMReader::GetPCMLength() {
   if (stream->duration > 0)
     samples = av_rescale_q_rnd(stream->duration, stream->time_base, perSample, AV_ROUND_UP);
   else if (m_Container->duration > 0)
-    samples = av_rescale_q_rnd(m_Container->duration, AV_TIME_BASE_Q, perSample, AV_ROUND_UP);
+    samples = av_rescale_q_rnd(m_Container->duration, AVRational{1, AV_TIME_BASE}, perSample, AV_ROUND_UP);
   return static_cast<std::uint32_t>(std::min<std::int64_t>(samples * m_Format.nBlockAlign, 0xFFFFFFFFll));
 }
 
