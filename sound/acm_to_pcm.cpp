@@ -281,44 +281,24 @@ bool vxACMtoPCM::OpenSource(CWaveSourceBase* source) {
   m_PcmFormat = m_Decoder->GetFormat();
   m_BlockSize = m_Decoder->GetBlockSize();
   if (m_BlockSize == 0) ErrorLogger().Out("%s", "Minimun BUffer Unknowm.");
-  m_Pending = m_OutputOffset = 0;
+  m_Output.Clear();
   return true;
 }
 
 std::uint32_t vxACMtoPCM::Read(void* buffer, std::uint32_t bytes) {
   if (!buffer || !m_Decoder) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  std::uint32_t done = 0;
-  bool justReset = false;
-  while (done < bytes) {
-    if (m_Pending > 0) {
-      const std::uint32_t n = std::min(m_Pending, bytes - done);
-      std::memcpy(out + done, m_Output.data() + m_OutputOffset, n);
-      done += n;
-      m_Pending -= n;
-      m_OutputOffset = m_Pending ? m_OutputOffset + n : 0;
-      continue;
-    }
-    m_Output.clear();
-    if (m_Decoder->DecodeMore(m_Output)) {
-      m_Pending = static_cast<std::uint32_t>(m_Output.size());
-      justReset = false;
-      continue;
-    }
-    // At the end: loop from the start, unless that just gave nothing.
-    if (!m_Loop || justReset || !m_Decoder->Seek(0)) {
-      std::memset(out + done, 0, bytes - done);
-      done = bytes;
-      break;
-    }
-    justReset = true;
-  }
-  return done;
+  const std::uint32_t done = zvn::ReadPieces(
+      m_Output, m_Loop, out, bytes, [this](std::vector<std::uint8_t>& pcm) { return m_Decoder->DecodeMore(pcm); },
+      [this] { return m_Decoder->Seek(0); });
+  // Silence behind the end counts as read: the request is always filled.
+  std::memset(out + done, 0, bytes - done);
+  return bytes;
 }
 
 bool vxACMtoPCM::SetCurrentPos(std::uint32_t bytes) {
   if (!m_Decoder) return false;
-  m_Pending = m_OutputOffset = 0;
+  m_Output.Clear();
   return m_Decoder->Seek(bytes);
 }
 

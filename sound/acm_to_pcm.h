@@ -48,9 +48,7 @@ class vxACMtoPCM : public virtual CPCMReaderBase {
   const WAVEFORMATEX* m_SourceFormat = nullptr;
   WAVEFORMATEX m_PcmFormat{};
   std::unique_ptr<Decoder> m_Decoder;
-  std::vector<std::uint8_t> m_Output;
-  std::uint32_t m_Pending = 0;
-  std::uint32_t m_OutputOffset = 0;
+  zvn::ZPendingPcm m_Output;
   std::uint32_t m_BlockSize = 0;
   std::unique_ptr<CWaveSourceBase> m_Source;
   bool m_Loop = true;

@@ -120,51 +120,34 @@ bool CDirectShowPCMReader::Open(const std::string& name) {
   m_Packet = av_packet_alloc();
   if (!m_Packet) return fail(5, AVERROR(ENOMEM));
   m_Format = m_Decoder.GetFormat();
-  m_Output.clear();
-  m_OutputOffset = 0;
+  m_Output.Clear();
   m_Drained = false;
   m_Position = 0;
   return true;
 }
 
-bool CDirectShowPCMReader::DecodeMore() {
-  m_Output.clear();
-  m_OutputOffset = 0;
+bool CDirectShowPCMReader::DecodeMore(std::vector<std::uint8_t>& pcm) {
   while (!m_Drained) {
     if (av_read_frame(m_Container, m_Packet) < 0) {
       m_Drained = true;
-      m_Decoder.Decode(nullptr, 0, m_Output);
+      m_Decoder.Decode(nullptr, 0, pcm);
     } else {
-      if (m_Packet->stream_index == m_Stream) m_Decoder.Decode(m_Packet->data, m_Packet->size, m_Output);
+      if (m_Packet->stream_index == m_Stream) m_Decoder.Decode(m_Packet->data, m_Packet->size, pcm);
       av_packet_unref(m_Packet);
     }
-    if (!m_Output.empty()) return true;
+    if (!pcm.empty()) {
+      m_Position += pcm.size() / m_Format.nBlockAlign;
+      return true;
+    }
   }
   return false;
 }
 
 std::uint32_t CDirectShowPCMReader::Read(void* buffer, std::uint32_t bytes) {
   if (!buffer || !m_Container) return 0;
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  std::uint32_t done = 0;
-  bool justSought = false;
-  while (done < bytes) {
-    if (m_OutputOffset < m_Output.size()) {
-      const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(m_Output.size() - m_OutputOffset, bytes - done));
-      std::memcpy(out + done, m_Output.data() + m_OutputOffset, n);
-      m_OutputOffset += n;
-      done += n;
-      m_Position += n / m_Format.nBlockAlign;
-      continue;
-    }
-    if (DecodeMore()) {
-      justSought = false;
-      continue;
-    }
-    if (!m_Loop || justSought || !SetCurrentPos(0)) break;
-    justSought = true;
-  }
-  return done;
+  return zvn::ReadPieces(
+      m_Output, m_Loop, static_cast<std::uint8_t*>(buffer), bytes,
+      [this](std::vector<std::uint8_t>& pcm) { return DecodeMore(pcm); }, [this] { return SetCurrentPos(0); });
 }
 
 bool CDirectShowPCMReader::SetCurrentPos(std::uint32_t bytes) {
@@ -174,8 +157,7 @@ bool CDirectShowPCMReader::SetCurrentPos(std::uint32_t bytes) {
   const std::int64_t ts = av_rescale_q(samples, AVRational{1, static_cast<int>(m_Format.nSamplesPerSec)}, stream->time_base);
   if (av_seek_frame(m_Container, m_Stream, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
   m_Decoder.Flush();
-  m_Output.clear();
-  m_OutputOffset = 0;
+  m_Output.Clear();
   m_Drained = false;
   m_Position = static_cast<std::uint64_t>(samples);
   return true;

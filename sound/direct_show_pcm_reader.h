@@ -41,8 +41,8 @@ class CDirectShowPCMReader : public virtual CPCMReaderBase {
  private:
   static int ReadPacket(void* self, std::uint8_t* buffer, int size);
   static std::int64_t SeekPacket(void* self, std::int64_t offset, int whence);
-  // Decodes the next packet of the stream into the pending PCM; false at the end.
-  bool DecodeMore();
+  // Decodes the next packets of the stream into pcm; false at the end.
+  bool DecodeMore(std::vector<std::uint8_t>& pcm);
   void Close();
 
   WAVEFORMATEX m_Format{};
@@ -53,9 +53,8 @@ class CDirectShowPCMReader : public virtual CPCMReaderBase {
   AVPacket* m_Packet = nullptr;
   int m_Stream = -1;
   zvn::ZAvDecoder m_Decoder;
-  std::vector<std::uint8_t> m_Output;
-  std::size_t m_OutputOffset = 0;
+  zvn::ZPendingPcm m_Output;
   bool m_Drained = false;
-  std::uint64_t m_Position = 0;  // samples delivered, from the last seek target
+  std::uint64_t m_Position = 0;  // samples decoded, from the last seek target
   bool m_Loop = true;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sound/wave_format.h"
 
@@ -99,6 +100,45 @@ std::uint32_t ReadWithLoops(ZLoopState& s, std::uint32_t blockAlign, std::uint8_
     justSought = true;
   }
   std::fill(buffer + done, buffer + bytes, std::uint8_t{0});
+  return done;
+}
+
+// Decoded PCM not yet handed out.
+struct ZPendingPcm {
+  std::vector<std::uint8_t> bytes;
+  std::size_t offset = 0;
+  std::size_t Left() const { return bytes.size() - offset; }
+  void Clear() {
+    bytes.clear();
+    offset = 0;
+  }
+};
+
+// The read loop of the FFmpeg and ACM readers: hands out pending PCM and
+// has decodeMore() (false at the end of the data) refill it; at the end,
+// with loop on, seekToStart() moves back and the fill goes on, unless the
+// last move back gave nothing. The result is the bytes written.
+template <class DecodeMore, class SeekToStart>
+std::uint32_t ReadPieces(ZPendingPcm& pending, bool loop, std::uint8_t* out, std::uint32_t bytes,
+                         DecodeMore decodeMore, SeekToStart seekToStart) {
+  std::uint32_t done = 0;
+  bool justSought = false;
+  while (done < bytes) {
+    if (pending.Left() > 0) {
+      const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(pending.Left(), bytes - done));
+      std::copy_n(pending.bytes.data() + pending.offset, n, out + done);
+      pending.offset += n;
+      done += n;
+      continue;
+    }
+    pending.Clear();
+    if (decodeMore(pending.bytes)) {
+      justSought = false;
+      continue;
+    }
+    if (!loop || justSought || !seekToStart()) break;
+    justSought = true;
+  }
   return done;
 }
 

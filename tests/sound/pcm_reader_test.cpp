@@ -222,15 +222,20 @@ TEST_F(PcmReaderTest, LoopsGoOnFromTheLoopStartAndHoldARegion) {
     r->SetCurrentPos(static_cast<std::uint32_t>(pcm.size()) - 4 * align);
     EXPECT_EQ(r->Read(std::string(100, 'x').data(), 100), 4 * align) << name;
   }
-  // The ACM reader loops over the whole data.
+  // The ACM and FFmpeg readers loop over the whole data.
+  Put("ima.wav", s.Wave(s.ima));
   Put("snd.dat", BuildArchive(3, {{"ima.wav", s.Wave(s.ima)}}));
-  ZPCMReaderPtr acm = Create("snd/ima.wav");
-  const std::string once = ReadWhole(*acm);
-  acm->SetCurrentPos(0);
-  acm->SetLoopMode(true);
-  const std::string twice = ReadBytes(*acm, static_cast<std::uint32_t>(once.size() * 2));
-  EXPECT_TRUE(twice.compare(0, once.size(), once) == 0);
-  EXPECT_TRUE(twice.compare(once.size(), once.size(), once) == 0);
+  for (const char* name : {"snd/ima.wav", "ima.wav"}) {
+    ZPCMReaderPtr r = Create(name);
+    r->SetLoopMode(false);
+    std::string once(r->GetPCMLength(), '\0');
+    once.resize(std::min<std::size_t>(once.size(), r->Read(once.data(), static_cast<std::uint32_t>(once.size()))));
+    r->SetCurrentPos(0);
+    r->SetLoopMode(true);
+    const std::string twice = ReadBytes(*r, static_cast<std::uint32_t>(once.size() * 2));
+    EXPECT_TRUE(twice.compare(0, once.size(), once) == 0) << name;
+    EXPECT_TRUE(twice.compare(once.size(), once.size(), once) == 0) << name;
+  }
 }
 
 TEST_F(PcmReaderTest, LoopingOverNothingEndsZeroFilled) {
