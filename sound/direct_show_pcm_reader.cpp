@@ -14,7 +14,7 @@ extern "C" {
 namespace {
 
 // Files never open others: no playlist, reference or concatenation reaches
-// past the bytes it was given.
+// past the bytes it was given (with no protocol allowed either).
 int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 // What the ACM reader takes as MPEG audio: an ID3v2 tag or a frame header first.
@@ -92,6 +92,8 @@ bool CDirectShowPCMReader::Open(const std::string& name) {
     m_Container->pb = m_Io;
     m_Container->flags |= AVFMT_FLAG_CUSTOM_IO;
     m_Container->io_open = RefuseNestedOpen;
+    // Demuxers that open inputs of their own (concatenation) inherit this list.
+    m_Container->protocol_whitelist = av_strdup("none");
   }
   // avformat_open_input frees the context when it fails.
   if (!m_Container || avformat_open_input(&m_Container, nullptr, nullptr, nullptr) < 0) {

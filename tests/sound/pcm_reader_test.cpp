@@ -3,6 +3,7 @@
 // it gives, its conversions and its loops.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,26 @@ TEST_F(PcmReaderTest, DirectShowTakesDiskFilesOnlyAndLeavesMpegAudio) {
   EXPECT_TRUE(log.messages.empty());
   EXPECT_FALSE(junk.Open("junk.bin"));
   EXPECT_TRUE(log.Contains("junk.bin:File OpenError."));
+}
+
+TEST_F(PcmReaderTest, FilesThatNameOtherFilesDoNotOpenThem) {
+  // Playlists and concatenations whose entries would resolve from here.
+  const Sounds& s = Fixtures();
+  Put("secret.wav", s.Wave(s.alaw));
+  const std::string old = std::filesystem::current_path().string();
+  std::filesystem::current_path(m_Root);
+  const std::string cases[] = {
+      "ffconcat version 1.0\nfile 'secret.wav'\n",
+      "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1,\nsecret.wav\n#EXT-X-ENDLIST\n",
+  };
+  for (const std::string& text : cases) {
+    Put("list.bin", text);
+    CDirectShowPCMReader reader;
+    ScopedRecordingLogger log;
+    EXPECT_FALSE(reader.Open("list.bin")) << text;
+    EXPECT_EQ(log.messages.size(), 1u) << text;
+  }
+  std::filesystem::current_path(old);
 }
 
 struct Counted {
