@@ -76,6 +76,12 @@ bool COggPCMReader::Open(const std::string& name) {
     Reset();
     return false;
   }
+  // vorbisfile can leave a chain whose first link is one page long at its
+  // last link after opening; every reader starts at the first sample.
+  if (ov_pcm_tell(&m_Vorbis) != 0 && ov_pcm_seek(&m_Vorbis, 0) != 0) {
+    Reset();
+    return false;
+  }
   m_Format = Pcm16Format(info->channels, info->rate);
   return true;
 }

@@ -263,15 +263,17 @@ TEST_F(PcmReaderTest, LoopingOverNothingEndsZeroFilled) {
 
 TEST_F(PcmReaderTest, OggLengthCountsWholeFramesAndChainsMustAgree) {
   const Sounds& s = Fixtures();
-  const std::string a = EncodeOgg(s.mono, 1, 22050, 0.3f, 1), b = EncodeOgg(Tone(1, 22050, 0.3, 300), 1, 22050, 0.3f, 2);
+  // The first link fits one page, after which vorbisfile would start at the second.
+  const auto first = Tone(1, 22050, 2.0), second = Tone(1, 22050, 1.5, 300);
+  const std::string a = EncodeOgg(first, 1, 22050, 0.3f, 1), b = EncodeOgg(second, 1, 22050, 0.3f, 2);
   const std::string other = EncodeOgg(Tone(2, 44100, 0.3), 2, 44100, 0.3f, 3);
   Put("chain.ogg", a + b);
   Put("mixed.ogg", a + other);
   Put("bad.ogg", a.substr(0, 60));
   ZPCMReaderPtr chain = Create("chain.ogg");
   ASSERT_EQ(ClassOf(chain.get()), "COggPCMReader");
-  EXPECT_EQ(chain->GetPCMLength(), (s.mono.size() + Tone(1, 22050, 0.3).size()) * 2);
-  EXPECT_EQ(ReadWhole(*chain).size(), chain->GetPCMLength());
+  EXPECT_EQ(chain->GetPCMLength(), (first.size() + second.size()) * 2);
+  EXPECT_TRUE(ReadWhole(*chain) == DecodeOggDirectly(a) + DecodeOggDirectly(b));
   ScopedRecordingLogger log;
   COggPCMReader mixed, bad;
   EXPECT_FALSE(mixed.Open("mixed.ogg"));
