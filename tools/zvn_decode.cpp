@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
   Put32(wave, static_cast<std::uint32_t>(pcm.size()));
   wave.append(pcm.begin(), pcm.end());
   std::FILE* out = std::fopen(argv[3], "wb");
-  if (!out || std::fwrite(wave.data(), 1, wave.size(), out) != wave.size() || std::fclose(out) != 0) {
+  bool written = out && std::fwrite(wave.data(), 1, wave.size(), out) == wave.size();
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written) {
     std::fprintf(stderr, "zvn_decode: cannot write %s\n", argv[3]);
     return 2;
   }
