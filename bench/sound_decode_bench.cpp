@@ -87,7 +87,7 @@ void BM_Mp3(benchmark::State& state) {
 BENCHMARK(BM_Mp3)->Unit(benchmark::kMillisecond);
 
 void BM_PcmWave(benchmark::State& state) {
-  static const std::string wave = MakeWave(Spec(1, 2, 44100, 0, 0, 16), PcmBytes(Music()));
+  static const std::string wave = MakeWave(WaveFormat(1, 2, 44100, 0, 0, 16), PcmBytes(Music()));
   static const std::string name = View(wave);
   Decode(state, [] {
     auto r = std::make_unique<CvxRawWave>();

@@ -40,7 +40,7 @@ TEST_F(DecodeTool, EveryFormatLooseAndArchived) {
   const Encoded ms = EncodeWithFfmpeg("adpcm_ms", mono, 1, 22050);
   const Encoded mp3 = EncodeWithFfmpeg("libmp3lame", stereo, 2, 44100, 192000);
   const Encoded alaw = EncodeWithFfmpeg("pcm_alaw", mono, 1, 22050);
-  const std::string pcmWave = MakeWave(Spec(1, 2, 44100, 0, 0, 16), PcmBytes(stereo));
+  const std::string pcmWave = MakeWave(WaveFormat(1, 2, 44100, 0, 0, 16), PcmBytes(stereo));
   const std::string imaWave = MakeWave(ima.format, ima.data), msWave = MakeWave(ms.format, ms.data);
   const std::string alawWave = MakeWave(alaw.format, alaw.data), mp3Wave = MakeWave(mp3.format, mp3.data);
   Put("bgm/a.ogg", ogg);

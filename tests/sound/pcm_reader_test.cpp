@@ -87,10 +87,10 @@ TEST_F(PcmReaderTest, FactoryOrderAndTheSamplesEachReaderGives) {
   const std::string pcm16Mono = PcmBytes(s.mono), pcm16Stereo = PcmBytes(s.stereo);
   const std::string id3Mp3 = Id3v2Header(3, 0, 40) + std::string(40, '\0') + s.mp3.data + "TAG" + std::string(125, ' ');
   Put("a.ogg", s.ogg);
-  Put("pcm8m.wav", MakeWave(Spec(1, 1, 11025, 0, 0, 8), pcm8));
-  Put("pcm8s.wav", MakeWave(Spec(1, 2, 11025, 0, 0, 8), pcm8));
-  Put("pcm16m.wav", MakeWave(Spec(1, 1, 22050, 0, 0, 16), pcm16Mono));
-  Put("pcm16s.wav", MakeWave(Spec(1, 2, 44100, 0, 0, 16), pcm16Stereo));
+  Put("pcm8m.wav", MakeWave(WaveFormat(1, 1, 11025, 0, 0, 8), pcm8));
+  Put("pcm8s.wav", MakeWave(WaveFormat(1, 2, 11025, 0, 0, 8), pcm8));
+  Put("pcm16m.wav", MakeWave(WaveFormat(1, 1, 22050, 0, 0, 16), pcm16Mono));
+  Put("pcm16s.wav", MakeWave(WaveFormat(1, 2, 44100, 0, 0, 16), pcm16Stereo));
   Put("ima.wav", s.Wave(s.ima));
   Put("ms.wav", s.Wave(s.ms));
   Put("alaw.wav", s.Wave(s.alaw));
@@ -156,7 +156,7 @@ TEST_F(PcmReaderTest, FactoryOrderAndTheSamplesEachReaderGives) {
 TEST_F(PcmReaderTest, EachReadersConversions) {
   const Sounds& s = Fixtures();
   Put("a.ogg", s.ogg);
-  Put("a.wav", MakeWave(Spec(1, 2, 44100, 0, 0, 16), PcmBytes(s.stereo)));
+  Put("a.wav", MakeWave(WaveFormat(1, 2, 44100, 0, 0, 16), PcmBytes(s.stereo)));
   Put("ima.wav", s.Wave(s.ima));
   Put("snd.dat", BuildArchive(3, {{"ima.wav", s.Wave(s.ima)}}));
   Put("a.mp3", s.mp3.data);
@@ -198,7 +198,7 @@ TEST_F(PcmReaderTest, EachReadersConversions) {
 TEST_F(PcmReaderTest, LoopsGoOnFromTheLoopStartAndHoldARegion) {
   const Sounds& s = Fixtures();
   Put("a.ogg", s.ogg);
-  Put("a.wav", MakeWave(Spec(1, 1, 22050, 0, 0, 16), PcmBytes(s.mono)));
+  Put("a.wav", MakeWave(WaveFormat(1, 1, 22050, 0, 0, 16), PcmBytes(s.mono)));
   const std::string oggPcm = DecodeOggDirectly(s.ogg);
   const std::string wavPcm = PcmBytes(s.mono);
   for (const char* name : {"a.ogg", "a.wav"}) {
@@ -241,7 +241,7 @@ TEST_F(PcmReaderTest, LoopsGoOnFromTheLoopStartAndHoldARegion) {
 
 TEST_F(PcmReaderTest, LoopingOverNothingEndsZeroFilled) {
   const Sounds& s = Fixtures();
-  WaveSpec ima = s.ima.format;
+  WaveFmt ima = s.ima.format;
   Put("empty.wav", MakeWave({}, ""));
   Put("empty.ogg", EncodeOgg({}, 1, 22050, 0.4f));
   Put("snd.dat", BuildArchive(3, {{"empty.wav", MakeWave(ima, "")}}));
@@ -300,8 +300,8 @@ TEST_F(PcmReaderTest, Mp3LengthComesFromItsFrames) {
 
 TEST_F(PcmReaderTest, AcmRefusalsAndTheirLines) {
   Put("pcm.wav", MakeWave({}, "abcd"));
-  Put("unknown.wav", MakeWave(Spec(0x7777, 1, 8000, 8000, 4, 4), std::string(64, 'x')));
-  Put("broken.wav", MakeWave(Spec(0x55, 2, 44100, 16000, 1, 0), std::string(300, 'x')));
+  Put("unknown.wav", MakeWave(WaveFormat(0x7777, 1, 8000, 8000, 4, 4), std::string(64, 'x')));
+  Put("broken.wav", MakeWave(WaveFormat(0x55, 2, 44100, 16000, 1, 0), std::string(300, 'x')));
   ScopedRecordingLogger log;
   vxACMtoPCM pcm, unknown, broken;
   EXPECT_FALSE(pcm.Open("pcm.wav"));

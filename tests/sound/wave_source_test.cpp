@@ -71,7 +71,7 @@ TEST_F(MmioFileTest, FormatChunkIsPaddedAndItsSizesChecked) {
     bool opens;
     unsigned align, byteRate, cbSize;
   };
-  WaveSpec adpcm{0x11, 2, 22050, 22311, 1024, 4, "\xF9\x03"};
+  WaveFmt adpcm{0x11, 2, 22050, 22311, 1024, 4, "\xF9\x03"};
   std::string shortFmt = FmtBody({}).substr(0, 14);  // 14 bytes, no bits
   const Case cases[] = {
       {"16-byte PCM chunk", FmtBody({}), true, 2, 44100, 0},

@@ -61,7 +61,7 @@ inline std::string Id3v2Header(int major, int flags, std::uint32_t size) {
   return t;
 }
 
-struct WaveSpec {
+struct WaveFmt {
   std::uint16_t tag = 1;
   std::uint16_t channels = 1;
   std::uint32_t rate = 22050;
@@ -71,9 +71,9 @@ struct WaveSpec {
   std::string extra;  // the bytes behind cbSize
 };
 
-inline WaveSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate,
+inline WaveFmt WaveFormat(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate,
                      std::uint16_t align, std::uint16_t bits) {
-  WaveSpec s;
+  WaveFmt s;
   s.tag = tag;
   s.channels = channels;
   s.rate = rate;
@@ -83,7 +83,7 @@ inline WaveSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t ra
   return s;
 }
 
-inline std::string FmtBody(const WaveSpec& s) {
+inline std::string FmtBody(const WaveFmt& s) {
   const unsigned align = s.align ? s.align : s.channels * ((s.bits + 7) / 8);
   const std::uint32_t rate = s.byteRate ? s.byteRate : align * s.rate;
   std::string b = Le16(s.tag) + Le16(s.channels) + Le32(s.rate) + Le32(rate) + Le16(align) + Le16(s.bits);
@@ -96,7 +96,7 @@ inline std::string Riff(const std::string& chunks) {
   return "RIFF" + Le32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" + chunks;
 }
 
-inline std::string MakeWave(const WaveSpec& s, const std::string& data) {
+inline std::string MakeWave(const WaveFmt& s, const std::string& data) {
   return Riff(Chunk("fmt ", FmtBody(s)) + Chunk("data", data));
 }
 
@@ -198,7 +198,7 @@ inline std::string DecodeMp3Directly(const std::string& mp3) {
 // the WAVE format that describes them.
 struct Encoded {
   std::string data;
-  WaveSpec format;
+  WaveFmt format;
   int frameSize = 0;
 };
 
@@ -251,7 +251,7 @@ inline Encoded EncodeWithFfmpeg(const char* encoder, const std::vector<std::int1
   avcodec_send_frame(ctx, nullptr);
   drain();
   const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
-  WaveSpec& f = e.format;
+  WaveFmt& f = e.format;
   f.tag = static_cast<std::uint16_t>(av_codec_get_tag(tables, codec->id));
   f.channels = static_cast<std::uint16_t>(channels);
   f.rate = static_cast<std::uint32_t>(rate);
@@ -273,7 +273,7 @@ inline Encoded EncodeWithFfmpeg(const char* encoder, const std::vector<std::int1
 }
 
 // libavcodec over a WAVE's data one block at a time, 16-bit interleaved.
-inline std::string DecodeBlocksDirectly(const WaveSpec& f, const std::string& data) {
+inline std::string DecodeBlocksDirectly(const WaveFmt& f, const std::string& data) {
   const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
   const AVCodec* codec = avcodec_find_decoder(av_codec_get_id(tables, f.tag));
   AVCodecContext* ctx = avcodec_alloc_context3(codec);
