@@ -168,7 +168,7 @@ class CodecDecoder : public vxACMtoPCM::Decoder {
     m_Format = m_Decoder.GetFormat();
     m_Align = f.nBlockAlign;
     m_SourceRate = f.nAvgBytesPerSec;
-    m_BlockSamples = Duration(m_Align);
+    m_BlockSamples = zvn::PacketSamples(m_Parameters, m_Align);
     // Packets of whole blocks, some 4 KiB at a time.
     m_Packet.resize(std::max<std::size_t>(1, 4096 / m_Align) * m_Align + AV_INPUT_BUFFER_PADDING_SIZE);
     return OpenResult::kOk;
@@ -208,23 +208,12 @@ class CodecDecoder : public vxACMtoPCM::Decoder {
 
   std::uint64_t GetPCMLength() override {
     const std::uint32_t size = m_Source.GetSize();
-    std::uint64_t samples;
-    if (m_BlockSamples > 0)
-      samples = std::uint64_t{size / m_Align} * m_BlockSamples + Duration(size % m_Align);
-    else
-      samples = Duration(size);
+    const std::uint64_t samples = m_BlockSamples > 0 ? zvn::BlockSamples(m_Parameters, size) : zvn::PacketSamples(m_Parameters, size);
     return samples * m_Format.nBlockAlign;
   }
   std::uint32_t GetBlockSize() override { return m_BlockSamples * m_Format.nBlockAlign; }
 
  private:
-  // FFmpeg's sample count for a packet of that many bytes; 0 when unknown.
-  std::uint32_t Duration(std::uint32_t bytes) const {
-    if (bytes == 0) return 0;
-    const int d = av_get_audio_frame_duration2(m_Parameters, static_cast<int>(std::min<std::uint32_t>(bytes, 0x7FFFFFFF)));
-    return d > 0 ? static_cast<std::uint32_t>(d) : 0;
-  }
-
   CWaveSourceBase& m_Source;
   AVCodecParameters* m_Parameters = nullptr;
   zvn::ZAvDecoder m_Decoder;

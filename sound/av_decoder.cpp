@@ -1,5 +1,6 @@
 #include "sound/av_decoder.h"
 
+#include <algorithm>
 #include <mutex>
 
 extern "C" {
@@ -14,6 +15,21 @@ namespace zvn {
 void QuietFfmpeg() {
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+std::uint32_t PacketSamples(const AVCodecParameters* parameters, std::uint32_t bytes) {
+  if (bytes == 0) return 0;
+  const int d = av_get_audio_frame_duration2(const_cast<AVCodecParameters*>(parameters),
+                                             static_cast<int>(std::min<std::uint32_t>(bytes, 0x7FFFFFFF)));
+  return d > 0 ? static_cast<std::uint32_t>(d) : 0;
+}
+
+std::uint64_t BlockSamples(const AVCodecParameters* parameters, std::uint32_t dataSize) {
+  if (parameters->block_align <= 0) return 0;
+  const auto align = static_cast<std::uint32_t>(parameters->block_align);
+  const std::uint32_t perBlock = PacketSamples(parameters, align);
+  if (perBlock == 0) return 0;
+  return std::uint64_t{dataSize / align} * perBlock + PacketSamples(parameters, dataSize % align);
 }
 
 ZAvDecoder::~ZAvDecoder() {

@@ -20,6 +20,12 @@ namespace zvn {
 // FFmpeg's own messages go nowhere: a broken file costs the caller's one line.
 void QuietFfmpeg();
 
+// FFmpeg's sample count for a packet of that many bytes; 0 when unknown.
+std::uint32_t PacketSamples(const AVCodecParameters* parameters, std::uint32_t bytes);
+// The samples of data made of whole blocks (and a last partial one) of a
+// codec whose block tells its sample count; 0 when it does not.
+std::uint64_t BlockSamples(const AVCodecParameters* parameters, std::uint32_t dataSize);
+
 class ZAvDecoder {
  public:
   ZAvDecoder() = default;

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "platform/error_logger.h"
+#include "sound/mmio_file.h"
 
 namespace {
 
@@ -122,6 +123,12 @@ bool CDirectShowPCMReader::Open(const std::string& name) {
   m_Packet = av_packet_alloc();
   if (!m_Packet) return fail(5, AVERROR(ENOMEM));
   m_Format = m_Decoder.GetFormat();
+  // A WAVE's data chunk tells the exact length where its blocks do.
+  m_BlockSamples = 0;
+  vxMmioFile wave;
+  if (std::strcmp(m_Container->iformat->name, "wav") == 0 && wave.OpenImage(bytes, m_File.GetSize()) &&
+      wave.GetFormat()->wFormatTag == parameters->codec_tag)
+    m_BlockSamples = zvn::BlockSamples(parameters, wave.GetSize());
   m_Output.Clear();
   m_Drained = false;
   m_Position = 0;
@@ -182,7 +189,9 @@ std::uint32_t CDirectShowPCMReader::GetPCMLength() {
   const AVStream* stream = m_Container->streams[m_Stream];
   const AVRational perSample{1, static_cast<int>(m_Format.nSamplesPerSec)};
   std::int64_t samples = 0;
-  if (stream->duration > 0)
+  if (m_BlockSamples > 0)
+    samples = static_cast<std::int64_t>(m_BlockSamples);
+  else if (stream->duration > 0)
     samples = av_rescale_q_rnd(stream->duration, stream->time_base, perSample, AV_ROUND_UP);
   else if (m_Container->duration > 0)
     samples = av_rescale_q_rnd(m_Container->duration, AVRational{1, AV_TIME_BASE}, perSample, AV_ROUND_UP);

@@ -32,7 +32,8 @@ class CDirectShowPCMReader : public virtual CPCMReaderBase {
   void SetLoopMode(bool loop) override { m_Loop = loop; }
   void SetLoopPos(std::uint32_t, std::uint32_t) override {}
   const WAVEFORMATEX* GetFormat() override { return &m_Format; }
-  // The stream's duration in whole samples (the container's estimate).
+  // Exact for a WAVE of whole blocks (ADPCM, A-law...); else the stream's
+  // duration in whole samples, the container's estimate.
   std::uint32_t GetPCMLength() override;
   std::uint32_t SecToBytes(std::uint32_t seconds) override;
   std::uint32_t MsToBytes(std::uint32_t ms) override;
@@ -55,6 +56,7 @@ class CDirectShowPCMReader : public virtual CPCMReaderBase {
   zvn::ZAvDecoder m_Decoder;
   zvn::ZPendingPcm m_Output;
   bool m_Drained = false;
+  std::uint64_t m_BlockSamples = 0;  // from the data chunk; 0 unknown
   std::uint64_t m_Position = 0;  // samples decoded, from the last seek target
   bool m_Loop = true;
 };

@@ -67,14 +67,14 @@ bool vxMmioFile::Open(const std::string& name) {
     ErrorLogger().Out("%s%s%s", "vxMmioFile::open ", name.c_str(), "のファイル読み込み時のエラー"_sj);
     return false;
   }
-  if (!Parse(reinterpret_cast<const std::uint8_t*>(m_File.GetMemory()), m_File.GetSize())) {
+  if (!OpenImage(reinterpret_cast<const std::uint8_t*>(m_File.GetMemory()), m_File.GetSize())) {
     Close();
     return false;
   }
   return true;
 }
 
-bool vxMmioFile::Parse(const std::uint8_t* image, std::uint32_t size) {
+bool vxMmioFile::OpenImage(const std::uint8_t* image, std::uint32_t size) {
   Chunk riff, fmt, data;
   if (!FindChunk(image, 0, size, FourCc("RIFF"), FourCc("WAVE"), riff)) return false;
   const auto riffEnd = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{riff.start} + riff.size, size));

@@ -18,6 +18,8 @@ class vxMmioFile : public virtual CWaveSourceBase {
 
   bool Close() override;
   bool Open(const std::string& name) override;
+  // The same walk over bytes the caller keeps alive while the source is open.
+  bool OpenImage(const std::uint8_t* image, std::uint32_t size);
   std::uint32_t Read(void* buffer, std::uint32_t bytes) override;
   int Reset() override;
   int Skip(std::int32_t bytes) override;
@@ -26,7 +28,6 @@ class vxMmioFile : public virtual CWaveSourceBase {
   std::uint32_t GetSize() override { return m_DataSize; }
 
  private:
-  bool Parse(const std::uint8_t* image, std::uint32_t size);
   bool IsOpen() const { return m_Image != nullptr; }
 
   std::string m_FileName;

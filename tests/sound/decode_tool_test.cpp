@@ -1,6 +1,6 @@
 // End to end: a generated game folder holds one sound of each format, loose
 // and in a folder archive; zvn_decode turns each name into a WAVE file with
-// the factory's reader, which must hold the reference PCM.
+// the factory's reader, which must hold the reference PCM byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,23 +63,22 @@ TEST_F(DecodeTool, EveryFormatLooseAndArchived) {
     std::string name;
     const char* reader;  // as printed; null: refused
     const std::string* pcm;
-    std::size_t block;  // 0: byte for byte; else up to the last whole block
   };
   const std::string stereoPcm = PcmBytes(stereo);
   const Case cases[] = {
-      {"bgm/a.ogg", "COggPCMReader", &oggPcm, 0},
-      {"voice/a.ogg", "COggPCMReader", &oggPcm, 0},
-      {U8(u8"se/効果.wav"), "CvxRawWave", &stereoPcm, 0},
-      {"voice/pcm.wav", "CvxRawWave", &stereoPcm, 0},
-      {"se/ima.wav", "CDirectShowPCMReader", &imaPcm, 2041 * 2},
-      {"voice/ima.wav", "vxACMtoPCM", &imaPcm, 0},
-      {"se/ms.wav", "CDirectShowPCMReader", &msPcm, 2036 * 2},
-      {"voice/ms.wav", "vxACMtoPCM", &msPcm, 0},
-      {"se/alaw.wav", "CDirectShowPCMReader", &alawPcm, 2},
-      {"voice/alaw.wav", "vxACMtoPCM", &alawPcm, 0},
-      {"bgm/b.mp3", "vxACMtoPCM", &mp3Pcm, 0},
-      {"voice/mp3.wav", "vxACMtoPCM", &mp3Pcm, 0},
-      {"voice/b.mp3", nullptr, nullptr, 0},
+      {"bgm/a.ogg", "COggPCMReader", &oggPcm},
+      {"voice/a.ogg", "COggPCMReader", &oggPcm},
+      {U8(u8"se/効果.wav"), "CvxRawWave", &stereoPcm},
+      {"voice/pcm.wav", "CvxRawWave", &stereoPcm},
+      {"se/ima.wav", "CDirectShowPCMReader", &imaPcm},
+      {"voice/ima.wav", "vxACMtoPCM", &imaPcm},
+      {"se/ms.wav", "CDirectShowPCMReader", &msPcm},
+      {"voice/ms.wav", "vxACMtoPCM", &msPcm},
+      {"se/alaw.wav", "CDirectShowPCMReader", &alawPcm},
+      {"voice/alaw.wav", "vxACMtoPCM", &alawPcm},
+      {"bgm/b.mp3", "vxACMtoPCM", &mp3Pcm},
+      {"voice/mp3.wav", "vxACMtoPCM", &mp3Pcm},
+      {"voice/b.mp3", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     std::string wave;
@@ -93,13 +92,7 @@ TEST_F(DecodeTool, EveryFormatLooseAndArchived) {
     ASSERT_GT(wave.size(), 44u) << c.name;
     EXPECT_EQ(wave.compare(0, 4, "RIFF"), 0) << c.name;
     const std::string pcm = wave.substr(44);
-    if (c.block == 0) {
-      EXPECT_TRUE(pcm == *c.pcm) << c.name << ": " << pcm.size() << " bytes, want " << c.pcm->size();
-    } else {
-      const std::size_t n = std::min(pcm.size(), c.pcm->size()) / c.block * c.block;
-      EXPECT_GT(n, 0u) << c.name;
-      EXPECT_EQ(pcm.compare(0, n, *c.pcm, 0, n), 0) << c.name;
-    }
+    EXPECT_TRUE(pcm == *c.pcm) << c.name << ": " << pcm.size() << " bytes, want " << c.pcm->size();
   }
 }
 

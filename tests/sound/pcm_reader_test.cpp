@@ -172,7 +172,7 @@ TEST_F(PcmReaderTest, EachReadersConversions) {
   const Case cases[] = {
       {"a.ogg", 352623, 352800, 1000, static_cast<std::uint32_t>(DecodeOggDirectly(s.ogg).size()), 600},
       {"a.wav", 176400, 352800, 1000, static_cast<std::uint32_t>(s.stereo.size() * 2), 600},
-      {"ima.wav", 44100, 88200, 4000, 0, 0},
+      {"ima.wav", 44100, 88200, 4000, imaBytes, 0},
       {"snd/ima.wav", 44100, 88200, 176400000 / s.ima.format.byteRate, imaBytes, imaBytes * 1000 / 44100},
       {"a.mp3", 176400, 352800, 176400000 / 16000, static_cast<std::uint32_t>(DecodeMp3Directly(s.mp3.data).size()), 0},
   };
@@ -182,11 +182,7 @@ TEST_F(PcmReaderTest, EachReadersConversions) {
     EXPECT_EQ(r->MsToBytes(1999), c.ms1999) << c.name;
     EXPECT_EQ(r->SecToBytes(2), c.secs2) << c.name;
     EXPECT_EQ(r->BytesToMs(176400), c.bytesToMs) << c.name;
-    // The container's estimate for the FFmpeg reader; at least what it decodes.
-    if (c.pcmLength)
-      EXPECT_EQ(r->GetPCMLength(), c.pcmLength) << c.name;
-    else
-      EXPECT_GE(r->GetPCMLength(), imaBytes) << c.name;
+    EXPECT_EQ(r->GetPCMLength(), c.pcmLength) << c.name;
     if (c.length) {
       EXPECT_EQ(r->GetLength(), c.length) << c.name;
     }
