@@ -168,9 +168,10 @@ int ZMJSelect::ReadInput(bool automatic, int subStep) {
   if (m_AutoCountdown >= 0) return answer;
   if (m_Fallback != kFallbackNone) {
     // A recommendation the cursor could not follow: never click blindly.
-    const bool cancel = m_Fallback == kFallbackCancel && subStep >= 0;
+    // The cancel keeps its mark: the main step then answers by default.
+    if (m_Fallback == kFallbackCancel && subStep >= 0) return -2;
     m_Fallback = kFallbackNone;
-    return cancel ? -2 : kDefaultAnswer;
+    return kDefaultAnswer;
   }
   const int focus = layer.ButtonGetFocus();
   return focus >= 0 ? focus : -3;
