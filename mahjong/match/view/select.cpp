@@ -549,13 +549,13 @@ bool ZMJSelect::IsAtoduke(int row, HaiID tile) {
     hand.m_Tumo = tile;
     hand.m_AgariType = 1;
   }
-  ZMJHandInfo evaluated, reading;
+  ZMJHandInfo evaluated;
   if (ZMJAIAssist::CalcBestAgari(hand, player.m_Status, evaluated) != 0) {
     ErrorLogger().Out("%s", "ZMJSelect::IsAtoduke(アガリ不可なのに先付けチェックが呼ばれた)"_sj);
     PlaySe(14);
     return false;
   }
-  return ZMJAIAssist::SakidukeCheck(evaluated, player.m_Status, reading) < 0;
+  return ZMJAIAssist::SakidukeCheck(hand, player.m_Status, evaluated) < 0;
 }
 
 void ZMJSelect::IsAtodukePreCheck(int row, HaiID tile) {

@@ -167,6 +167,41 @@ TEST_F(Select, TheTurnAfterADrawDiscardsRiichiAndKan) {
   }
 }
 
+TEST_F(Select, AWinTheAtozukeRuleForbidsIsRefusedAndTheChoiceGoesOn) {
+  // 345p 678s 55p 23s with a chi of 234m: 4s gives all simples, 1s nothing.
+  auto setUp = [] {
+    SetHand(0, {130, 140, 150, 150, 150, 220, 230, 260, 270, 280});
+    MJPlayer(0).m_Hand.m_Mentu = {Set(ZMJMentu::kShuntu, 1, {20, 30, 40})};
+    MJRule().m_Slot[0] = 0;
+    Checks(0, -1, -1, -1);
+  };
+  files.buttonResults[kDialogFile] = {1, -1, -2};
+  LoadLayers();
+  setUp();
+  MJSelect().SelectBeforeTumo(0, 240);
+  EXPECT_EQ(Run(3), -1);
+  EXPECT_EQ(MJSelect().GetState(), 1);
+  EXPECT_EQ(Run(2), 0);
+  // Any other value of the rule slot allows the win.
+  files.buttonResults[kDialogFile] = {1};
+  LoadLayers();
+  setUp();
+  MJRule().m_Slot[0] = 1;
+  MJSelect().SelectBeforeTumo(0, 240);
+  EXPECT_EQ(Run(3), 1);
+
+  // Decided by the computer player, the win is withdrawn before it starts.
+  setUp();
+  MJMetaCtrl().AutoPlay = true;
+  MJSelect().m_OsusumeAct = 1;
+  RecordingErrorLogger log;
+  MJSelect().SelectBeforeTumo(0, 240);
+  EXPECT_EQ(MJRound().m_AgariCheck, -1);
+  EXPECT_EQ(MJSelect().ExecuteLoop(), 0);
+  EXPECT_EQ(log.m_Lines,
+            std::vector<std::string>{"ZMJSelect::IsAtodukePreCheck 後付けなのにＡＩがアガリをオススメ行動にしている"_sj});
+}
+
 TEST_F(Select, TheExchangeReturnsTheKeptPositions) {
   files.buttonResults[kDialogFile] = {-3, -3, -3, -2};
   LoadLayers();
