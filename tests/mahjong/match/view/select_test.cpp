@@ -317,13 +317,19 @@ TEST_F(Select, AutomaticPlayClicksTheRecommendedTileAndPonTakesTwoClicks) {
   MJSelect().m_OsusumeAct = 6;
   MJSelect().m_OsusumeList = {7};
   MJSelect().SelectAfterTumo(0, {});
-  // Nothing answers from the buttons; the click comes from the countdown.
-  int frames = 0, r = -1;
-  for (; frames < 80 && r < 0; ++frames) {
+  // Nothing answers from the buttons; the click comes from the countdown,
+  // 250 ms (13 frames of 20 ms) after the glide ends.
+  int r = -1, stillFrames = 0;
+  for (int frames = 0; frames < 80 && r < 0; ++frames) {
     Tick();
+    if (!input.IsMouseMoving()) ++stillFrames;
     r = MJSelect().ExecuteLoop();
   }
   EXPECT_EQ(r, 6);
+  EXPECT_EQ(stillFrames, 13);
+  int x = 0, y = 0;
+  input.GetMousePos(x, y);
+  EXPECT_EQ(std::make_pair(x, y), TilePoint(7));
   EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{7});
 
   files.buttonResults[kDialogFile] = {};

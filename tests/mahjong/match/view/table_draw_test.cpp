@@ -2,6 +2,7 @@
 // recording tile file.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 #include "table_test_support.h"
@@ -320,16 +321,54 @@ TEST_F(TableDraw, EraseWaitsThenRisesOutAndFadeOutLowersEveryShownTile) {
   EXPECT_EQ(ops[ops.size() - 2], Op("AnimPlay", {82, -1}));
   EXPECT_EQ(ops.back(), Op("DrawSetAlpha", {82, 255}));
 
-  files.animNumbers[kTileFile] = {};
-  files.log.clear();
+  // Handles 60 and 99 show an animation: only they fade, 26 a frame.
+  std::deque<int> numbers(40, -1);
+  numbers.front() = 5;
+  numbers.back() = 7;
+  files.animNumbers[kTileFile] = numbers;
+  LoadLayers();
   MJDraw().HandFadeOut();
-  MJDraw().HandExecuteLoop();
   EXPECT_EQ(Ops(kTileFile, "AnimGetNumber").size(), 40u);
+  std::vector<std::vector<std::string>> fade;
+  for (int r = 0; r != -1;) {
+    files.log.clear();
+    r = MJDraw().HandExecuteLoop();
+    fade.push_back(Ops(kTileFile));
+  }
+  ASSERT_EQ(fade.size(), 10u);
+  EXPECT_EQ(fade[0], (std::vector<std::string>{Op("DrawSetAlpha", {60, 229}), Op("DrawSetAlpha", {99, 229})}));
+  EXPECT_EQ(fade[8], (std::vector<std::string>{Op("DrawSetAlpha", {60, 21}), Op("DrawSetAlpha", {99, 21})}));
+  EXPECT_EQ(fade[9], (std::vector<std::string>{Op("AnimPlay", {60, -1}), Op("DrawSetAlpha", {60, 255}),
+                                               Op("AnimPlay", {99, -1}), Op("DrawSetAlpha", {99, 255})}));
 
   RecordingErrorLogger log;
   MJDraw().HandErase(1, -1);
   MJDraw().HandErase(1, 4);
   EXPECT_EQ(log.m_Lines, (std::vector<std::string>{"ZMJDraw::HandErase(0)", "ZMJDraw::HandErase(1)"}));
+}
+
+TEST_F(TableDraw, OpeningAndClosingAHandShowsEveryTileInItsVariant) {
+  struct Case {
+    int row;
+    bool open;
+    int image, y;
+  };
+  // Tile 2m at position 0: the user's raised face up, the computer's put-out
+  // faces, then backs of variant 1.
+  const Case cases[] = {{0, true, 42, 517 - 5}, {1, true, 322, 16 + 7}, {0, false, 78, 517 + 15}, {1, false, 318, 16 - 7}};
+  for (const Case& c : cases) {
+    LoadLayers();
+    SetHand(c.row, {20, 30}, 40);
+    if (c.open)
+      MJDraw().HandOpen(c.row);
+    else
+      MJDraw().HandClose(c.row);
+    const int handle = ZMJDraw::kHandBase[c.row];
+    const std::vector<std::string> ops = Ops(kTileFile);
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[0], Op("AnimSet", {handle, c.image}));
+    EXPECT_EQ(ops[1], Op("AnimSetPos", {handle, c.row == 0 ? 81 : 261 + 454, c.y}));
+  }
 }
 
 }  // namespace
