@@ -65,6 +65,10 @@ TEST_F(TableDraw, HandPointsAndHitTestInBothLayouts) {
     MJDraw().GetHandDrawPos(x, y, p.layout, p.drawn, p.index);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(p.x, p.y)) << p.layout << " " << p.index;
   }
+  // The host installs the view as the rules' source of hand points.
+  int x = 0, y = 0;
+  MJHandDrawPos().GetHandDrawPos(x, y, 1, true, 13);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(56, 6));
   struct Hit {
     int x, y, layout, n, position;
   };
