@@ -49,9 +49,7 @@ class ZMJSelect {
   int GetResult() const { return m_Result; }
   const std::vector<int>& GetResultList() const { return m_ResultList; }
   int GetState() const { return m_State; }
-  int GetType() const { return m_Type; }
   int GetAutoCountdown() const { return m_AutoCountdown; }
-  const std::vector<std::uint8_t>& GetMarks() const { return m_Marks; }
 
   // Written by the computer player (or the match) before a selection.
   int m_OsusumeAct = 0;

@@ -132,14 +132,14 @@ TEST_F(Select, TheTurnAfterADrawDiscardsRiichiAndKan) {
   struct Case {
     std::vector<int> results;
     std::vector<int> points;  // per answer, -1 leaves the cursor
-    std::vector<std::uint8_t> kuikae;
+    std::vector<HaiID> called;
     int result;
     std::vector<int> list;
   };
   const Case cases[] = {
       {{-3}, {4}, {}, 6, {4}},
       {{-3}, {13}, {}, 6, {-1}},
-      {{-3, -3}, {0, 1}, {1, 0}, 6, {1}},  // the marked tile is refused
+      {{-3, -3}, {9, 1}, {310, 310, 310}, 6, {1}},  // east may not go right after its pon
       {{5, -1, -3}, {-1, -1, 13}, {}, 5, {-1}},
   };
   for (const Case& c : cases) {
@@ -147,12 +147,8 @@ TEST_F(Select, TheTurnAfterADrawDiscardsRiichiAndKan) {
     LoadLayers();
     SetHand(0, Hand(), 90);
     Checks(-1, -1, -1, -1, 0);
-    MJSelect().SelectAfterTumo(0, {});
-    if (!c.kuikae.empty()) {
-      // As after a call: marks of the forbidden discards.
-      std::vector<std::uint8_t>& marks = const_cast<std::vector<std::uint8_t>&>(MJSelect().GetMarks());
-      std::copy(c.kuikae.begin(), c.kuikae.end(), marks.begin());
-    }
+    MJRule().m_Slot[1] = 0;
+    MJSelect().SelectAfterTumo(0, c.called);
     Tick();
     MJSelect().ExecuteLoop();  // state 0
     int r = -1;
@@ -387,20 +383,20 @@ TEST_F(Select, DirectionKeysMoveOverTheUsableTiles) {
   LoadLayers();
   SetHand(0, Hand(), 90);
   Checks(-1, -1, -1, -1);
-  MJSelect().SelectAfterTumo(0, {});
-  std::vector<std::uint8_t>& marks = const_cast<std::vector<std::uint8_t>&>(MJSelect().GetMarks());
-  marks[0] = marks[1] = 1;
-  input.SetMousePos(400, 300);
+  MJRule().m_Slot[1] = 0;
+  // Right after a pon of 4m both 4m (positions 3 and 4) are marked.
+  MJSelect().SelectAfterTumo(0, {40, 40, 40});
+  Point(2);
   Run(1);
-  input.dirFrames[input.frame + 1] = 6;  // the first usable: 2
-  input.dirFrames[input.frame + 2] = 6;  // 3
-  input.dirFrames[input.frame + 3] = 4;  // 2 again: 1 and 0 are marked
-  EXPECT_EQ(Run(1), -1);
-  EXPECT_EQ(Run(1), -1);
-  EXPECT_EQ(Run(1), -1);
-  input.dirFrames[input.frame + 1] = 4;  // stays on 2
+  for (int dir : {6, 4, 6}) {
+    input.dirFrames[input.frame + 1] = dir;
+    EXPECT_EQ(Run(1), -1);
+    int x = 0, y = 0;
+    input.GetMousePos(x, y);
+    EXPECT_EQ(std::make_pair(x, y), TilePoint(dir == 6 ? 5 : 2)) << dir;
+  }
   EXPECT_EQ(Run(1), 6);
-  EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{2});
+  EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{5});
 }
 
 }  // namespace
