@@ -198,6 +198,56 @@ TEST_F(Select, AWinTheAtozukeRuleForbidsIsRefusedAndTheChoiceGoesOn) {
             std::vector<std::string>{"ZMJSelect::IsAtodukePreCheck 後付けなのにＡＩがアガリをオススメ行動にしている"_sj});
 }
 
+TEST_F(Select, ChiRecomputesItsPartnersAfterTheFirstTile) {
+  // On a discarded 4m: 2m 3m (positions 1, 2) or 3m 5m (2, 5).
+  files.buttonResults[kDialogFile] = {3, -1, -3, -3, -3};
+  LoadLayers();
+  SetHand(0, Hand());
+  Checks(-1, -1, 0, -1);
+  MJSelect().SelectBeforeTumo(0, 40);
+  EXPECT_EQ(Run(4), -1);
+  Point(1);
+  files.log.clear();
+  EXPECT_EQ(Run(1), -1);
+  // With 2m chosen only 3m is its partner (and 2m itself, to drop it).
+  EXPECT_EQ(Ops(kEffectFile, "AnimSet(").size(), 13u - 2u);
+  Point(5);  // 5m no longer fits
+  EXPECT_EQ(Run(1), -1);
+  Point(2);
+  EXPECT_EQ(Run(1), 3);
+  EXPECT_EQ(MJSelect().GetResultList(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(Select, KanAfterADrawTakesEveryTileOfTheChosenKind) {
+  files.buttonResults[kDialogFile] = {4, -1, -3};
+  LoadLayers();
+  SetHand(0, {10, 10, 10, 10, 20, 30, 50, 60, 70, 310, 310, 310, 340}, 310);
+  Checks(-1, -1, -1, 0);
+  MJSelect().SelectAfterTumo(0, {});
+  EXPECT_EQ(Run(4), -1);
+  Point(13);
+  EXPECT_EQ(Run(2), 4);
+  EXPECT_EQ(MJSelect().GetResultList(), (std::vector<int>{9, 10, 11, -1}));
+
+  // Under riichi the kan button takes the drawn tile's kind at once.
+  files.buttonResults[kDialogFile] = {4};
+  LoadLayers();
+  MJPlayer(0).m_Status.m_Reach = 1;
+  MJSelect().SelectAfterTumo(0, {});
+  EXPECT_EQ(Run(3), 4);
+  EXPECT_EQ(MJSelect().GetResultList(), (std::vector<int>{9, 10, 11, -1}));
+  // Answering a discard under riichi: the win or a pass.
+  for (int answer : {1, -2}) {
+    files.buttonResults[kDialogFile] = {answer};
+    LoadLayers();
+    SetHand(0, Hand());
+    Checks(0, -1, -1, -1);
+    MJSelect().SelectBeforeTumo(0, 340);
+    EXPECT_EQ(Run(3), answer == 1 ? 1 : 0);
+    EXPECT_EQ(Ops(kDialogFile, "ButtonSetEnable(2,"), std::vector<std::string>{Op("ButtonSetEnable", {2, 0})});
+  }
+}
+
 TEST_F(Select, TheExchangeReturnsTheKeptPositions) {
   files.buttonResults[kDialogFile] = {-3, -3, -3, -2};
   LoadLayers();
