@@ -458,59 +458,45 @@ int ZMJSelect::MainChoice() {
   return result >= 0 ? Finish(result, list) : -1;
 }
 
-int ZMJSelect::TwoTileChoice(int step) {
-  const int t = Hover(false, true, true);
+bool ZMJSelect::SubStepClick(int step, bool drawnSlot, int& position) {
+  position = Hover(drawnSlot, true, true);
   const int answer = ReadInput(true, step);
   if (answer == 7 && ItemsAllowed()) {
     OpenItem(step * 100 + 9);
-    return -1;
-  }
-  if (answer == -2) {
+  } else if (answer == -2) {
     CancelSubStep(step);
-    return -1;
+  } else {
+    return answer == -3 && position >= 0;
   }
-  if (answer != -3 || t < 0) return -1;
+  return false;
+}
+
+int ZMJSelect::TwoTileChoice(int step) {
+  int t = -1;
+  if (!SubStepClick(step, false, t)) return -1;
   std::vector<std::uint8_t> flags(HandSize(), 0);
-  std::vector<int> scratch;
-  if (m_FirstPos < 0) {
-    m_FirstPos = t;
-    flags[t] = 1;
-    MJDraw().HandDraw(m_Row, &flags, 1);
-    if (step == 3) {
-      ZMJAIAssist::TiiMark(m_Marks, scratch, m_Row, m_SuteHai, t);
-      ShowMarks(m_Row, true);
-    }
-    if (MJMeta().IsAutoPlay()) MouseMoveForOsusume(m_Row, m_Type, step, true);
-    return -1;
-  }
-  if (t != m_FirstPos) {
+  if (t != m_FirstPos && m_FirstPos >= 0) {
     flags[m_FirstPos] = 1;
     flags[t] = 1;
     MJDraw().HandDraw(m_Row, &flags, 1);
     return Finish(step, {m_FirstPos, t});
   }
-  m_FirstPos = -1;
+  // The first tile, or the first tile again, which drops it.
+  m_FirstPos = m_FirstPos < 0 ? t : -1;
+  if (m_FirstPos >= 0) flags[t] = 1;
   MJDraw().HandDraw(m_Row, &flags, 1);
   if (step == 3) {
-    ZMJAIAssist::TiiMark(m_Marks, scratch, m_Row, m_SuteHai, -1);
+    std::vector<int> scratch;
+    ZMJAIAssist::TiiMark(m_Marks, scratch, m_Row, m_SuteHai, m_FirstPos);
     ShowMarks(m_Row, true);
   }
-  if (MJMeta().IsAutoPlay()) MouseMoveForOsusume(m_Row, m_Type, step, false);
+  if (MJMeta().IsAutoPlay()) MouseMoveForOsusume(m_Row, m_Type, step, m_FirstPos >= 0);
   return -1;
 }
 
 int ZMJSelect::TileChoice(int step) {
-  const int p = Hover(true, true, true);
-  const int answer = ReadInput(true, step);
-  if (answer == 7 && ItemsAllowed()) {
-    OpenItem(step * 100 + 9);
-    return -1;
-  }
-  if (answer == -2) {
-    CancelSubStep(step);
-    return -1;
-  }
-  if (answer != -3 || p < 0) return -1;
+  int p = -1;
+  if (!SubStepClick(step, true, p)) return -1;
   const int n = HandSize();
   if (step == 5) return Finish(5, {p == n ? -1 : p});
   const ZMJHandInfo& hand = MJPlayer(m_Row).m_Hand;

@@ -82,6 +82,9 @@ class ZMJSelect {
   void CancelSubStep(int step);
   void OpenItem(int state);
   int MainChoice();
+  // The hover, the item button and the cancel of a sub-step; true for a
+  // click on a usable position.
+  bool SubStepClick(int step, bool drawnSlot, int& position);
   int TwoTileChoice(int step);
   int TileChoice(int step);
   int HandChangeChoice();

@@ -178,30 +178,18 @@ void ZMJDraw::HandDrawUnder(int base, int x, int y, int extraY, int layout, cons
     ++handle;
   };
   auto flagged = [&](int p) { return mode >= 0 && (*flags)[p] != 0; };
-  for (int i = 0; i < n && i < kHandHandles; ++i) {
+  // Concealed tile or drawn tile p; flagged tiles move by (dx, dy).
+  auto place = [&](int p, HaiID tile) {
     int px = 0, py = 0;
-    GetHandDrawPos(px, py, layout, false, i);
-    px += x;
-    py += y + extraY;
-    if (flagged(i)) {
-      px += dx;
-      py += dy;
-    }
-    show(HandDrawImage(row, hand->m_Tehai[i], mode, flagged(i)), px, py);
-  }
-  if (drawn) {
-    int px = 0, py = 0;
-    GetHandDrawPos(px, py, layout, true, n);
-    px += x;
-    py += y + extraY;
-    if (flagged(n)) {
-      px += dx;
-      py += dy;
-    }
-    show(HandDrawImage(row, hand->m_Tumo, mode, flagged(n)), px, py);
-  } else {
+    GetHandDrawPos(px, py, layout, p == n, p);
+    const bool moved = flagged(p);
+    show(HandDrawImage(row, tile, mode, moved), x + px + (moved ? dx : 0), y + py + extraY + (moved ? dy : 0));
+  };
+  for (int i = 0; i < n; ++i) place(i, hand->m_Tehai[i]);
+  if (drawn)
+    place(n, hand->m_Tumo);
+  else
     show(-1, 0, 0);
-  }
   for (int k = 0; k < static_cast<int>(hand->m_Mentu.size()); ++k) {
     const ZMJMentu& set = hand->m_Mentu[k];
     for (int i = 0; i < static_cast<int>(set.m_Hai.size()); ++i) {

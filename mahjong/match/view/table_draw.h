@@ -133,6 +133,7 @@ class ZMJDraw : public ZMJHandDrawPos {
   int Elapsed() const;
   bool RightHeld() const;
   void FlagAll(int row, std::vector<std::uint8_t>& flags) const;
+  void KawaRedrawLast(int row);
 
   Slot m_Slot[2 * kHandHandles];
   int m_HandState = -1;

@@ -108,17 +108,20 @@ void ZMJDraw::KawaDrawTile(int base, int x, int y, int row, const std::vector<ZM
 
 void ZMJDraw::KawaMarkTaken(int row) {
   row = row == 1 ? 1 : 0;
-  std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
-  if (river.empty()) return;
-  river.back().m_Taken = 1;
-  KawaDrawTile(row * kKawaHandles, kKawaX[row], kKawaY[row], row, river, static_cast<int>(river.size()) - 1);
+  if (MJPlayer(row).m_Kawa.empty()) return;
+  MJPlayer(row).m_Kawa.back().m_Taken = 1;
+  KawaRedrawLast(row);
 }
 
 void ZMJDraw::KawaHideLast(int row) {
   row = row == 1 ? 1 : 0;
-  std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
-  if (river.empty()) return;
-  river.back().m_Hai = 0;
+  if (MJPlayer(row).m_Kawa.empty()) return;
+  MJPlayer(row).m_Kawa.back().m_Hai = 0;
+  KawaRedrawLast(row);
+}
+
+void ZMJDraw::KawaRedrawLast(int row) {
+  const std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
   KawaDrawTile(row * kKawaHandles, kKawaX[row], kKawaY[row], row, river, static_cast<int>(river.size()) - 1);
 }
 
