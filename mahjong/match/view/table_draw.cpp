@@ -420,44 +420,29 @@ void ZMJDraw::RiseCurve(int row, const Slot& slot, bool in) {
   layer.AnimSetPos(slot.handle, slot.x, slot.y + s * kRiseOffset[row] / 100);
 }
 
-bool ZMJDraw::StepRiseIn(int step) {
+bool ZMJDraw::StepRise(int step, RiseEnd end) {
   ZLayerInterface& layer = TileLayer();
+  const bool in = end == kRiseInEnd;
   bool active = false;
   for (int i = 0; i < 2 * kHandHandles; ++i) {
     Slot& slot = m_Slot[i];
     if (slot.counter < 0) continue;
     slot.counter -= step;
-    if (slot.counter <= 0) {
+    if (slot.counter >= 1) {
+      active = true;
+      if (slot.counter <= 100) RiseCurve(i / kHandHandles, slot, in);
+      continue;
+    }
+    if (end == kRiseInEnd) {
       layer.DrawSetAlpha(slot.handle, 255);
       layer.AnimSetPos(slot.handle, slot.x, slot.y);
-      slot = Slot();
-      continue;
+    } else if (end == kRiseOutCleared) {
+      layer.AnimPlay(slot.handle, -1);
+      layer.DrawSetAlpha(slot.handle, 255);
+    } else {
+      layer.DrawSetAlpha(slot.handle, 0);
     }
-    active = true;
-    if (slot.counter <= 100) RiseCurve(i / kHandHandles, slot, true);
-  }
-  return active;
-}
-
-bool ZMJDraw::StepRiseOut(int step, bool clear) {
-  ZLayerInterface& layer = TileLayer();
-  bool active = false;
-  for (int i = 0; i < 2 * kHandHandles; ++i) {
-    Slot& slot = m_Slot[i];
-    if (slot.counter < 0) continue;
-    slot.counter -= step;
-    if (slot.counter < 1) {
-      if (clear) {
-        layer.AnimPlay(slot.handle, -1);
-        layer.DrawSetAlpha(slot.handle, 255);
-      } else {
-        layer.DrawSetAlpha(slot.handle, 0);
-      }
-      slot = Slot();
-      continue;
-    }
-    active = true;
-    if (slot.counter <= 100) RiseCurve(i / kHandHandles, slot, false);
+    slot = Slot();
   }
   return active;
 }
@@ -467,7 +452,7 @@ int ZMJDraw::HandExecuteLoop() {
   const bool right = RightHeld();
   switch (m_HandState) {
     case 0:
-      if (StepRiseIn(right ? 40 : 13)) return 0;
+      if (StepRise(right ? 40 : 13, kRiseInEnd)) return 0;
       break;
     case 5: {
       bool active = false;
@@ -499,7 +484,7 @@ int ZMJDraw::HandExecuteLoop() {
       }
       break;
     case 10: {
-      if (StepRiseOut(13, false)) return 0;
+      if (StepRise(13, kRiseOutHidden)) return 0;
       ZMJHandInfo& hand = MJPlayer(m_ChangeRow).m_Hand;
       for (int i = 0; i < static_cast<int>(m_Change.size()); ++i) {
         if (m_Change[i] < 0) continue;
@@ -520,7 +505,7 @@ int ZMJDraw::HandExecuteLoop() {
       if (m_HandTimer < 0) m_HandState = 12;
       return 0;
     case 12:
-      if (!StepRiseIn(13)) {
+      if (!StepRise(13, kRiseInEnd)) {
         m_HandTimer = 50;
         m_HandState = 13;
       }
@@ -564,7 +549,7 @@ int ZMJDraw::HandExecuteLoop() {
       if (m_HandTimer < 0) m_HandState = 31;
       return 0;
     case 31:
-      if (StepRiseOut(13, true)) return 0;
+      if (StepRise(13, kRiseOutCleared)) return 0;
       break;
     default:
       break;

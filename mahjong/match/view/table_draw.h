@@ -127,9 +127,10 @@ class ZMJDraw : public ZMJHandDrawPos {
   void FreeSlots();
   // Rise-in (in) or rise-out of one slot's tile by its counter.
   void RiseCurve(int row, const Slot& slot, bool in);
-  // Steps the active slots by step as the rise-in does; false when none is left.
-  bool StepRiseIn(int step);
-  bool StepRiseOut(int step, bool clear);
+  // How a rising slot ends: shown at its target, or rising out hidden or cleared.
+  enum RiseEnd { kRiseInEnd, kRiseOutHidden, kRiseOutCleared };
+  // Steps the active slots by step; false when none is left.
+  bool StepRise(int step, RiseEnd end);
   int Elapsed() const;
   bool RightHeld() const;
   void FlagAll(int row, std::vector<std::uint8_t>& flags) const;
