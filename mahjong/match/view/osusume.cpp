@@ -91,71 +91,58 @@ void ZMJSelect::OsusumeIconDraw(int row, int type, int step) {
     return;
   }
   // Main step: one icon on the recommended button or tile.
-  int x = -1;
-  int tile = -2;  // -2 no tile; -1 the drawn-tile slot
-  const char* uncovered = nullptr;
-  switch (type) {
-    case 0:
-      if (act == 0)
-        tile = -1;
-      else if (act >= 1 && act <= 4)
-        x = 626 + 40 * (act - 1);
-      else
-        uncovered = "ZMJSelect::OsusumeIconDraw(0b)";
-      break;
-    case 1:
-      if (act == 0)
-        tile = -1;
-      else if (act == 1)
-        x = 626;
-      else
-        uncovered = "ZMJSelect::OsusumeIconDraw(1b)";
-      break;
-    case 2:
-      if (act == 1)
-        x = 666;
-      else if (act == 4)
-        x = 746;
-      else if (act == 5)
-        x = 706;
-      else if (act == 6 && m_OsusumeList.size() == 1)
-        tile = m_OsusumeList[0];
-      else
-        uncovered = act == 6 ? "ZMJSelect::OsusumeIconDraw(2a)" : "ZMJSelect::OsusumeIconDraw(2b)";
-      break;
-    case 3:
-      if (act == 1)
-        x = 666;
-      else if (act == 4)
-        x = 706;
-      else if (act == 6)
-        tile = -1;
-      else
-        uncovered = "ZMJSelect::OsusumeIconDraw(3b)";
-      break;
-    case 8:
-    case 9:
-      if (act == 0)
-        x = 706;
-      else if (act == 1)
-        x = 666;
-      else
-        uncovered = "ZMJSelect::OsusumeIconDraw(8b)";
-      break;
-    default:
-      if (type < 0) HidePatterns(27);
-      return;
-  }
-  if (uncovered) {
-    ErrorLogger().Out("%s", uncovered);
+  if (type < 0) {
     HidePatterns(27);
     return;
   }
-  if (x >= 0)
-    OsusumeIconAt(27, x, kIconY);
+  int button = -1, tile = -1;
+  const char* code = nullptr;
+  if (!MainTarget(type, button, tile, code)) return;
+  if (code) {
+    ErrorLogger().Out("ZMJSelect::OsusumeIconDraw(%s)", code);
+    HidePatterns(27);
+    return;
+  }
+  if (button >= 0)
+    OsusumeIconAt(27, button - 2, kIconY);
   else
     OsusumeIconOnHai(27, row, tile);
   HidePatterns(28);
+}
+
+bool ZMJSelect::MainTarget(int type, int& button, int& tile, const char*& code) const {
+  const int act = m_OsusumeAct;
+  // The action buttons by type: win, pon, chi, kan, riichi; 0 none.
+  static constexpr int kButtons[4][6] = {
+      {0, 628, 668, 708, 748, 0}, {0, 628, 0, 0, 0, 0}, {0, 668, 0, 0, 748, 708}, {0, 668, 0, 0, 708, 0}};
+  static const char* const kCodes[4] = {"0b", "1b", "2b", "3b"};
+  button = -1;
+  tile = -1;
+  code = nullptr;
+  if (type == 8 || type == 9) {
+    // Pass is the continue button here.
+    if (act == 0 || act == 1)
+      button = act == 0 ? 708 : 668;
+    else
+      code = "8b";
+    return true;
+  }
+  if (type < 0 || type > 3) return false;
+  if (act >= 1 && act <= 5 && kButtons[type][act] > 0) {
+    button = kButtons[type][act];
+  } else if (act == 0 && type <= 1) {
+    tile = -1;  // pass on the drawn-tile slot
+  } else if (act == 6 && type == 3) {
+    tile = -1;
+  } else if (act == 6 && type == 2) {
+    if (m_OsusumeList.size() == 1)
+      tile = m_OsusumeList[0];
+    else
+      code = "2a";
+  } else {
+    code = kCodes[type];
+  }
+  return true;
 }
 
 void ZMJSelect::AutoUncovered(const char* text, int step) {
@@ -197,55 +184,15 @@ void ZMJSelect::MouseMoveForOsusume(int row, int type, int step, bool second) {
     }
     return;
   }
-  switch (type) {
-    case 0:
-      if (act == 0)
-        tile(-1);
-      else if (act >= 1 && act <= 4)
-        button(648 + 40 * (act - 1));
-      else
-        AutoUncovered("ZMJSelect::MouseMoveForOsusume(0b)", step);
-      break;
-    case 1:
-      if (act == 0)
-        tile(-1);
-      else if (act == 1)
-        button(648);
-      else
-        AutoUncovered("ZMJSelect::MouseMoveForOsusume(1b)", step);
-      break;
-    case 2:
-      if (act == 1)
-        button(688);
-      else if (act == 4)
-        button(768);
-      else if (act == 5)
-        button(728);
-      else if (act == 6 && m_OsusumeList.size() == 1)
-        tile(m_OsusumeList[0]);
-      else
-        AutoUncovered(act == 6 ? "ZMJSelect::MouseMoveForOsusume(2a)" : "ZMJSelect::MouseMoveForOsusume(2b)", step);
-      break;
-    case 3:
-      if (act == 1)
-        button(688);
-      else if (act == 4)
-        button(728);
-      else if (act == 6)
-        tile(-1);
-      else
-        AutoUncovered("ZMJSelect::MouseMoveForOsusume(3b)", step);
-      break;
-    case 8:
-    case 9:
-      if (act == 0)
-        button(728);
-      else if (act == 1)
-        button(688);
-      else
-        AutoUncovered("ZMJSelect::MouseMoveForOsusume(8b)", step);
-      break;
-    default:
-      break;
+  int target = -1, position = -1;
+  const char* code = nullptr;
+  if (!MainTarget(type, target, position, code)) return;
+  if (code) {
+    std::snprintf(text, sizeof text, "ZMJSelect::MouseMoveForOsusume(%s)", code);
+    AutoUncovered(text, step);
+  } else if (target >= 0) {
+    button(target + 20);
+  } else {
+    tile(position);
   }
 }

@@ -90,6 +90,10 @@ class ZMJSelect {
   int HandChangeChoice();
   std::vector<int> KindPositions(int kind, bool withDrawn) const;
   void HidePatterns(int first);
+  // The main step's recommended control: an action button's x, or a tile
+  // (-1 the drawn-tile slot), or the code of an uncovered recommendation;
+  // false for a type without recommendations.
+  bool MainTarget(int type, int& button, int& tile, const char*& code) const;
   // Logs an uncovered recommendation of the cursor move and chooses what
   // the automatic click answers instead.
   void AutoUncovered(const char* text, int step);

@@ -324,6 +324,24 @@ TEST_F(Select, IconsAndCursorTargetsByTypeAndAction) {
                                                         Op("SetDrawPatternPos", {25, 300, 65})}));
 }
 
+TEST_F(Select, SubStepIconsMarkTheRecommendedTilesOnly) {
+  MJMetaCtrl().Assist = true;
+  LoadLayers();
+  SetHand(0, Hand());
+  MJSelect().m_OsusumeAct = 2;
+  MJSelect().m_OsusumeList = {3, 5};
+  MJSelect().OsusumeIconDraw(0, 0, 2);
+  EXPECT_EQ(Ops(kDialogFile), (std::vector<std::string>{
+                                  Op("SetDrawPattern", {27, 28}), Op("SetDrawPatternPos", {27, 39 * 3 + 78, 514}),
+                                  Op("SetDrawPattern", {28, 28}), Op("SetDrawPatternPos", {28, 39 * 5 + 78, 514}),
+                                  Op("SetDrawPattern", {29, -1}), Op("SetDrawPattern", {30, -1})}));
+  // The user chose chi while pon is recommended: no icon.
+  files.log.clear();
+  MJSelect().OsusumeIconDraw(0, 0, 3);
+  EXPECT_EQ(Ops(kDialogFile, "SetDrawPattern(").size(), 4u);
+  EXPECT_TRUE(Ops(kDialogFile, "SetDrawPatternPos").empty());
+}
+
 TEST_F(Select, UncoveredRecommendationsAreLoggedAndShowNoIcon) {
   MJMetaCtrl().Assist = true;
   MJMetaCtrl().AutoPlay = true;
