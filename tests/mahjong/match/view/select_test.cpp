@@ -248,6 +248,25 @@ TEST_F(Select, KanAfterADrawTakesEveryTileOfTheChosenKind) {
   }
 }
 
+TEST_F(Select, TheUserDecidesForTheComputerOnItsOwnHand) {
+  MJMetaCtrl().ComSelect = true;
+  files.buttonResults[kDialogFile] = {-1, -3};
+  LoadLayers();
+  SetHand(1, Hand(), 90);
+  Checks(-1, -1, -1, -1);
+  MJSelect().SelectAfterTumo(1, {});
+  EXPECT_EQ(Ops(kDialogFile, "SetDrawPatternPos(25,"), std::vector<std::string>{Op("SetDrawPatternPos", {25, 300, 65})});
+  EXPECT_EQ(Run(1), -1);
+  input.SetMousePos(261 + 454 - 60 + 5, 30);
+  files.log.clear();
+  EXPECT_EQ(Run(1), -1);
+  EXPECT_EQ(Ops(kDialogFile, "SetDrawPattern"), (std::vector<std::string>{
+                                                    Op("SetDrawPattern", {21, 120}), Op("SetDrawPatternPos", {21, 647, -5}),
+                                                    Op("SetDrawPattern", {22, 121}), Op("SetDrawPatternPos", {22, 647, -5})}));
+  EXPECT_EQ(Run(1), 6);
+  EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{2});
+}
+
 TEST_F(Select, TheExchangeReturnsTheKeptPositions) {
   files.buttonResults[kDialogFile] = {-3, -3, -3, -2};
   LoadLayers();
