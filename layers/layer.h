@@ -66,33 +66,33 @@ class ZLayer : public ZLayerInterface {
   void SetPos(int x, int y) override { m_ActiveFile->SetPos(x, y); }
   void DrawReserve(int count) override { m_ActiveFile->DrawReserve(count); }
   void AnimSetPos(int handle, int x, int y) override { m_ActiveFile->AnimSetPos(handle, x, y); }
-  void DrawSetSize(int handle, int w, int h) { m_ActiveFile->DrawSetSize(handle, w, h); }
-  void DrawResetSize(int handle) { m_ActiveFile->DrawResetSize(handle); }
-  void DrawSetAlpha(int handle, int alpha) { m_ActiveFile->DrawSetAlpha(handle, alpha); }
+  void DrawSetSize(int handle, int w, int h) override { m_ActiveFile->DrawSetSize(handle, w, h); }
+  void DrawResetSize(int handle) override { m_ActiveFile->DrawResetSize(handle); }
+  void DrawSetAlpha(int handle, int alpha) override { m_ActiveFile->DrawSetAlpha(handle, alpha); }
   void AnimSet(int handle, int anime) override { m_ActiveFile->AnimSet(handle, anime); }
   void AnimRequest(int handle, int anime) override { m_ActiveFile->AnimRequest(handle, anime); }
-  void AnimPlay(int handle, int anime) { m_ActiveFile->AnimPlay(handle, anime); }
+  void AnimPlay(int handle, int anime) override { m_ActiveFile->AnimPlay(handle, anime); }
   void AnimStart(int handle) override { m_ActiveFile->AnimStart(handle); }
   void AnimStop(int handle) override { m_ActiveFile->AnimStop(handle); }
   int AnimGetNumber(int handle) override { return m_ActiveFile->AnimGetNumber(handle); }
   ZFixed AnimGetValue(int handle) override { return m_ActiveFile->AnimGetValue(handle); }
-  void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {
+  void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) override {
     m_ActiveFile->CellFillRect(cell, left, top, right, bottom, colour);
   }
-  void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) {
+  void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) override {
     m_ActiveFile->CellBltKey(src, srcRect, dst, x, y);
   }
-  void CellCreateFillAt(int cell, int x, int y, int w, int h, uint32_t colour, bool alpha) {
+  void CellCreateFillAt(int cell, int x, int y, int w, int h, uint32_t colour, bool alpha) override {
     m_ActiveFile->CellCreateFillAt(cell, x, y, w, h, colour, alpha);
   }
-  void ButtonSetPos(int button, int x, int y) { m_ActiveFile->ButtonSetPos(button, x, y); }
+  void ButtonSetPos(int button, int x, int y) override { m_ActiveFile->ButtonSetPos(button, x, y); }
   void ButtonSetCheck(int button, bool check) override { m_ActiveFile->ButtonSetCheck(button, check); }
   void ButtonSetEnable(int button, bool enable) override { m_ActiveFile->ButtonSetEnable(button, enable); }
   void ButtonSetVisible(int button, bool visible) override { m_ActiveFile->ButtonSetVisible(button, visible); }
   void ButtonSetFocus(int button, bool focus) { m_ActiveFile->ButtonSetFocus(button, focus); }
   void ButtonSetReturn(int button, bool ret) override { m_ActiveFile->ButtonSetReturn(button, ret); }
   void SetDrawPattern(int drawNo, int anime) override { m_ActiveFile->SetDrawPattern(drawNo, anime); }
-  void SetDrawPatternPos(int drawNo, int x, int y) { m_ActiveFile->SetDrawPatternPos(drawNo, x, y); }
+  void SetDrawPatternPos(int drawNo, int x, int y) override { m_ActiveFile->SetDrawPatternPos(drawNo, x, y); }
   void PutText(const char* text, int option) override { m_ActiveFile->PutText(text, option); }
   void AnimPlayAt(int handle, int anime, int x, int y) override { m_ActiveFile->AnimPlayAt(handle, anime, x, y); }
   void BarShow(int bar, int x, int y) override { m_ActiveFile->BarShow(bar, x, y); }

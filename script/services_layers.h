@@ -73,6 +73,19 @@ class ZLayerInterface {
   virtual int ButtonGetFocus() { return -1; }
   virtual bool ButtonGetCheck(int button) { return false; }
   virtual int AnimGetNumber(int handle) { return -1; }
+
+  // What the match draws with: handle alpha and size, cells built in
+  // place, button and draw-pattern positions; a layer without a page
+  // ignores them.
+  virtual void AnimPlay(int handle, int anime) {}
+  virtual void DrawSetAlpha(int handle, int alpha) {}
+  virtual void DrawSetSize(int handle, int w, int h) {}
+  virtual void DrawResetSize(int handle) {}
+  virtual void CellCreateFillAt(int cell, int x, int y, int w, int h, uint32_t colour, bool alpha) {}
+  virtual void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {}
+  virtual void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) {}
+  virtual void ButtonSetPos(int button, int x, int y) {}
+  virtual void SetDrawPatternPos(int drawNo, int x, int y) {}
 };
 
 // Layer-file type numbers that FindTopLayerByType takes.

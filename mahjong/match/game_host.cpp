@@ -2,6 +2,7 @@
 
 #include "mahjong/match/meta_ctrl.h"
 #include "mahjong/match/view/debug_monitor.h"
+#include "mahjong/match/view/table_draw.h"
 #include "mahjong/rules/mj_records.h"
 #include "platform/memory_file.h"
 #include "platform/os/frame_timer.h"
@@ -28,10 +29,12 @@ ZMJGameHost::ZMJGameHost(const ZGameHostServices& services)
   SetMJVariables(&m_Variables);
   SetMJMeta(&MJMetaCtrl());
   SetDebugMonitor(&MJDebugMonitor());
+  SetMJHandDrawPos(&MJDraw());
 }
 
 ZMJGameHost::~ZMJGameHost() {
   RestoreSound();
+  SetMJHandDrawPos(nullptr);
   SetDebugMonitor(nullptr);
   SetMJMeta(nullptr);
   SetMJVariables(nullptr);

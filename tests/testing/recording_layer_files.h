@@ -44,6 +44,19 @@ class RecordingLayerFile : public ZLayerFile {
   void DrawSetVisible(int handle, bool visible) override { Log("DrawSetVisible", handle, visible); }
   void DrawSetAlpha(int handle, int alpha) override { Log("DrawSetAlpha", handle, alpha); }
   void DrawSetOrder(int handle, int z) override { Log("DrawSetOrder", handle, z); }
+  void DrawSetSize(int handle, int w, int h) override { Log("DrawSetSize", handle, w, h); }
+  void DrawResetSize(int handle) override { Log("DrawResetSize", handle); }
+  void CellCreateFillAt(int cell, int x, int y, int w, int h, uint32_t colour, bool alpha) override {
+    Log("CellCreateFillAt", cell, x, y, w, h, colour, alpha);
+  }
+  void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) override {
+    Log("CellFillRect", cell, left, top, right, bottom, colour);
+  }
+  // The source rectangle is not logged: the match copies whole cells.
+  void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) override { Log("CellBltKey", src, dst, x, y); }
+  void ButtonSetPos(int button, int x, int y) override { Log("ButtonSetPos", button, x, y); }
+  void SetDrawPattern(int drawNo, int anime) override { Log("SetDrawPattern", drawNo, anime); }
+  void SetDrawPatternPos(int drawNo, int x, int y) override { Log("SetDrawPatternPos", drawNo, x, y); }
   void TrailSet(int trail, int copies, int alpha, int delay, bool order) override {
     Log("TrailSet", trail, copies, alpha, delay, order);
   }

@@ -2,6 +2,7 @@
 #include "mahjong/match/view/debug_monitor.h"
 #include "mahjong/match/view/effect_naki.h"
 #include "mahjong/match/view/info_draw.h"
+#include "mahjong/match/view/select.h"
 #include "mahjong/match/view/simple_message.h"
 #include "mahjong/match/view/table_draw.h"
 
@@ -28,4 +29,9 @@ ZMJInfoDraw& MJInfoDraw() {
 ZDebugMonitor& MJDebugMonitor() {
   static ZDebugMonitor monitor;
   return monitor;
+}
+
+ZMJSelect& MJSelect() {
+  static ZMJSelect select;
+  return select;
 }

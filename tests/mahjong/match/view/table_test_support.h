@@ -1,0 +1,79 @@
+// The match rig with the table's layer files loaded as recording files,
+// fresh player records, round state, table view and selection, and helpers
+// that read back what one file was asked to do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../match_test_support.h"
+#include "mahjong/match/view/select.h"
+#include "mahjong/match/view/table_draw.h"
+#include "mahjong/rules/mj_records.h"
+#include "platform/sj.h"
+#include "testing/mahjong_fakes.h"
+
+namespace zvn::testing {
+
+inline const std::string kTileFile = "MJ/麻雀牌.zan"_sj;
+inline const std::string kPopupFile = "MJ/麻雀ポップアップ.zan"_sj;
+inline const std::string kEffectFile = "MJ/麻雀ダイアログEFC.zan"_sj;
+inline const std::string kDialogFile = "MJ/麻雀ダイアログ.zbt"_sj;
+
+class TableTest : public MatchTest {
+ protected:
+  TableTest() {
+    for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
+    MJRound().Init();
+    MJDraw() = ZMJDraw();
+    MJSelect() = ZMJSelect();
+    MJMetaCtrl().AutoPlay = false;
+  }
+  ~TableTest() override {
+    for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
+    MJRound().Init();
+  }
+
+  // Loads the four files (answers scripted before this call) and clears the log.
+  void LoadLayers() {
+    const std::pair<int, std::string> table[] = {
+        {2, kTileFile}, {5, kPopupFile}, {10, kEffectFile}, {11, kDialogFile}};
+    for (const auto& [layer, name] : table) layers.GetLayer(layer)->LoadReadyFile(name);
+    layers.StartScreenTrans();
+    Frames(20);
+    files.log.clear();
+  }
+  // The log lines of one file, without the file name, that begin with op.
+  std::vector<std::string> Ops(const std::string& file, const std::string& op = "") const {
+    std::vector<std::string> out;
+    for (const std::string& line : files.Lines(file + "." + op)) out.push_back(line.substr(file.size() + 1));
+    return out;
+  }
+  static std::string Op(const char* name, std::initializer_list<int> args) {
+    std::string s = std::string(name) + "(";
+    bool first = true;
+    for (int a : args) {
+      s += (first ? "" : ",") + std::to_string(a);
+      first = false;
+    }
+    return s + ")";
+  }
+  static void SetHand(int row, std::vector<HaiID> tiles, HaiID drawn = -1) {
+    MJPlayer(row).m_Hand.m_Tehai = std::move(tiles);
+    MJPlayer(row).m_Hand.m_Tumo = drawn;
+  }
+  static ZMJMentu Set(int kind, int state, std::vector<HaiID> tiles) {
+    ZMJMentu set;
+    set.m_Kind = kind;
+    set.m_NakiState = state;
+    set.m_Hai = std::move(tiles);
+    return set;
+  }
+  // One frame of input.
+  void Tick() { input.Update(); }
+};
+
+}  // namespace zvn::testing
