@@ -3,6 +3,9 @@
 #include <array>
 
 #include "layers/files/zan_file.h"
+#include "layers/files/zct_file.h"
+#include "layers/files/zmb_file.h"
+#include "layers/files/zpb_file.h"
 #include "layers/zcg_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
@@ -22,6 +25,9 @@ std::array<ZLayerFileCreator, kTypeCount>& Registry() {
     std::array<ZLayerFileCreator, kTypeCount> r;
     r[0] = [] { return std::make_unique<ZZcgFile>(); };
     r[1] = [] { return std::make_unique<ZZanFile>(); };
+    r[4] = [] { return std::make_unique<ZZpbFile>(); };
+    r[7] = [] { return std::make_unique<ZZctFile>(); };
+    r[9] = [] { return std::make_unique<ZZmbFile>(); };
     return r;
   }();
   return registry;
