@@ -23,6 +23,7 @@
 #include "layers/layer_file.h"
 #include "platform/file_path.h"
 #include "platform/reporter.h"
+#include "tests/testing/zga_writer.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ constexpr int kCounters = 16, kTrails = 8, kBars = 4;
 constexpr int kBarW = 400, kBarH = 32;
 
 void WriteZga(const std::filesystem::path& path, int w, int h, uint32_t colour) {
-  std::vector<uint8_t> b = {'Z', 'G', 'A', '1'};
-  auto put = [&b](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  put(static_cast<uint32_t>(w));
-  put(static_cast<uint32_t>(h));
-  put(0);
-  put(static_cast<uint32_t>(w * h * 4));
-  put(0);
-  for (int i = 0; i < w * h; ++i) put(colour);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  zvn::testing::WriteZga(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, colour));
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {

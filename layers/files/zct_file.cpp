@@ -66,38 +66,31 @@ void ZZctFile::LoadFormats() {
 
   // NextNumbers answers 0 for a tuple, 1 at the end, -1 for an incomplete
   // tuple, which ends the three groups.
+  using Field = int ZCounterFormat::*;
+  static constexpr struct {
+    const char* key;
+    Field fields[6];
+  } kGroups[] = {
+      {"#NMD",
+       {&ZCounterFormat::m_StepX, &ZCounterFormat::m_StepY, &ZCounterFormat::m_Align, &ZCounterFormat::m_DigitBase,
+        &ZCounterFormat::m_Prefix, &ZCounterFormat::m_Suffix}},
+      {"#NMM",
+       {&ZCounterFormat::m_Plus, &ZCounterFormat::m_Minus, &ZCounterFormat::m_Equals, &ZCounterFormat::m_Blank,
+        &ZCounterFormat::m_Point, &ZCounterFormat::m_Comma}},
+  };
   ZFixed v[7];
-  int r;
-  m_File.SelectDefinition("#NMD");
-  while ((r = m_File.NextNumbers(v, 7)) == 0) {
-    const int n = zvn::FixedToInt(v[0]);
-    if (!IsFormat(n)) {
-      ReportErrorF("%s(#NMD %d)", BadFormatMessage(), n);
-      continue;
-    }
-    ZCounterFormat& f = m_Formats[static_cast<size_t>(n)];
-    f.m_StepX = zvn::FixedToInt(v[1]);
-    f.m_StepY = zvn::FixedToInt(v[2]);
-    f.m_Align = zvn::FixedToInt(v[3]);
-    f.m_DigitBase = zvn::FixedToInt(v[4]);
-    f.m_Prefix = zvn::FixedToInt(v[5]);
-    f.m_Suffix = zvn::FixedToInt(v[6]);
-  }
-  if (r == 1) {
-    m_File.SelectDefinition("#NMM");
+  int r = 1;
+  for (const auto& group : kGroups) {
+    if (r != 1) break;
+    m_File.SelectDefinition(group.key);
     while ((r = m_File.NextNumbers(v, 7)) == 0) {
       const int n = zvn::FixedToInt(v[0]);
       if (!IsFormat(n)) {
-        ReportErrorF("%s(#NMM %d)", BadFormatMessage(), n);
+        ReportErrorF("%s(%s %d)", BadFormatMessage(), group.key, n);
         continue;
       }
       ZCounterFormat& f = m_Formats[static_cast<size_t>(n)];
-      f.m_Plus = zvn::FixedToInt(v[1]);
-      f.m_Minus = zvn::FixedToInt(v[2]);
-      f.m_Equals = zvn::FixedToInt(v[3]);
-      f.m_Blank = zvn::FixedToInt(v[4]);
-      f.m_Point = zvn::FixedToInt(v[5]);
-      f.m_Comma = zvn::FixedToInt(v[6]);
+      for (int i = 0; i < 6; ++i) f.*group.fields[i] = zvn::FixedToInt(v[i + 1]);
     }
   }
   if (r == 1) {
@@ -272,23 +265,27 @@ void ZZctFile::Update() {
   }
 }
 
-void ZZctFile::StaticCounterShow(int index) {
+void ZZctFile::ForFileCounters(int index, void (ZZctFile::*op)(ZCounter&)) {
   if (m_Cells == nullptr) return;
   if (index < 0) {
-    for (ZCounter& c : m_FileCounters) Show(c);
+    for (ZCounter& c : m_FileCounters) (this->*op)(c);
   } else if (ZCounter* c = FileCounter(index)) {
-    Show(*c);
+    (this->*op)(*c);
   }
 }
 
-void ZZctFile::StaticCounterHide(int index) {
+void ZZctFile::ForCounters(int counter, void (ZZctFile::*op)(ZCounter&)) {
   if (m_Cells == nullptr) return;
-  if (index < 0) {
-    for (ZCounter& c : m_FileCounters) Hide(c);
-  } else if (ZCounter* c = FileCounter(index)) {
-    Hide(*c);
+  if (counter < 0) {
+    for (ZCounter& c : m_Counters) (this->*op)(c);
+  } else {
+    (this->*op)(m_Counters[static_cast<size_t>(CounterFind(counter))]);
   }
 }
+
+void ZZctFile::StaticCounterShow(int index) { ForFileCounters(index, &ZZctFile::Show); }
+
+void ZZctFile::StaticCounterHide(int index) { ForFileCounters(index, &ZZctFile::Hide); }
 
 void ZZctFile::StaticCounterSetValue(int index, ZFixed value) {
   if (m_Cells == nullptr) return;
@@ -303,23 +300,9 @@ void ZZctFile::CounterSetFormat(int counter, int format) {
   if (i >= 0) SetFormat(m_Counters[static_cast<size_t>(i)], format);
 }
 
-void ZZctFile::CounterShow(int counter) {
-  if (m_Cells == nullptr) return;
-  if (counter < 0) {
-    for (ZCounter& c : m_Counters) Show(c);
-    return;
-  }
-  Show(m_Counters[static_cast<size_t>(CounterFind(counter))]);
-}
+void ZZctFile::CounterShow(int counter) { ForCounters(counter, &ZZctFile::Show); }
 
-void ZZctFile::CounterHide(int counter) {
-  if (m_Cells == nullptr) return;
-  if (counter < 0) {
-    for (ZCounter& c : m_Counters) Hide(c);
-    return;
-  }
-  Hide(m_Counters[static_cast<size_t>(CounterFind(counter))]);
-}
+void ZZctFile::CounterHide(int counter) { ForCounters(counter, &ZZctFile::Hide); }
 
 void ZZctFile::CounterSetValue(int counter, ZFixed value) {
   if (m_Cells == nullptr) return;

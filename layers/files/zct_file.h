@@ -91,6 +91,10 @@ class ZZctFile : public ZCellFile {
   bool IsFormat(int format) const { return format >= 0 && static_cast<size_t>(format) < m_Formats.size(); }
   void SetFormat(ZCounter& counter, int format);
   void SetValue(ZCounter& counter, ZFixed value);
+  // The operation on file counter `index`, or on all of them for index < 0.
+  void ForFileCounters(int index, void (ZZctFile::*op)(ZCounter&));
+  // The same for counters by number.
+  void ForCounters(int counter, void (ZZctFile::*op)(ZCounter&));
   void Show(ZCounter& counter);
   void Hide(ZCounter& counter);
   void Draw(ZCounter& counter);

@@ -12,6 +12,7 @@
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
 #include "platform/os/clock.h"
+#include "testing/zga_writer.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "graphics/screen.h"
 #include "layers/layer_base.h"
 #include "platform/os/clock.h"
+#include "testing/zga_writer.h"
 
 namespace {
 
