@@ -5,6 +5,9 @@
 #include "layers/files/zan_file.h"
 #include "layers/files/zbt_file.h"
 #include "layers/files/zcm_file.h"
+#include "layers/files/zct_file.h"
+#include "layers/files/zmb_file.h"
+#include "layers/files/zpb_file.h"
 #include "layers/zcg_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
@@ -26,6 +29,9 @@ std::array<ZLayerFileCreator, kTypeCount>& Registry() {
     r[1] = [] { return std::make_unique<ZZanFile>(); };
     r[2] = [] { return std::make_unique<ZZbtFile>(); };
     r[10] = [] { return std::make_unique<ZZcmFile>(); };
+    r[4] = [] { return std::make_unique<ZZpbFile>(); };
+    r[7] = [] { return std::make_unique<ZZctFile>(); };
+    r[9] = [] { return std::make_unique<ZZmbFile>(); };
     return r;
   }();
   return registry;

@@ -3,27 +3,11 @@
 #include "layers/cell_control.h"
 #include "layers/cell_definitions.h"
 #include "layers/image_spec.h"
-#include "platform/reporter.h"
-
-ZZanFile::~ZZanFile() {
-  // The control outlives the file; it must not keep naming its lines.
-  if (m_Cells != nullptr && m_Cells->GetDefinitionFile() == &m_File) m_Cells->SetDefinitionFile(nullptr);
-}
 
 void ZZanFile::Load(const std::string& fileName) {
   if (m_Cells == nullptr) return;
-  ReportLoading(fileName);
-  if (!m_File.Load(fileName, -1)) ReportFileNotFound(fileName);
+  LoadFile(fileName);
   LoadCellDefinitions(m_File, *m_Cells, 0);
-}
-
-void ZZanFile::SetCellControl(ZCellControl* cells) {
-  m_Cells = cells;
-  if (m_Cells != nullptr) m_Cells->SetDefinitionFile(&m_File);
-}
-
-void ZZanFile::SetPos(int x, int y) {
-  if (m_Cells != nullptr) m_Cells->SetPos(x, y);
 }
 
 void ZZanFile::DrawReserve(int count) {

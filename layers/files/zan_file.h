@@ -7,16 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "layers/layer_file.h"
-#include "script/script_file.h"
+#include "layers/files/cell_file.h"
 
-class ZZanFile : public ZLayerFile {
+class ZZanFile : public ZCellFile {
  public:
-  ~ZZanFile() override;
-
   void Load(const std::string& fileName) override;
-  void SetCellControl(ZCellControl* cells) override;
-  void SetPos(int x, int y) override;
   void DrawReserve(int count) override;
   void AnimSet(int handle, int anime) override;
   void AnimChange(int handle, int anime) override;
@@ -56,7 +51,4 @@ class ZZanFile : public ZLayerFile {
  private:
   // Sorted drawing on, the first time a handle gets a draw order.
   void UseSortedDrawing();
-
-  ZCellControl* m_Cells = nullptr;
-  ZScriptFile m_File;
 };

@@ -23,6 +23,7 @@
 #include "graphics/screen.h"
 #include "layers/layer_base.h"
 #include "platform/os/clock.h"
+#include "testing/zga_writer.h"
 
 namespace {
 
@@ -37,20 +38,6 @@ uint32_t Background(int x, int y) {
 
 // 3 x 2: transparent, opaque red, half green; opaque blue below.
 const std::vector<uint32_t> kSprite = {0x00FFFFFF, 0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
-
-void WriteZga(const std::filesystem::path& path, int w, int h, const std::vector<uint32_t>& pixels) {
-  std::vector<uint8_t> b = {'Z', 'G', 'A', '1'};
-  auto put = [&b](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  put(static_cast<uint32_t>(w));
-  put(static_cast<uint32_t>(h));
-  put(0);
-  put(static_cast<uint32_t>(pixels.size() * 4));
-  put(0);
-  for (uint32_t p : pixels) put(p);
-  zvn::testing::WriteBytes(path, b);
-}
 
 // Pixel (x, y) of a 24-bit bottom-up BMP as 0x00RRGGBB.
 uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
@@ -69,7 +56,7 @@ class LayersEndToEnd : public zvn::testing::GameFolderTest {
 TEST_F(LayersEndToEnd, CrossFadedPicturesReachTheLastFrame) {
   const std::vector<uint8_t> bg = zvn::EncodeBitmap24(kW, kH, Background);
   zvn::testing::WriteBytes(Program() / "bg.bmp", bg);
-  WriteZga(Program() / "sprite.zga", 3, 2, kSprite);
+  zvn::testing::WriteZga(Program() / "sprite.zga", 3, 2, kSprite);
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
   Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LLP 5," + std::to_string(kSpriteX) + "," + std::to_string(kSpriteY) +
                          ",\"sprite.zga\"",

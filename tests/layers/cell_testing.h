@@ -19,6 +19,7 @@
 #include "platform/file_path.h"
 #include "platform/reporter.h"
 #include "testing/report_capture.h"
+#include "testing/zga_writer.h"
 
 namespace cell_testing {
 
@@ -51,20 +52,8 @@ class Screen : public ::testing::Test {
     std::filesystem::remove_all(m_Dir);
   }
 
-  // A stored ZGA picture, pixels 0xAARRGGBB row by row.
   void WriteZga(const std::string& name, int w, int h, const std::vector<uint32_t>& pixels) {
-    std::vector<uint8_t> b = {'Z', 'G', 'A', '1'};
-    auto put = [&b](uint32_t v) {
-      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    put(static_cast<uint32_t>(w));
-    put(static_cast<uint32_t>(h));
-    put(0);
-    put(static_cast<uint32_t>(pixels.size() * 4));
-    put(0);
-    for (uint32_t p : pixels) put(p);
-    std::ofstream(m_Dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                        static_cast<std::streamsize>(b.size()));
+    zvn::testing::WriteZga(m_Dir / name, w, h, pixels);
   }
 
   // A definition file below the game folder: the lines, separated by LF

@@ -127,7 +127,7 @@ TEST_F(LayerTest, NamesThatBuildNothing) {
   struct Case {
     const char* name;
     bool errorLine;
-  } cases[] = {{"ask.zdg", false}, {"save.zsv", false}, {"notes.txt", true}, {"run.zmb", true}};
+  } cases[] = {{"ask.zdg", false}, {"save.zsv", false}, {"notes.txt", true}, {"msg.ztx", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_Capture.lines.clear();
