@@ -28,10 +28,10 @@ std::array<ZLayerFileCreator, kTypeCount>& Registry() {
     r[0] = [] { return std::make_unique<ZZcgFile>(); };
     r[1] = [] { return std::make_unique<ZZanFile>(); };
     r[2] = [] { return std::make_unique<ZZbtFile>(); };
-    r[10] = [] { return std::make_unique<ZZcmFile>(); };
     r[4] = [] { return std::make_unique<ZZpbFile>(); };
     r[7] = [] { return std::make_unique<ZZctFile>(); };
     r[9] = [] { return std::make_unique<ZZmbFile>(); };
+    r[10] = [] { return std::make_unique<ZZcmFile>(); };
     return r;
   }();
   return registry;
