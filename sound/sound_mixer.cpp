@@ -367,6 +367,11 @@ void ZSoundMixer::Fill(std::int16_t* out, int frames) {
   m_Pending.erase(m_Pending.begin(), m_Pending.begin() + frames * 2);
 }
 
+std::uint64_t ZSoundMixer::Delivered() {
+  std::lock_guard lock(m_Lock);
+  return m_Mixed - m_Pending.size() / 2;
+}
+
 void ZSoundMixer::MixInto(std::int16_t* out, int frames) {
   m_Bus.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
   const auto master = MixerLine(kMasterLine).Gain();

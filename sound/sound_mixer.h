@@ -158,6 +158,8 @@ class ZSoundMixer {
   void Finish();
   // The device callback: interleaved stereo frames.
   void Fill(std::int16_t* out, int frames);
+  // Frames handed to the device since Start.
+  std::uint64_t Delivered();
 
  private:
   struct StreamEntry {
