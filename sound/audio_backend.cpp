@@ -16,7 +16,7 @@ class ZSdlAudioBackend : public ZAudioBackend {
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    want.samples = kDeviceFrames;
     want.callback = &ZSdlAudioBackend::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};

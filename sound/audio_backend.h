@@ -19,7 +19,8 @@ class ZAudioBackend {
   virtual bool IsRemoved() = 0;
 };
 
-// SDL_OpenAudioDevice in callback mode with a buffer of 1024 frames.
+// SDL_OpenAudioDevice in callback mode with a buffer of kDeviceFrames.
+inline constexpr int kDeviceFrames = 512;  // 11.6 ms: a Play is heard within two
 std::unique_ptr<ZAudioBackend> CreateSdlAudioBackend();
 
 // Nothing plays until Pull asks for frames.

@@ -146,7 +146,7 @@ struct ZVoice {
     const ZPcmData& d = *data;
     const std::uint32_t rate = frequency ? frequency : d.Rate();
     const std::uint64_t step = (std::uint64_t{rate} << 32) / kMixRate;
-    const bool stereo = d.Channels() == 2;
+    const int right = d.Channels() == 2 ? 1 : 0;
     for (int i = 0; i < frames && playing; ++i) {
       if (tail) {
         const auto ms = static_cast<int>(tailFrames * 1000 / kMixRate);
@@ -157,35 +157,51 @@ struct ZVoice {
         if (ms != tailMs) gain = VolumeToGain(volume - tailStep * (tailMs = ms));
         ++tailFrames;
       }
-      std::uint64_t end = d.Frames();
-      if (loop && loopEnd > 0) end = std::min(end, loopEnd);
+      const std::uint64_t all = d.Frames();
+      const std::uint64_t end = loop && loopEnd > 0 ? std::min(all, loopEnd) : all;
       std::uint64_t f = Frame();
       if (f >= end) {
         if (!loop || loopStart >= end) {
           playing = false;
-          position = Fixed(std::min(f, d.Frames()));
+          position = Fixed(std::min(f, all));
           break;
         }
         position -= Fixed(end - loopStart);
         f = Frame();
         if (f >= end) position = Fixed(loopStart), f = loopStart;
       }
-      if (f >= d.Decoded()) {
+      std::uint64_t decoded = d.Decoded();
+      if (f >= decoded) {
         if (!waitForData) break;  // decoding lags: this voice waits
         d.WaitFor(f);
-        if (f >= d.Decoded()) continue;  // the data ended before f
+        // This frame again: the data may have ended before f.
+        --i;
+        if (tail) --tailFrames;
+        continue;
       }
-      std::uint64_t next = f + 1;
-      if (next >= end) next = loop && loopStart < end ? loopStart : f;
-      if (next >= d.Decoded()) next = f;
-      const float frac = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-      for (int c = 0; c < 2; ++c) {
-        const int ch = stereo ? c : 0;
-        const float a = d.Sample(f, ch);
-        const float b = d.Sample(next, ch);
-        bus[i * 2 + c] += (a + (b - a) * frac) * gain * g[c];
+      // The run of frames up to the end, the decoded data or the block's
+      // end (or a tail's next millisecond), where nothing changes.
+      const std::uint64_t limit = std::min(end, decoded);
+      int run = frames - i;
+      if (tail) run = 1;
+      const float l = gain * g[0];
+      const float r = gain * g[1];
+      for (; run > 0; --run, ++i) {
+        f = Frame();
+        if (f >= limit) break;
+        std::uint64_t next = f + 1;
+        if (next >= end) next = loop && loopStart < end ? loopStart : f;
+        if (next >= decoded) next = f;
+        const float frac = static_cast<float>(position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+        const float a0 = d.Sample(f, 0);
+        const float b0 = d.Sample(next, 0);
+        const float a1 = d.Sample(f, right);
+        const float b1 = d.Sample(next, right);
+        bus[i * 2] += (a0 + (b0 - a0) * frac) * l;
+        bus[i * 2 + 1] += (a1 + (b1 - a1) * frac) * r;
+        position += step;
       }
-      position += step;
+      --i;  // the outer loop steps on
     }
   }
 };

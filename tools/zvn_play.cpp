@@ -19,6 +19,7 @@
 #include "platform/error_logger.h"
 #include "platform/file_path.h"
 #include "platform/os/clock.h"
+#include "sound/audio_backend.h"
 #include "sound/sound.h"
 #include "sound/sound_mixer.h"
 
@@ -93,12 +94,11 @@ int main(int argc, char** argv) {
     }
     if (headless) {
       // 100 ms of silence after the end, then wait in real time until the
-      // device has written every whole block of 1024 frames the clock has
-      // passed.
+      // device has written every whole block the clock has passed.
       Clock().Sleep(100);
       const std::uint64_t passed = std::uint64_t{Clock().Now() - start} * zvn::kMixRate / 1000;
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (zvn::SoundMixer().Delivered() + 1024 <= passed && std::chrono::steady_clock::now() < deadline)
+      while (zvn::SoundMixer().Delivered() + kDeviceFrames <= passed && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }

@@ -44,8 +44,8 @@ TEST_F(SoundDeviceTest, TheDiskDriverHoldsEachSoundAtItsSample) {
     clock.Advance(100);
     ASSERT_EQ(s.Play(), 0);
     for (int frame = 0; frame < 25; ++frame) clock.Sleep(20);
-    // The device writes blocks as the clock passes them; 20 of its
-    // 1024-frame blocks lie before 500 ms.
+    // The device writes blocks as the clock passes them: 20480 frames lie
+    // well before 500 ms.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::error_code ec;
     while (std::filesystem::file_size(out, ec) < 20 * 4096 && std::chrono::steady_clock::now() < deadline)
