@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/os/clock.h"
@@ -388,3 +391,63 @@ TEST_F(SoundTest, AReactivatedProgramReopensARemovedDevice) {
 }
 
 }  // namespace
+
+// Decoding that lags behind the real-time mix: Load returns at once, the
+// voice waits at the decoded data, and a duplicate shares what is still
+// decoding.
+TEST(SoundRealTime, AVoiceWaitsForDataStillDecoding) {
+  class GatedFactory : public CPCMReaderFactory {
+   public:
+    class Reader : public MemoryPCMReader {
+     public:
+      Reader(MemorySound s, std::shared_future<void> gate) : MemoryPCMReader(std::move(s)), m_Gate(std::move(gate)) {}
+      std::uint32_t Read(void* buffer, std::uint32_t bytes) override {
+        m_Gate.wait();
+        return MemoryPCMReader::Read(buffer, bytes);
+      }
+
+     private:
+      std::shared_future<void> m_Gate;
+    };
+    CPCMReaderBase* CreateReader(const std::string&) override {
+      ++opened;
+      return new Reader({PcmFormat(2, 44100, 16), Samples16(Ramp(4410, 2))}, gate);
+    }
+    std::shared_future<void> gate;
+    int opened = 0;
+  };
+  std::promise<void> open;
+  auto* gated = new GatedFactory;
+  gated->gate = open.get_future().share();
+  CLinkedPtr<CPCMReaderFactory> factory(gated);
+  ZOfflineAudioBackend backend;
+  CDirectSound::SetBackend(&backend);
+  {
+    CSound a;
+    CSound b;
+    a.SetReaderFactory(factory);
+    b.SetReaderFactory(factory);
+    ASSERT_EQ(a.Load("ramp"), 0);
+    EXPECT_EQ(a.GetLength(), 100);  // known from the reader at once
+    ASSERT_EQ(b.Load("ramp"), 0);
+    EXPECT_EQ(gated->opened, 1);
+    a.Play();
+    EXPECT_EQ(backend.Pull(441)[2], 0);
+    EXPECT_EQ(a.GetCurrentPos(), 0);
+    EXPECT_TRUE(a.IsPlay());
+    open.set_value();
+    std::vector<std::int16_t> out;
+    for (int tries = 0; tries < 2000 && a.GetCurrentPos() == 0; ++tries) {
+      out = backend.Pull(441);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(a.GetCurrentPos(), 0);
+    EXPECT_EQ(out[0], 0);  // from its first frame on
+    EXPECT_EQ(out[2], 1);
+    b.Play();
+    out = backend.Pull(441);
+    EXPECT_EQ(out[0], 441);  // a at 441, b at 0
+    EXPECT_EQ(out[2], 442 + 1);
+  }
+  CDirectSound::SetBackend(nullptr);
+}
