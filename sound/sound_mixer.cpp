@@ -211,6 +211,8 @@ ZSoundMixer& SoundMixer() {
   return mixer;
 }
 
+ZSoundMixer::~ZSoundMixer() = default;
+
 ZVoice* ZSoundMixer::CreateVoice(std::shared_ptr<const ZPcmData> data) {
   std::lock_guard lock(m_Lock);
   Sync();

@@ -121,6 +121,7 @@ struct ZVoice;
 class ZSoundMixer {
  public:
   ZSoundMixer() = default;
+  ~ZSoundMixer();
   ZSoundMixer(const ZSoundMixer&) = delete;
   ZSoundMixer& operator=(const ZSoundMixer&) = delete;
 
