@@ -17,9 +17,11 @@ int g_SoundCount = 0;
 std::unique_ptr<CDirectSound> g_Device;
 ZAudioBackend* g_Backend = nullptr;
 
+// Integer PCM of one or two channels whose frames hold their samples.
 bool IsMixable(const WAVEFORMATEX& f) {
-  return f.nSamplesPerSec != 0 && (f.nChannels == 1 || f.nChannels == 2) &&
-         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16 || f.wBitsPerSample == 24 || f.wBitsPerSample == 32);
+  return f.wFormatTag == WAVE_FORMAT_PCM && f.nSamplesPerSec != 0 && (f.nChannels == 1 || f.nChannels == 2) &&
+         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16 || f.wBitsPerSample == 24 || f.wBitsPerSample == 32) &&
+         (f.nBlockAlign == 0 || f.nBlockAlign >= f.nChannels * f.wBitsPerSample / 8);
 }
 
 }  // namespace

@@ -260,7 +260,12 @@ TEST_F(SoundTest, LoadFailuresAndOddFormats) {
 
   // Without a rate, channels or bits the buffer cannot be made; the reader
   // is released on the way out.
-  for (auto broken : {PcmFormat(2, 0, 16), PcmFormat(0, 44100, 16), PcmFormat(2, 44100, 0)}) {
+  WAVEFORMATEX shortFrames = PcmFormat(2, 44100, 16);
+  shortFrames.nBlockAlign = 2;  // frames smaller than their samples
+  WAVEFORMATEX floats = PcmFormat(2, 44100, 32);
+  floats.wFormatTag = 3;
+  for (auto broken : {PcmFormat(2, 0, 16), PcmFormat(0, 44100, 16), PcmFormat(2, 44100, 0), PcmFormat(3, 44100, 16),
+                      shortFrames, floats}) {
     Factory().sounds["broken"] = {broken, Samples16({1, 2})};
     EXPECT_EQ(s.Load("broken"), 7);
     EXPECT_EQ(s.GetFileName(), "");
