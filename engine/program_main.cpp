@@ -18,6 +18,7 @@
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
+#include "platform/os/idle_task.h"
 #include "platform/os/single_instance.h"
 #include "script/services_host.h"
 
@@ -160,7 +161,13 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
     app.GameHost()->SetAutoPlayHands(options.autoPlayHands);
     if (status == 0)
       RunFrameLoop(
-          app, [] { return true; }, [&] { SwitchScreenMode(app, screen); }, frames);
+          app,
+          [] {
+            // The faders advance in the pump's idle pass, as in a window.
+            RunIdleTasks();
+            return true;
+          },
+          [&] { SwitchScreenMode(app, screen); }, frames);
     if (status == 0 && !screenshot.empty()) {
       const ZPixelView view = screen.GetPresentPixels();
       if (!view.pixels) {

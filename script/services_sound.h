@@ -5,6 +5,20 @@
 
 #include <string>
 
+// The four mixer lines: 0 master, 1 wave, 2 MIDI, 3 CD. Volumes 0 to 65535,
+// balances -0x7FFF to 0x8000; results 0, or -1 for a line that has none.
+class ZAudioMixerInterface {
+ public:
+  virtual ~ZAudioMixerInterface() = default;
+  virtual int GetVolume(int line, int& volume, int& balance) = 0;
+  virtual int SetVolume(int line, int volume, int balance) = 0;
+  virtual int GetMute(int line, bool& on) = 0;
+  virtual int SetMute(int line, bool on) = 0;
+  // The present values become the ones restored at the end.
+  virtual int StoreVolumes() = 0;
+  virtual int StoreMutes() = 0;
+};
+
 class ZBgmChannelInterface {
  public:
   virtual ~ZBgmChannelInterface() = default;
