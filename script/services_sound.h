@@ -5,6 +5,23 @@
 
 #include <string>
 
+// The four lines of the system mixer the volume dialog shows: 0 master,
+// 1 wave output, 2 MIDI synthesizer, 3 CD audio. Volumes run from 0 to
+// 65535, balances from -0x7FFF (left) to 0x8000 (right); the line
+// operations answer 0, or -1 when the line has no such control. The stored
+// values are what the mixer puts back when it closes.
+class ZAudioMixerInterface {
+ public:
+  static constexpr int kLines = 4;
+  virtual ~ZAudioMixerInterface() = default;
+  virtual int GetVolume(int line, int& volume, int& balance) = 0;
+  virtual int SetVolume(int line, int volume, int balance) = 0;
+  virtual int GetMute(int line, bool& muted) = 0;
+  virtual int SetMute(int line, bool muted) = 0;
+  virtual int StoreVolumes() = 0;
+  virtual int StoreMutes() = 0;
+};
+
 class ZBgmChannelInterface {
  public:
   virtual ~ZBgmChannelInterface() = default;
@@ -29,6 +46,8 @@ class ZBgmChannelInterface {
   // The channel's own fade time in ms (FadeOut with a negative time).
   virtual void SetFadeSpeed(int ms) = 0;
   virtual int GetFadeSpeed() const = 0;
+  // The mixer whose lines the volume dialog sets; null when there is none.
+  virtual ZAudioMixerInterface* GetMixer() = 0;
 };
 
 class ZVoiceChannelInterface {

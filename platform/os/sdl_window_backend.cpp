@@ -251,7 +251,7 @@ void ZSdlWindow::RemoveOverlay(ZWindowOverlay* overlay) {
 }
 
 void ZSdlWindow::HandleEvent(const SDL_Event& event) {
-  if (m_ImGui) m_ImGui->ProcessEvent(event);
+  if (m_ImGui && m_ImGui->ProcessEvent(event)) return;
   ZWindowMessage m;
   if (m_Owner && Translate(event, m)) m_Owner->OnNativeMessage(m);
 }
