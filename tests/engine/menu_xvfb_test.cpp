@@ -1,0 +1,198 @@
+// The program in a real window under a virtual X server (the CTest test
+// engine_xvfb): the default menu's strip above the picture, full screen
+// chosen from it by pointer clicks, the strip in full screen only with the
+// pointer at the top, and the text-speed dialog answered by a responder.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "engine/program_main.h"
+#include "engine/system_dialogs.h"
+#include "engine_test_support.h"
+#include "graphics/bitmap_writer.h"
+#include "platform/os/application.h"
+#include "platform/os/idle_task.h"
+#include "platform/os/imgui_layer.h"
+#include "platform/os/message_box.h"
+#include "platform/os/sdl_window_backend.h"
+#include "platform/os/window.h"
+
+namespace {
+
+bool HasDisplay() { return std::getenv("ZVN_XVFB") != nullptr && std::getenv("DISPLAY") != nullptr; }
+
+std::uint32_t Background(int x, int y) {
+  return static_cast<std::uint32_t>(0x400000 | (x & 0x7F) << 8 | (y & 0x7F) | 0x808080);
+}
+
+// Runs one step a frame on the program's own thread, from its message pump.
+class Driver : public CIdleTask {
+ public:
+  using Step = std::function<bool(CApplication&)>;  // true: done, next step
+  void Add(int waitFrames, Step step) { m_Steps.push_back({waitFrames, std::move(step)}); }
+  void OnIdle() override {
+    CApplication* app = CAppManager::GetApp();
+    if (!app || !app->GetWindow().GetHandle() || m_Next >= m_Steps.size()) return;
+    if (++m_Frames < m_Steps[m_Next].wait) return;
+    if (m_Steps[m_Next].step(*app)) {
+      ++m_Next;
+      m_Frames = 0;
+    }
+    // A stuck step ends the program rather than the test run.
+    if (++m_Total > 3000) app->Close();
+  }
+  std::size_t Done() const { return m_Next; }
+
+ private:
+  struct Entry {
+    int wait;
+    Step step;
+  };
+  std::vector<Entry> m_Steps;
+  std::size_t m_Next = 0;
+  int m_Frames = 0;
+  int m_Total = 0;
+};
+
+struct Picture {
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // Pixels of rows [top, bottom) that are not black.
+  int Lit(int top, int bottom) const {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < width; ++x) n += At(x, y) != 0 ? 1 : 0;
+    return n;
+  }
+};
+
+Picture ReadWindow(CApplication& app) {
+  Picture p;
+  app.GetWindow().GetHandle()->ReadPixels(p.pixels, p.width, p.height);
+  return p;
+}
+
+// Moves the pointer to window pixel (x, y); with click, presses and lets go
+// of the left button there.
+void Pointer(CApplication& app, int x, int y, bool click) {
+  auto* native = dynamic_cast<ZSdlWindow*>(app.GetWindow().GetHandle());
+  native->WarpCursor(x, y);
+  if (!click) return;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = native->GetId();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+class TextSpeedAnswer : public ZDialogResponder {
+ public:
+  TextSpeedAnswer() { SetDialogResponder(this); }
+  ~TextSpeedAnswer() override { SetDialogResponder(nullptr); }
+  void Respond(ZModalDialog& dialog) override {
+    auto* speed = dynamic_cast<ZTextSpeedDialog*>(&dialog);
+    if (!speed) return;
+    speed->MoveSlider(7);
+    speed->Ok();
+  }
+};
+
+class XvfbMenu : public zvn::testing::GameFolderTest {};
+
+TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  zvn::testing::WriteBytes(Program() / "bg.bmp", zvn::EncodeBitmap24(640, 480, Background));
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 1000000"});
+  const int strip = GetMenuStripHeight();
+  Driver driver;
+  TextSpeedAnswer answer;
+  bool windowedOk = false, fullOk = false, hiddenOk = false, shownOk = false;
+
+  driver.Add(20, [&](CApplication& app) {
+    const Picture p = ReadWindow(app);
+    windowedOk = p.width == 640 && p.height == 480 + strip && p.Lit(0, strip) > 0 &&
+                 p.At(5, strip + 3) == Background(5, 3) && p.At(600, strip + 400) == Background(600, 400) &&
+                 p.At(300, strip / 2) != Background(300, 0);
+    return true;
+  });
+  // "画面表示(&V)" is the second entry of the strip; "ﾌﾙｽｸﾘｰﾝ(&F)" the second item of its popup.
+  driver.Add(2, [&](CApplication& app) {
+    Pointer(app, 110, strip / 2, true);
+    return true;
+  });
+  driver.Add(5, [&](CApplication& app) {
+    Pointer(app, 110, strip + 8 + 20 + 10, false);
+    return true;
+  });
+  driver.Add(3, [&](CApplication& app) {
+    Pointer(app, 110, strip + 8 + 20 + 10, true);
+    return true;
+  });
+  driver.Add(1, [&](CApplication&) {
+    fullOk = IsFullScreen();
+    return fullOk;  // waits for the switch
+  });
+  driver.Add(10, [&](CApplication& app) {
+    int w = 0, h = 0;
+    app.GetWindow().GetHandle()->GetSize(w, h);
+    Pointer(app, w / 2, h / 2, false);
+    return true;
+  });
+  driver.Add(5, [&](CApplication& app) {
+    const Picture p = ReadWindow(app);
+    const ZRect r = app.GetWindow().GetViewMapping().GetPictureRect();
+    const int sx = r.w / 640, sy = r.h / 480;
+    const bool picture = p.At(r.x + 5 * sx, r.y + 3 * sy) == Background(5, 3);
+    hiddenOk = picture && (r.y >= strip ? p.Lit(0, strip) == 0 : p.At(r.x + sx, r.y + sy) == Background(1, 1));
+    Pointer(app, p.width / 2, 2, false);
+    return true;
+  });
+  driver.Add(5, [&](CApplication& app) {
+    const Picture p = ReadWindow(app);
+    // The strip lies over the top rows whatever is under them.
+    int strips = 0;
+    for (int x = 0; x < p.width; ++x) strips += (p.At(x, strip / 2) & 0xFFFFFF) != 0 && p.At(x, strip / 2) != p.At(x, strip * 3) ? 1 : 0;
+    shownOk = strips > p.width / 2;
+    return true;
+  });
+  driver.Add(2, [&](CApplication& app) {
+    app.GetWindow().PostMessage(WM_COMMAND, 50031, 0);
+    return true;
+  });
+  driver.Add(5, [&](CApplication& app) {
+    app.Close();
+    return true;
+  });
+  // Without a window manager only SDL's own surface follows full screen,
+  // and the software renderer draws into it.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  driver.Start();
+  std::vector<std::string> args{"zvn", ProgramPath()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  driver.Stop();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+  EXPECT_EQ(driver.Done(), 10u);
+  EXPECT_TRUE(windowedOk);
+  EXPECT_TRUE(fullOk);
+  EXPECT_TRUE(hiddenOk);
+  EXPECT_TRUE(shownOk);
+  const std::string ini = folder.ReadAll("prog/GAME.INI");
+  EXPECT_NE(ini.find("System.TextSpeed=7\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos) << ini;
+}
+
+}  // namespace
