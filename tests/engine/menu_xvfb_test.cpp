@@ -1,7 +1,8 @@
 // The program in a real window under a virtual X server (the CTest test
 // engine_xvfb): the default menu's strip above the picture, full screen
 // chosen from it by pointer clicks, the strip in full screen only with the
-// pointer at the top, and the text-speed dialog answered by a responder.
+// pointer at the top, clicks the menu takes kept from the game, and the
+// text-speed dialog answered by a responder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -76,24 +77,37 @@ Picture ReadWindow(CApplication& app) {
   return p;
 }
 
-// Moves the pointer to window pixel (x, y); with click, presses and lets go
-// of the left button there.
-void Pointer(CApplication& app, int x, int y, bool click) {
+void Button(CApplication& app, int x, int y, bool down) {
   auto* native = dynamic_cast<ZSdlWindow*>(app.GetWindow().GetHandle());
-  native->WarpCursor(x, y);
-  if (!click) return;
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.windowID = native->GetId();
   e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
   e.button.x = x;
   e.button.y = y;
   SDL_PushEvent(&e);
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
+}
+
+// Moves the pointer to window pixel (x, y).
+void Pointer(CApplication& app, int x, int y) { app.GetWindow().GetHandle()->WarpCursor(x, y); }
+
+// A click as a hand makes it: the pointer goes there, the button goes down
+// and comes up a few frames later (the pointer's own motion arrives first).
+void Click(Driver& driver, int x, int y) {
+  driver.Add(2, [=](CApplication& app) {
+    Pointer(app, x, y);
+    return true;
+  });
+  driver.Add(3, [=](CApplication& app) {
+    Button(app, x, y, true);
+    return true;
+  });
+  driver.Add(3, [=](CApplication& app) {
+    Button(app, x, y, false);
+    return true;
+  });
 }
 
 class TextSpeedAnswer : public ZDialogResponder {
@@ -114,7 +128,9 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display";
   zvn::testing::WriteBytes(Program() / "bg.bmp", zvn::EncodeBitmap24(640, 480, Background));
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
-  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 1000000"});
+  zvn::testing::WriteBytes(Program() / "bg2.bmp", zvn::EncodeBitmap24(640, 480, [](int, int) { return 0x102030u; }));
+  // A click the game saw would end the wait and show the second picture.
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CCW ", "@LLD 0,\"bg2.bmp\"", "@LUD ", "@CWT 1000000"});
   const int strip = GetMenuStripHeight();
   Driver driver;
   TextSpeedAnswer answer;
@@ -128,18 +144,8 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
     return true;
   });
   // "画面表示(&V)" is the second entry of the strip; "ﾌﾙｽｸﾘｰﾝ(&F)" the second item of its popup.
-  driver.Add(2, [&](CApplication& app) {
-    Pointer(app, 110, strip / 2, true);
-    return true;
-  });
-  driver.Add(5, [&](CApplication& app) {
-    Pointer(app, 110, strip + 8 + 20 + 10, false);
-    return true;
-  });
-  driver.Add(3, [&](CApplication& app) {
-    Pointer(app, 110, strip + 8 + 20 + 10, true);
-    return true;
-  });
+  Click(driver, 110, strip / 2);
+  Click(driver, 110, strip + 8 + 20 + 10);
   driver.Add(1, [&](CApplication&) {
     fullOk = IsFullScreen();
     return fullOk;  // waits for the switch
@@ -147,7 +153,7 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   driver.Add(10, [&](CApplication& app) {
     int w = 0, h = 0;
     app.GetWindow().GetHandle()->GetSize(w, h);
-    Pointer(app, w / 2, h / 2, false);
+    Pointer(app, w / 2, h / 2);
     return true;
   });
   driver.Add(5, [&](CApplication& app) {
@@ -156,7 +162,7 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
     const int sx = r.w / 640, sy = r.h / 480;
     const bool picture = p.At(r.x + 5 * sx, r.y + 3 * sy) == Background(5, 3);
     hiddenOk = picture && (r.y >= strip ? p.Lit(0, strip) == 0 : p.At(r.x + sx, r.y + sy) == Background(1, 1));
-    Pointer(app, p.width / 2, 2, false);
+    Pointer(app, p.width / 2, 2);
     return true;
   });
   driver.Add(5, [&](CApplication& app) {
@@ -185,7 +191,7 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
   driver.Stop();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-  EXPECT_EQ(driver.Done(), 10u);
+  EXPECT_EQ(driver.Done(), 13u);
   EXPECT_TRUE(windowedOk);
   EXPECT_TRUE(fullOk);
   EXPECT_TRUE(hiddenOk);
