@@ -13,7 +13,6 @@
 #include "engine_test_support.h"
 #include "graphics/screen.h"
 #include "layers/draw_context.h"
-#include "platform/cp932.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/sj.h"
@@ -107,7 +106,7 @@ class AppShellHookTest : public GameFolderTest {
     for (const std::string& o : launcher.opened) s += " " + o;
     for (const std::string& h : host.calls) s += " " + h;
     for (int d : responses.dialogs) s += " dialog " + std::to_string(d);
-    for (const ZMessageBoxRequest& b : responses.boxes) s += " box " + zvn::Cp932ToUtf8(b.caption);
+    for (const ZMessageBoxRequest& b : responses.boxes) s += " box " + b.caption;
     return s;
   }
 
@@ -129,7 +128,7 @@ TEST_F(AppShellHookTest, EveryCommandReachesItsAction) {
       {50012, "pending 12"},
       {50013, "pending 13"},
       {50014, "pending 14"},
-      {50015, "pending 0 box 終了確認"},  // answered No
+      {50015, "pending 0 box 終了確認"_sj},  // answered No
       {50021, "pending 0 full"},
       {50022, "pending 0"},  // already windowed
       {50023, "pending 0 full"},
@@ -142,11 +141,11 @@ TEST_F(AppShellHookTest, EveryCommandReachesItsAction) {
       {50036, "pending 0 next"},
       {50041, "pending 0 dialog 110"},
       {50042, "pending 0 dialog 114"},
-      {50043, "pending 0 nocd box 警告"},
+      {50043, "pending 0 nocd box 警告"_sj},
       {50051, "pending 0 file help.html"},
       {50052, "pending 0 url https://example.org/"},
       {50053, "pending 0 dialog 108"},
-      {50054, "pending 0 box システムバージョン"},
+      {50054, "pending 0 box システムバージョン"_sj},
       // Anything else does nothing: the auto-wait ids, the placeholder,
       // numbers outside the menu's range.
       {50037, "pending 0"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/menu_bar.h"
+#include "platform/cp932.h"
 #include "platform/file_path.h"
 #include "platform/sj.h"
 #include "testing/script_fakes.h"
@@ -89,10 +90,10 @@ TEST(MenuBuild, DefaultMenuGivesItsTable) {
   ZMenu menu;
   menu.Load("");
   menu.Build();
-  const std::string expected = "ﾌｧｲﾙ(&F)[終了(&Q)=50015] "
-                               "画面表示(&V)[ｳｨﾝﾄﾞｳ(&W)=50022 ﾌﾙｽｸﾘｰﾝ(&F)=50023] "
-                               "ｻｳﾝﾄﾞ(&S)[ﾎﾞﾘｭｰﾑ(&V)...=50041] "
-                               "ﾍﾙﾌﾟ(&H)[ﾍﾙﾌﾟ(&H)=50051 - ﾎｰﾑﾍﾟｰｼﾞを表示(&U)=50052 ﾊﾞｰｼﾞｮﾝ情報(&U)=50053 - "
+  const std::string expected = "ﾌｧｲﾙ(&F)[終了(&Q)=50015] "_sj
+                               "画面表示(&V)[ｳｨﾝﾄﾞｳ(&W)=50022 ﾌﾙｽｸﾘｰﾝ(&F)=50023] "_sj
+                               "ｻｳﾝﾄﾞ(&S)[ﾎﾞﾘｭｰﾑ(&V)...=50041] "_sj
+                               "ﾍﾙﾌﾟ(&H)[ﾍﾙﾌﾟ(&H)=50051 - ﾎｰﾑﾍﾟｰｼﾞを表示(&U)=50052 ﾊﾞｰｼﾞｮﾝ情報(&U)=50053 - "_sj
                                "ｼｽﾃﾑのﾊﾞｰｼﾞｮﾝ(&S)=50054]"_sj;
   EXPECT_EQ(Describe(menu.Bar()), expected);
 }
@@ -120,10 +121,10 @@ TEST(MenuBuild, NormalMenuHasItsTwentyFiveItems) {
 }
 
 TEST(MenuLabel, DropsTheAccessMarksAndConvertsToUtf8) {
-  EXPECT_EQ(MenuLabel("ﾌｧｲﾙ(&F)"_sj), "ﾌｧｲﾙ(F)");
+  EXPECT_EQ(MenuLabel("ﾌｧｲﾙ(&F)"_sj), zvn::Cp932ToUtf8("ﾌｧｲﾙ(F)"_sj));
   EXPECT_EQ(MenuLabel("A&&B"), "A&B");
   EXPECT_EQ(MenuLabel("&&&x&"), "&x");
-  EXPECT_EQ(MenuLabel("画面表示(&V)"_sj), "画面表示(V)");
+  EXPECT_EQ(MenuLabel("画面表示(&V)"_sj), zvn::Cp932ToUtf8("画面表示(V)"_sj));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/game_config.h"
 #include "engine/null_services.h"
+#include "platform/cp932.h"
 #include "platform/sj.h"
 
 namespace {
@@ -93,8 +94,10 @@ TEST(CDDriveDialog, ListsTheDefaultThenEachDrive) {
 class FakeFamilies : public ZFontFamilySource {
  public:
   std::vector<std::string> Families() override {
-    return {"IPAGothic", "System", "Terminal", "FixedSys", "Small Fonts", "@IPAGothic", "IPAゴシック", "IPAGothic",
-            "나눔고딕", "Arial", "", "Systemic"};
+    // UTF-8, as fontconfig names them: "IPAゴシック" and a Korean name
+    // without CP932 form among them.
+    return {"IPAGothic", "System", "Terminal", "FixedSys", "Small Fonts", "@IPAGothic", zvn::Cp932ToUtf8("IPAゴシック"_sj),
+            "IPAGothic", "\xEB\x82\x98\xEB\x88\x94", "Arial", "", "Systemic"};
   }
 };
 
