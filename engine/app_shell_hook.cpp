@@ -100,6 +100,6 @@ void ShowScreenModeMarks(ZGameApp& app) {
 
 const char* SystemVersionText() {
   return "Dirireva Zeza Zovid\n"
-         "ZVN runtime for Linux, version 0.1\n"
-         "A re-implementation of the player: SDL2, Dear ImGui, FreeType.";
+         "ZVN runtime for Linux\n"
+         "Version 0.1";
 }

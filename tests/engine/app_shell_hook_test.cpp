@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -180,6 +181,17 @@ TEST_F(AppShellHookTest, MaximiseSwitchesAtOnce) {
   EXPECT_TRUE(host.calls.empty());
   EXPECT_EQ(hook->OnMessage(nullptr, WM_SIZE, SIZE_MAXIMIZED, 0), 0);
   EXPECT_EQ(host.calls, std::vector<std::string>{"switch full"});
+}
+
+TEST_F(AppShellHookTest, SystemVersionBoxNamesTheProductThenThisRuntime) {
+  Boot();
+  hook->RunCommand(50054);
+  ASSERT_EQ(responses.boxes.size(), 1u);
+  const std::string& text = responses.boxes[0].text;
+  EXPECT_EQ(text.rfind("Dirireva Zeza Zovid\n", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  EXPECT_NE(text.find("ZVN"), std::string::npos);
+  EXPECT_EQ(responses.boxes[0].buttons, ZMessageBoxButtons::Ok);
 }
 
 TEST_F(AppShellHookTest, QuitAnsweredNoThenYes) {
