@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMaximizeBox = 0x00010000u;
-
 // Set-up of the main routine after the screen exists.
 void StartEngine(ZGameApp& app, CDIBDraw& screen) {
   screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
@@ -109,7 +107,7 @@ class ZAppShell : public CApplication {
     options.height = m_App.ScreenHeight();
     options.x = m_App.Config().m_WindowPosX;
     options.y = m_App.Config().m_WindowPosY;
-    options.style = kDefaultWindowStyle | kMaximizeBox;
+    options.style = kDefaultWindowStyle | WS_MAXIMIZEBOX;
     // The menu strip is part of the window from its creation.
     m_Window.SetMenu(true, GetMenuStripHeight());
     return 0;
