@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/program_main.h"
+#include "engine/game_config.h"
+#include "engine/null_services.h"
 #include "engine/system_dialogs.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
@@ -199,6 +201,88 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   const std::string ini = folder.ReadAll("prog/GAME.INI");
   EXPECT_NE(ini.find("System.TextSpeed=7\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos) << ini;
+}
+
+}  // namespace
+
+namespace {
+
+class DialogApp : public CApplication {
+ public:
+  explicit DialogApp(std::function<void(DialogApp&)> body) : m_Body(std::move(body)) {}
+  int OnPreCreate(CWindowCreateInfo& o) override {
+    o.caption = "dialogs";
+    o.width = 640;
+    o.height = 480;
+    return 0;
+  }
+  int MainThread() override {
+    m_Body(*this);
+    return 0;
+  }
+
+ private:
+  std::function<void(DialogApp&)> m_Body;
+};
+
+void PushKey(CApplication& app, SDL_Scancode key) {
+  auto* native = dynamic_cast<ZSdlWindow*>(app.GetWindow().GetHandle());
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = native->GetId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  SDL_PushEvent(&e);
+}
+
+// A dialog that counts the frames its view was drawn in.
+template <class Dialog>
+struct Counted : Dialog {
+  using Dialog::Dialog;
+  void DrawView() override {
+    ++draws;
+    Dialog::DrawView();
+  }
+  int draws = 0;
+};
+
+// Every dialog's view opens over the picture in the modal loop and Escape
+// ends it as its close box does: nothing is stored.
+TEST(XvfbDialogs, EachViewDrawsAndEscapeClosesIt) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  ZGameConfig config;
+  config.m_TextSpeed = 3;
+  config.m_GameFont = "IPAGothic";
+  std::vector<int> ended, drawn;
+  DialogApp app([&](DialogApp& a) {
+    std::vector<std::uint32_t> picture(640 * 480, 0xFF204060u);
+    a.GetWindow().Present(ZPixelView{picture.data(), 640, 480, 640});
+    ZStandInMixer mixer;
+    ZNoCDDrives drives;
+    ZFontconfigFamilies families;
+    Counted<ZTextSpeedDialog> speed(config);
+    Counted<ZCDDriveDialog> drive(config, drives);
+    Counted<ZFontDialog> font(config, families);
+    Counted<ZVolumeDialog> volume(&mixer);
+    Counted<ZVersionDialog> version("\r\nCreated by Dirireva Zeza Zovid\r\n");
+    auto run = [&](ZSystemDialog& d, const int& draws) {
+      PushKey(a, SDL_SCANCODE_ESCAPE);
+      RunModalDialog(d);
+      if (d.IsEnded()) ended.push_back(d.GetId());
+      if (draws > 0) drawn.push_back(d.GetId());
+    };
+    run(speed, speed.draws);
+    run(drive, drive.draws);
+    run(font, font.draws);
+    run(volume, volume.draws);
+    run(version, version.draws);
+  });
+  app.Run();
+  EXPECT_EQ(ended, (std::vector<int>{113, 114, 115, 110, 108}));
+  EXPECT_EQ(drawn, ended);
+  EXPECT_EQ(config.m_TextSpeed, 3);
+  EXPECT_EQ(config.m_TextFontIsDefault, 1);
 }
 
 }  // namespace
