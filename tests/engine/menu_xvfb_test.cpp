@@ -22,6 +22,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/sdl_window_backend.h"
 #include "platform/os/window.h"
+#include "testing/body_app.h"
 
 namespace {
 
@@ -207,24 +208,6 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
 
 namespace {
 
-class DialogApp : public CApplication {
- public:
-  explicit DialogApp(std::function<void(DialogApp&)> body) : m_Body(std::move(body)) {}
-  int OnPreCreate(CWindowCreateInfo& o) override {
-    o.caption = "dialogs";
-    o.width = 640;
-    o.height = 480;
-    return 0;
-  }
-  int MainThread() override {
-    m_Body(*this);
-    return 0;
-  }
-
- private:
-  std::function<void(DialogApp&)> m_Body;
-};
-
 void PushKey(CApplication& app, SDL_Scancode key) {
   auto* native = dynamic_cast<ZSdlWindow*>(app.GetWindow().GetHandle());
   SDL_Event e{};
@@ -255,7 +238,7 @@ TEST(XvfbDialogs, EachViewDrawsAndEscapeClosesIt) {
   config.m_TextSpeed = 3;
   config.m_GameFont = "IPAGothic";
   std::vector<int> ended, drawn;
-  DialogApp app([&](DialogApp& a) {
+  zvn::testing::BodyApp app([&](zvn::testing::BodyApp& a) {
     std::vector<std::uint32_t> picture(640 * 480, 0xFF204060u);
     a.GetWindow().Present(ZPixelView{picture.data(), 640, 480, 640});
     ZStandInMixer mixer;
