@@ -125,7 +125,23 @@ class TextSpeedAnswer : public ZDialogResponder {
   }
 };
 
-class XvfbMenu : public zvn::testing::GameFolderTest {};
+class XvfbMenu : public zvn::testing::GameFolderTest {
+ protected:
+  // The program in its window on the game folder, driven frame by frame.
+  int RunProgram(Driver& driver) {
+    // Without a window manager only SDL's own surface follows full screen,
+    // and the software renderer draws into it.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    driver.Start();
+    std::vector<std::string> args{"zvn", ProgramPath()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
+    driver.Stop();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    return status;
+  }
+};
 
 TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   if (!HasDisplay()) GTEST_SKIP() << "needs a display";
@@ -184,16 +200,7 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
     app.Close();
     return true;
   });
-  // Without a window manager only SDL's own surface follows full screen,
-  // and the software renderer draws into it.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  driver.Start();
-  std::vector<std::string> args{"zvn", ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
-  driver.Stop();
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+  EXPECT_EQ(RunProgram(driver), 0);
   EXPECT_EQ(driver.Done(), 13u);
   EXPECT_TRUE(windowedOk);
   EXPECT_TRUE(fullOk);
@@ -202,6 +209,37 @@ TEST_F(XvfbMenu, StripFullScreenByClicksAndTheTextSpeedDialog) {
   const std::string ini = folder.ReadAll("prog/GAME.INI");
   EXPECT_NE(ini.find("System.TextSpeed=7\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos) << ini;
+}
+
+// The maximise button of the window: full screen at once, the picture kept.
+TEST_F(XvfbMenu, MaximiseGoesFullScreen) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs a display";
+  zvn::testing::WriteBytes(Program() / "bg.bmp", zvn::EncodeBitmap24(640, 480, Background));
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 1000000"});
+  Driver driver;
+  bool full = false, kept = false;
+  driver.Add(20, [&](CApplication& app) {
+    auto* native = dynamic_cast<ZSdlWindow*>(app.GetWindow().GetHandle());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = native->GetId();
+    e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+    SDL_PushEvent(&e);
+    return true;
+  });
+  driver.Add(10, [&](CApplication& app) {
+    full = IsFullScreen();
+    const Picture p = ReadWindow(app);
+    const ZRect r = app.GetWindow().GetViewMapping().GetPictureRect();
+    kept = p.At(r.x + 5 * r.w / 640, r.y + 3 * r.h / 480) == Background(5, 3);
+    app.Close();
+    return true;
+  });
+  EXPECT_EQ(RunProgram(driver), 0);
+  EXPECT_TRUE(full);
+  EXPECT_TRUE(kept);
+  EXPECT_NE(folder.ReadAll("prog/GAME.INI").find("System.ScreenMode=1\r\n"), std::string::npos);
 }
 
 }  // namespace
