@@ -425,9 +425,13 @@ void ZGameApp::UnhideCursor() {
 
 bool ZGameApp::IsLeftPush() const { return m_Input && m_Input->IsLeftPush(); }
 
-void ZGameApp::ToggleFullScreen() {
-  m_Config.m_FullScreenRequested = !m_Config.m_FullScreenCurrent;
-  if (m_Config.m_FullScreenRequested) {
+void ZGameApp::ToggleFullScreen() { RequestScreenMode(!m_Config.m_FullScreenCurrent); }
+
+void ZGameApp::RequestScreenMode(bool fullScreen) {
+  if (m_Config.m_FullScreenRequested == fullScreen) return;
+  m_Config.m_FullScreenRequested = fullScreen;
+  if (fullScreen) {
+    // The debug list and warning boxes would sit over a full-screen display.
     if (GetDebugWindow()) DeleteDebugWindow();
     m_Config.m_ShowWarning = false;
     SetReportShowWarning(false);

@@ -79,6 +79,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   bool IsLeftPush() const override;
   std::uint32_t GetElapsedTime() const override { return m_FrameRate.GetElapsedTime(); }
   void ToggleFullScreen() override;
+  void RequestScreenMode(bool fullScreen) override;
   void OpenHelp() override { m_Paths.OpenHelp(m_Launcher); }
   void OpenHomePage() override { m_Paths.OpenHomePage(m_Launcher); }
   void TakeSnapshot() override { m_Archive.TakeSnapshot(); }
@@ -101,6 +102,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   ZEngineInput* Input() const { return m_Input.get(); }
   ZPassedLine* PassedLine() const { return m_PassedLine.get(); }
   ZGameHostInterface* GameHost() const { return m_GameHost.get(); }
+  ZBgmChannelInterface* Bgm() const { return m_Bgm.get(); }
   // The game host lives from after Start to before Shutdown (the main routine's part).
   void CreateGameHost();
   void DestroyGameHost();

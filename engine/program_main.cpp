@@ -8,34 +8,25 @@
 #include <memory>
 #include <string>
 
+#include "engine/app_shell_hook.h"
 #include "engine/confirm_quit.h"
 #include "engine/game_app.h"
 #include "engine/engine_input.h"
 #include "engine/engine_services.h"
 #include "engine/headless_display.h"
+#include "engine/menu_bar.h"
+#include "engine/system_dialogs.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
 #include "platform/os/idle_task.h"
+#include "platform/os/imgui_layer.h"
 #include "platform/os/single_instance.h"
 #include "script/services_host.h"
 
 namespace {
-
-constexpr std::uint32_t kMaximizeBox = 0x00010000u;
-
-// Takes the requested screen mode and records what the display made of it.
-void SwitchScreenMode(ZGameApp& app, CDIBDraw& screen) {
-  ZGameConfig& config = app.Config();
-  screen.ChangeDisplay(config.m_FullScreenRequested);
-  config.m_FullScreenCurrent = screen.IsFullScreen();
-  config.m_FullScreenRequested = config.m_FullScreenCurrent;
-  config.m_ScreenModeShown = config.m_FullScreenCurrent;
-  app.Paths().m_Menu.CheckItem(22, !config.m_ScreenModeShown);
-  app.Paths().m_Menu.CheckItem(23, config.m_ScreenModeShown);
-}
 
 // Set-up of the main routine after the screen exists.
 void StartEngine(ZGameApp& app, CDIBDraw& screen) {
@@ -45,8 +36,7 @@ void StartEngine(ZGameApp& app, CDIBDraw& screen) {
   if (app.Config().m_FullScreenRequested) {
     SwitchScreenMode(app, screen);
   } else {
-    app.Paths().m_Menu.CheckItem(22, true);
-    app.Paths().m_Menu.CheckItem(23, false);
+    ShowScreenModeMarks(app);
   }
   app.Paths().m_Menu.CheckItem(43, app.Config().m_UseCDSetting);
   app.CreateGameHost();
@@ -68,23 +58,42 @@ void StopEngine(ZGameApp& app) {
 
 class ZAppShell;
 
-class ZAppShellMain : public CAppMainBase {
+class ZAppShellMain : public CAppMainBase, public ZAppShellHost {
  public:
-  ZAppShellMain(CApplication& shell, ZGameApp& app) : m_Shell(shell), m_App(app) {}
+  ZAppShellMain(CApplication& shell, ZGameApp& app) : m_Shell(shell), m_App(app), m_Hook(app, *this) {}
   int MainRoutine() override {
     m_Shell.SetPauseWhenMinimized(true);
     StartEngine(m_App, m_Screen);
-    RunFrameLoop(
-        m_App, [this] { return m_Shell.PumpMessage(); }, [this] { SwitchScreenMode(m_App, m_Screen); }, 0);
+    m_App.Paths().m_Menu.Build();
+    {
+      ZMenuBarOverlay menuBar(m_App.Paths().m_Menu, m_Shell.GetWindow(), m_Screen);
+      AddMessageHook(&m_Hook);
+      RunFrameLoop(
+          m_App,
+          [&] {
+            menuBar.KeepShown();
+            return m_Shell.PumpMessage();
+          },
+          [this] { SwitchScreenMode(); }, 0);
+      RemoveMessageHook(&m_Hook);
+    }
     KeepWindowPosition(m_App, m_Shell.GetWindow());
     StopEngine(m_App);
     return 0;
   }
 
+  void SwitchScreenMode() override { ::SwitchScreenMode(m_App, m_Screen); }
+  void Close() override { m_Shell.Close(); }
+  ZFontFamilySource& FontFamilies() override { return m_Fonts; }
+  ZCDDriveSource& CDDrives() override { return m_Drives; }
+
  private:
   CApplication& m_Shell;
   ZGameApp& m_App;
   CDIBDraw m_Screen;
+  ZAppShellHook m_Hook;
+  ZFontconfigFamilies m_Fonts;
+  ZNoCDDrives m_Drives;
 };
 
 class ZAppShell : public CApplication {
@@ -99,7 +108,9 @@ class ZAppShell : public CApplication {
     options.height = m_App.ScreenHeight();
     options.x = m_App.Config().m_WindowPosX;
     options.y = m_App.Config().m_WindowPosY;
-    options.style = kDefaultWindowStyle | kMaximizeBox;
+    options.style = kDefaultWindowStyle | WS_MAXIMIZEBOX;
+    // The menu strip is part of the window from its creation.
+    m_Window.SetMenu(true, GetMenuStripHeight());
     return 0;
   }
   int OnCreate() override { return 0; }

@@ -37,8 +37,7 @@ void CDIBDraw::BltToWindow(const RECT* rect) {
   // In full screen the open menu strip lies over the top of the picture:
   // those rows are left to it. The frame after it closes is presented whole.
   int top = 0;
-  if (m_FullScreen && m_Backend->IsActive() && m_Backend->GetCursorY() < m_MenuBarHeight &&
-      m_Backend->HasMenu()) {
+  if (IsPointerOnMenuBar()) {
     int gx = 0, gy = 0;
     m_Backend->GetViewMapping().WindowToGame(0, m_MenuBarHeight - 1, gx, gy);
     top = std::clamp(gy + 1, 0, whole.bottom);
@@ -55,11 +54,15 @@ void CDIBDraw::BltToWindow(const RECT* rect) {
 
 bool CDIBDraw::IsMenuBarShown() {
   if (!m_Backend || !m_Secondary || !m_Secondary->GetPixels() || m_Backend->IsMinimized()) return false;
-  bool state = m_FullScreen && m_Backend->IsActive() && m_Backend->GetCursorY() < m_MenuBarHeight &&
-               m_Backend->HasMenu();
+  bool state = IsPointerOnMenuBar();
   bool shown = state != m_MenuBarState || state;
   m_MenuBarState = state;
   return shown;
+}
+
+bool CDIBDraw::IsPointerOnMenuBar() {
+  return m_Backend && m_FullScreen && m_Backend->IsActive() && m_Backend->GetCursorY() < m_MenuBarHeight &&
+         m_Backend->HasMenu();
 }
 
 ZPixelView CDIBDraw::GetPresentPixels() {

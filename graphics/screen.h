@@ -33,6 +33,9 @@ class CDIBDraw : public CWindowHookBase, public CPlaneBase, public ZPresentSourc
   // active window that has a menu, and once more on the first call after it
   // left: the frame loop skips drawing then.
   bool IsMenuBarShown();
+  // The same test without its memory: in full screen, the pointer on the
+  // menu strip of the active window that has a menu.
+  bool IsPointerOnMenuBar();
   // Null while no mode has been set.
   CDIBPlane* GetSecondary() const { return m_Secondary.get(); }
   // A movie drawing into the window holds the screen off it.

@@ -79,9 +79,9 @@ void ZScriptExecutor::CmdMNF() {
     case 12: app.RequestSaveScreen(); break;
     case 13: app.RequestQuickLoad(); break;
     case 14: app.RequestQuickSave(); break;
-    case 21:
-    case 22:
-    case 23: m_Services.engine->ToggleFullScreen(); break;
+    case 21: m_Services.engine->ToggleFullScreen(); break;
+    case 22: m_Services.engine->RequestScreenMode(false); break;
+    case 23: m_Services.engine->RequestScreenMode(true); break;
     case 24: app.RequestSystemHide(); break;
     case 51: m_Services.engine->OpenHelp(); break;
     case 52: m_Services.engine->OpenHomePage(); break;

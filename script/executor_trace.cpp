@@ -286,6 +286,9 @@ void ZTraceEngine::SetCursorFile(const std::string& fileName) {
 void ZTraceEngine::HideCursor() { m_Log.Add("INPUT.HideCursor"); }
 void ZTraceEngine::UnhideCursor() { m_Log.Add("INPUT.UnhideCursor"); }
 void ZTraceEngine::ToggleFullScreen() { m_Log.Add("APP.ToggleFullScreen"); }
+void ZTraceEngine::RequestScreenMode(bool fullScreen) {
+  m_Log.Add(fullScreen ? "APP.RequestScreenMode full" : "APP.RequestScreenMode window");
+}
 void ZTraceEngine::OpenHelp() { m_Log.Add("APP.OpenHelp"); }
 void ZTraceEngine::OpenHomePage() { m_Log.Add("APP.OpenHomePage"); }
 void ZTraceEngine::TakeSnapshot() {

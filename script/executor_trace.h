@@ -172,6 +172,7 @@ class ZTraceChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface
   bool IsEnabled() const override { return m_Enabled; }
   void SetFadeSpeed(int ms) override { m_FadeSpeed = ms; }
   int GetFadeSpeed() const override { return m_FadeSpeed; }
+  ZAudioMixerInterface* GetMixer() override { return nullptr; }
 
   int itemLengthMs = 1000;
 
@@ -220,6 +221,7 @@ class ZTraceEngine : public ZEngineServices {
   bool IsLeftPush() const override { return m_Clock.leftPush; }
   std::uint32_t GetElapsedTime() const override { return m_Clock.elapsedMs; }
   void ToggleFullScreen() override;
+  void RequestScreenMode(bool fullScreen) override;
   void OpenHelp() override;
   void OpenHomePage() override;
   void TakeSnapshot() override;

@@ -24,8 +24,10 @@ class ZEngineServices {
   // Milliseconds of the last frame.
   virtual std::uint32_t GetElapsedTime() const = 0;
 
-  // System functions 21 to 23, 51 and 52.
+  // System functions 21 to 23, 51 and 52: 21 toggles, 22 asks for windowed
+  // play and 23 for full screen (nothing when that is already asked for).
   virtual void ToggleFullScreen() = 0;
+  virtual void RequestScreenMode(bool fullScreen) = 0;
   virtual void OpenHelp() = 0;
   virtual void OpenHomePage() = 0;
 

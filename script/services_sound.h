@@ -5,16 +5,19 @@
 
 #include <string>
 
-// The four mixer lines: 0 master, 1 wave, 2 MIDI, 3 CD. Volumes 0 to 65535,
-// balances -0x7FFF to 0x8000; results 0, or -1 for a line that has none.
+// The four lines of the system mixer the volume dialog shows: 0 master,
+// 1 wave output, 2 MIDI synthesizer, 3 CD audio. Volumes run from 0 to
+// 65535, balances from -0x7FFF (left) to 0x8000 (right); the line
+// operations answer 0, or -1 when the line has no such control. The stored
+// values are what the mixer puts back when it closes.
 class ZAudioMixerInterface {
  public:
+  static constexpr int kLines = 4;
   virtual ~ZAudioMixerInterface() = default;
   virtual int GetVolume(int line, int& volume, int& balance) = 0;
   virtual int SetVolume(int line, int volume, int balance) = 0;
-  virtual int GetMute(int line, bool& on) = 0;
-  virtual int SetMute(int line, bool on) = 0;
-  // The present values become the ones restored at the end.
+  virtual int GetMute(int line, bool& muted) = 0;
+  virtual int SetMute(int line, bool muted) = 0;
   virtual int StoreVolumes() = 0;
   virtual int StoreMutes() = 0;
 };
@@ -43,6 +46,8 @@ class ZBgmChannelInterface {
   // The channel's own fade time in ms (FadeOut with a negative time).
   virtual void SetFadeSpeed(int ms) = 0;
   virtual int GetFadeSpeed() const = 0;
+  // The mixer whose lines the volume dialog sets; null when there is none.
+  virtual ZAudioMixerInterface* GetMixer() = 0;
 };
 
 class ZVoiceChannelInterface {

@@ -38,12 +38,19 @@ struct FontConfig {
   }
 };
 
+std::mutex g_Lock;
+
+// Call with g_Lock held.
+FontConfig& Config() {
+  static FontConfig fc;
+  return fc;
+}
+
 }  // namespace
 
 ZFontFaceFile ResolveFontFace(const std::string& faceName) {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  static FontConfig fc;
+  std::lock_guard<std::mutex> guard(g_Lock);
+  FontConfig& fc = Config();
   std::string family;
   for (const FaceAlias& alias : kAliases) {
     if (EqualsIgnoreAsciiCase(alias.name, faceName)) family = alias.family;
@@ -76,6 +83,32 @@ ZFontFaceFile ResolveFontFace(const std::string& faceName) {
   FcPatternDestroy(match);
   if (result.path.empty()) result.installed = false;
   return result;
+}
+
+std::vector<std::string> ListFontFamilies(const char* language) {
+  std::lock_guard<std::mutex> guard(g_Lock);
+  FontConfig& fc = Config();
+  std::vector<std::string> families;
+  if (!fc.config) return families;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcLangSet* languages = FcLangSetCreate();
+  if (pattern && objects && languages && FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(language))) {
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    if (FcFontSet* fonts = FcFontList(fc.config, pattern, objects)) {
+      for (int f = 0; f < fonts->nfont; ++f) {
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(fonts->fonts[f], FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+          families.emplace_back(reinterpret_cast<const char*>(name));
+        }
+      }
+      FcFontSetDestroy(fonts);
+    }
+  }
+  if (languages) FcLangSetDestroy(languages);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  return families;
 }
 
 }  // namespace zvn

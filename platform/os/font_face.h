@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zvn {
 
@@ -19,5 +20,9 @@ struct ZFontFaceFile {
 };
 
 ZFontFaceFile ResolveFontFace(const std::string& faceName);
+
+// Every family name (UTF-8) of the installed fonts that cover the language
+// ("ja"), as fontconfig lists them: unsorted, possibly repeated.
+std::vector<std::string> ListFontFamilies(const char* language);
 
 }  // namespace zvn

@@ -58,9 +58,22 @@ ZImGuiLayer::~ZImGuiLayer() {
   ImGui::SetCurrentContext(saved == m_Context ? nullptr : saved);
 }
 
-void ZImGuiLayer::ProcessEvent(const SDL_Event& event) {
+bool ZImGuiLayer::ProcessEvent(const SDL_Event& event) {
   ContextScope scope(m_Context);
   ImGui_ImplSDL2_ProcessEvent(&event);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
+  }
 }
 
 void ZImGuiLayer::Frame(const std::function<void()>& draw) {

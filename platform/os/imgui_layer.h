@@ -15,7 +15,9 @@ class ZImGuiLayer {
   ZImGuiLayer(const ZImGuiLayer&) = delete;
   ZImGuiLayer& operator=(const ZImGuiLayer&) = delete;
 
-  void ProcessEvent(const SDL_Event& event);
+  // True when ImGui takes the event (the pointer over a menu or a modal,
+  // keys while a control is active): the game must not see it.
+  bool ProcessEvent(const SDL_Event& event);
   // One ImGui frame: draw() between NewFrame and Render, then the draw data
   // into the renderer (the caller presents).
   void Frame(const std::function<void()>& draw);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/cp932.h"
 #include "platform/os/application.h"
@@ -77,6 +78,61 @@ class ModalOverlay : public ZWindowOverlay {
   std::string m_Title, m_Text;
 };
 
+// A modal dialog's window, centred, with its close box.
+class DialogOverlay : public ZWindowOverlay {
+ public:
+  explicit DialogOverlay(ZModalDialog& dialog)
+      : m_Dialog(dialog), m_Title(zvn::Cp932ToUtf8(dialog.GetCaption()) + "##zvn_dialog") {}
+
+  void DrawOverlay() override {
+    if (!ImGui::IsPopupOpen(m_Title.c_str())) ImGui::OpenPopup(m_Title.c_str());
+    ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    bool open = true;
+    if (!ImGui::BeginPopupModal(m_Title.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize)) {
+      if (!open && !m_Dialog.IsEnded()) m_Dialog.CloseBox();
+      return;
+    }
+    m_Dialog.DrawView();
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) && !m_Dialog.IsEnded()) m_Dialog.CloseBox();
+    if (m_Dialog.IsEnded()) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+
+ private:
+  ZModalDialog& m_Dialog;
+  std::string m_Title;
+};
+
+// The nested loop that keeps showing the last picture under a modal
+// overlay until done() says so or the window goes away; false when the
+// window went away.
+bool RunModalLoop(CWindow& window, ZWindowOverlay& overlay, const std::function<bool()>& done) {
+  ZNativeWindow* native = window.GetHandle();
+  native->AddOverlay(&overlay);
+  ZPresentSource* screen = CAppManager::GetScreen();
+  while (!done() && window.GetHandle() == native) {
+    WindowBackend().PumpEvents(16);
+    ZPixelView picture = screen ? screen->GetPresentPixels() : ZPixelView{};
+    if (picture.pixels) {
+      window.Present(picture);
+    } else {
+      window.PresentAgain();
+    }
+  }
+  if (window.GetHandle() != native) return false;
+  native->RemoveOverlay(&overlay);
+  window.PresentAgain();
+  return true;
+}
+
+// The application window when it draws and is shown, else null.
+CWindow* DrawingWindow() {
+  CApplication* app = CAppManager::GetApp();
+  ZNativeWindow* native = app ? app->GetWindow().GetHandle() : nullptr;
+  return native && native->HasRenderer() && native->IsShown() ? &app->GetWindow() : nullptr;
+}
+
 bool IsHeadless() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // video not started yet
@@ -91,35 +147,15 @@ class BuiltInResponder : public ZMessageBoxResponder {
     int fallback = choices[count - 1].answer;
     // Nobody could answer a box in a headless run.
     if (IsHeadless()) return Unanswered(request, fallback);
-    CApplication* app = CAppManager::GetApp();
-    ZNativeWindow* native = app ? app->GetWindow().GetHandle() : nullptr;
-    if (native && native->HasRenderer() && native->IsShown()) return Modal(app->GetWindow(), request);
+    if (CWindow* window = DrawingWindow()) {
+      ModalOverlay overlay(request);
+      RunModalLoop(*window, overlay, [&] { return overlay.GetAnswer() >= 0; });
+      return overlay.GetAnswer() < 0 ? IDCANCEL : overlay.GetAnswer();
+    }
     return SdlBox(request, choices, count, fallback);
   }
 
  private:
-  // A nested loop that keeps showing the last picture under the box.
-  static int Modal(CWindow& window, const ZMessageBoxRequest& request) {
-    ModalOverlay overlay(request);
-    ZNativeWindow* native = window.GetHandle();
-    native->AddOverlay(&overlay);
-    ZPresentSource* screen = CAppManager::GetScreen();
-    while (overlay.GetAnswer() < 0 && window.GetHandle() == native) {
-      WindowBackend().PumpEvents(16);
-      ZPixelView picture = screen ? screen->GetPresentPixels() : ZPixelView{};
-      if (picture.pixels) {
-        window.Present(picture);
-      } else {
-        window.PresentAgain();
-      }
-    }
-    if (window.GetHandle() == native) {
-      native->RemoveOverlay(&overlay);
-      window.PresentAgain();
-    }
-    return overlay.GetAnswer() < 0 ? IDCANCEL : overlay.GetAnswer();
-  }
-
   static int SdlBox(const ZMessageBoxRequest& request, const Choice* choices, int count, int fallback) {
     std::string caption = zvn::Cp932ToUtf8(request.caption);
     std::string text = zvn::Cp932ToUtf8(request.text);
@@ -153,16 +189,56 @@ class BuiltInResponder : public ZMessageBoxResponder {
 BuiltInResponder g_BuiltIn;
 ZMessageBoxResponder* g_Responder = &g_BuiltIn;
 
+class BuiltInDialogResponder : public ZDialogResponder {
+ public:
+  void Respond(ZModalDialog& dialog) override {
+    CWindow* window = IsHeadless() ? nullptr : DrawingWindow();
+    if (window) {
+      DialogOverlay overlay(dialog);
+      if (RunModalLoop(*window, overlay, [&] { return dialog.IsEnded(); })) return;
+    }
+    // Nobody can work it here.
+    if (!dialog.IsEnded()) dialog.CloseBox();
+  }
+};
+
+BuiltInDialogResponder g_BuiltInDialogs;
+ZDialogResponder* g_DialogResponder = &g_BuiltInDialogs;
+
+// The cursor shows while a box or dialog is open.
+class CursorShown {
+ public:
+  CursorShown() : m_App(CAppManager::GetApp()), m_WasShown(m_App && m_App->GetWindow().IsCursorShown()) {
+    if (m_App) m_App->GetWindow().ShowCursor(true);
+  }
+  ~CursorShown() {
+    if (m_App) m_App->GetWindow().ShowCursor(m_WasShown);
+  }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  CApplication* m_App;
+  bool m_WasShown;
+};
+
 }  // namespace
 
 void SetMessageBoxResponder(ZMessageBoxResponder* responder) { g_Responder = responder ? responder : &g_BuiltIn; }
 
 int ShowMessageBox(const std::string& caption, const std::string& text, ZMessageBoxButtons buttons,
                    ZMessageBoxDefault defaultButton) {
-  CApplication* app = CAppManager::GetApp();
-  bool wasShown = app ? app->GetWindow().IsCursorShown() : false;
-  if (app) app->GetWindow().ShowCursor(true);
-  int answer = g_Responder->Answer({caption, text, buttons, defaultButton});
-  if (app) app->GetWindow().ShowCursor(wasShown);
-  return answer;
+  CursorShown cursor;
+  return g_Responder->Answer({caption, text, buttons, defaultButton});
+}
+
+void SetDialogResponder(ZDialogResponder* responder) {
+  g_DialogResponder = responder ? responder : &g_BuiltInDialogs;
+}
+
+void RunModalDialog(ZModalDialog& dialog) {
+  CursorShown cursor;
+  g_DialogResponder->Respond(dialog);
+  // A responder that left it open has closed it as by the close box.
+  if (!dialog.IsEnded()) dialog.CloseBox();
 }

@@ -114,6 +114,8 @@ bool ZSdlWindow::IsShown() const { return (SDL_GetWindowFlags(m_Window) & SDL_WI
 void ZSdlWindow::SetFullScreen(bool on, int width, int height) {
   if (!on) {
     SDL_SetWindowFullscreen(m_Window, 0);
+    // Maximising is how a window may have gone full screen.
+    if (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(m_Window);
     return;
   }
   int display = std::max(SDL_GetWindowDisplayIndex(m_Window), 0);
@@ -251,7 +253,7 @@ void ZSdlWindow::RemoveOverlay(ZWindowOverlay* overlay) {
 }
 
 void ZSdlWindow::HandleEvent(const SDL_Event& event) {
-  if (m_ImGui) m_ImGui->ProcessEvent(event);
+  if (m_ImGui && m_ImGui->ProcessEvent(event)) return;
   ZWindowMessage m;
   if (m_Owner && Translate(event, m)) m_Owner->OnNativeMessage(m);
 }

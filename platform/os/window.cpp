@@ -55,7 +55,8 @@ int CWindow::Create(const CWindowCreateInfo& options) {
   m_Info = options;
   ZNativeWindowParams params;
   params.captionUtf8 = zvn::Cp932ToUtf8(options.caption);
-  params.resizable = (options.style & WS_THICKFRAME) != 0;
+  // Window managers offer maximising only to windows that may change size.
+  params.resizable = (options.style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0;
   ZRect rect;
   if (m_FullScreen) {
     GetWorkAreaSize(params.width, params.height);

@@ -22,6 +22,7 @@ constexpr std::uint32_t WS_CHILD = 0x40000000u;
 constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
 constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
+constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u;
 constexpr std::uint32_t kDefaultWindowStyle = 0x10CA0000u;  // visible, caption, system menu, minimise box
 
 struct CWindowCreateInfo {

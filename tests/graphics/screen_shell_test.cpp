@@ -15,28 +15,14 @@
 #include "platform/os/fake_window_backend.h"
 #include "platform/os/imgui_layer.h"
 #include "platform/sj.h"
+#include "testing/body_app.h"
 #include "testing/recording_logger.h"
 
 namespace {
 
 using zvn::testing::RecordingLogger;
 
-class BodyApp : public CApplication {
- public:
-  explicit BodyApp(std::function<void(BodyApp&)> body) : m_Body(std::move(body)) {}
-  int OnPreCreate(CWindowCreateInfo& o) override {
-    o.width = 640;
-    o.height = 480;
-    return 0;
-  }
-  int MainThread() override {
-    m_Body(*this);
-    return 0;
-  }
-
- private:
-  std::function<void(BodyApp&)> m_Body;
-};
+using zvn::testing::BodyApp;
 
 class ScreenInShell : public ::testing::Test {
  protected:

@@ -71,7 +71,7 @@ TEST_F(ExecutorSystemTest, SystemFunctionsYieldAndRequest) {
   } cases[] = {
       {11, true, 11, {}}, {12, true, 12, {}}, {13, true, 13, {}}, {14, true, 14, {}},
       {12, false, 0, {}}, {14, false, 0, {}}, {24, false, 24, {}}, {21, true, 0, {"APP.ToggleFullScreen"}},
-      {22, true, 0, {"APP.ToggleFullScreen"}}, {23, true, 0, {"APP.ToggleFullScreen"}},
+      {22, true, 0, {"APP.RequestScreenMode window"}}, {23, true, 0, {"APP.RequestScreenMode full"}},
       {51, true, 0, {"APP.OpenHelp"}}, {52, true, 0, {"APP.OpenHomePage"}},
       {33, true, 0, {}}, {34, true, 0, {}}, {35, true, 0, {}}, {37, true, 0, {}}, {0, true, 0, {}},
   };
