@@ -14,6 +14,7 @@
 #include "engine/engine_services.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
+#include "platform/file_writer.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
