@@ -19,6 +19,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
 #include "platform/os/single_instance.h"
+#include "platform/stop_signal.h"
 #include "script/services_host.h"
 
 namespace {
@@ -165,7 +166,10 @@ int RunHeadless(const std::string& programPath, int frames, const std::string& s
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: zvn [PROGRAM]\n       zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]\n");
+  std::fprintf(stderr,
+               "usage: zvn [PROGRAM]\n       zvn --headless FRAMES [--screenshot FILE.bmp] [PROGRAM]\n"
+               "exit status: 0 ended normally, 2 bad arguments or the screenshot could not be written,\n"
+               "             3 the game is already running\n");
   return 2;
 }
 
@@ -184,7 +188,7 @@ int RunFrameLoop(ZGameApp& app, const std::function<bool()>& pump, const std::fu
                  int maxFrames) {
   int frames = 0;
   if (!pump()) return frames;
-  while (maxFrames <= 0 || frames < maxFrames) {
+  while ((maxFrames <= 0 || frames < maxFrames) && !zvn::StopRequested()) {
     ++frames;
     if (app.CanDraw()) {
       if (!app.Step()) break;
@@ -224,7 +228,13 @@ int ZvnMain(int argc, char** argv) {
   if (program.empty()) program = NoGameProgramPath();
 
   CSingleInstanceGuard guard(program);
-  if (!guard.IsFirstInstance()) return 0;
+  if (!guard.IsFirstInstance()) {
+    const long pid = guard.RunningPid();
+    std::fprintf(stderr, "zvn: %s is already running (%s%s); this start ends.\n", program.c_str(),
+                 pid > 0 ? "process " : "its process is unknown", pid > 0 ? std::to_string(pid).c_str() : "");
+    return kExitAlreadyRunning;
+  }
+  zvn::InstallStopSignalHandlers();
   if (frames > 0) return RunHeadless(program, frames, screenshot);
   return RunWindowed(program);
 }

@@ -11,12 +11,17 @@
 // virtual clock (no window, no sound, no sleeping; no input), writes the
 // last picture as a 24-bit BMP when asked, shuts down as the program
 // does and exits with 0 (2 for a bad command line or an unwritable BMP).
+// A start while the same game runs ends at once with 3 and one line on
+// stderr. SIGTERM, SIGINT and SIGHUP end either form at the next frame
+// through the normal shutdown, which writes settings, variables and marks.
 #pragma once
 
 #include <functional>
 #include <string>
 
 class ZGameApp;
+
+constexpr int kExitAlreadyRunning = 3;
 
 int ZvnMain(int argc, char** argv);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/file_path.h"
+#include "platform/sj.h"
 
 namespace zvn {
 
@@ -88,6 +89,14 @@ bool IsWriterTemporaryName(const std::string& fileName, long& pid) {
   }
   pid = value;
   return value > 0;
+}
+
+std::string SetDamagedFileAside(const std::string& path) {
+  if (path.empty()) return "";
+  const std::string aside = path + ".bad";
+  if (::rename(path.c_str(), aside.c_str()) != 0) return "";
+  ForgetFolderListing(path);
+  return " 元のファイルは "_sj + aside + " に移しました."_sj;
 }
 
 int RemoveStaleTemporaries(const std::string& folder) {

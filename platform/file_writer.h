@@ -26,4 +26,10 @@ bool IsWriterTemporaryName(const std::string& fileName, long& pid);
 // longer runs; nothing else is touched. The number removed.
 int RemoveStaleTemporaries(const std::string& folder);
 
+// Moves a file that failed to load to "NAME.bad" (replacing an older one),
+// so that the next write over NAME does not destroy what could still be
+// recovered from it. The words to add to the error line, or empty when the
+// file could not be moved.
+std::string SetDamagedFileAside(const std::string& path);
+
 }  // namespace zvn

@@ -297,5 +297,8 @@ ZValue ZVariableManager::ToLiteral(const ZValue& token) const {
 }
 
 ZFixed ZVariableManager::GetNumberByName(const std::string& name, int index) const {
-  return GetNumber(ZValue(zvn::IntToFixed(index), name));
+  ZValue token;
+  token.number = zvn::IntToFixed(index);
+  token.text = name;
+  return GetNumber(token);
 }
