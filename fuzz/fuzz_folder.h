@@ -14,8 +14,9 @@
 
 #include "platform/file_path.h"
 
+// The name is never destroyed: the clean-up at exit still reads it.
 inline const std::string& FuzzFolder() {
-  static const std::string folder = [] {
+  static const std::string& folder = *new std::string([] {
     std::string pattern = (std::filesystem::temp_directory_path() / "zvn-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     SetBaseFolder(pattern);
@@ -24,7 +25,7 @@ inline const std::string& FuzzFolder() {
       std::filesystem::remove_all(FuzzFolder(), ignored);
     });
     return pattern;
-  }();
+  }());
   return folder;
 }
 

@@ -115,6 +115,7 @@ TEST_F(ReporterTest, FullScreenDropsErrors) {
 }  // namespace
 
 #include "file_fixture.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -135,9 +136,10 @@ TEST_F(NotFoundTest, StderrNamesTheAbsolutePlacesLookedIn) {
   ASSERT_EQ(sink.m_Lines.size(), 1u);
   EXPECT_EQ(sink.m_Lines[0], std::string("【エラー】 ファイル "_sj) + "scene\\sub\\\x83\x65.zsn" + " が見つかりません."_sj);
   const std::string root = m_Root;
-  EXPECT_EQ(said, "【エラー】 ファイル scene\\sub\\テ.zsn が見つかりません.\n"
-                  "zvn: looked for it as " + root + "/scene/sub/テ.zsn and in " + root + "/scene/sub.dat (absent), " +
-                      root + "/scene.dat, " + root + ".dat (absent)\n");
+  // stderr is UTF-8: "\xE3\x83\x86" is the CP932 "\x83\x65".
+  EXPECT_EQ(said, zvn::Cp932ToUtf8(sink.m_Lines[0]) + "\n" + "zvn: looked for it as " + root +
+                      "/scene/sub/\xE3\x83\x86.zsn and in " + root + "/scene/sub.dat (absent), " + root +
+                      "/scene.dat, " + root + ".dat (absent)\n");
 }
 
 }  // namespace
