@@ -9,7 +9,6 @@
 #include "engine/game_paths.h"
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/quiet_logger.h"
-#include "platform/reporter.h"
 
 namespace {
 
@@ -23,9 +22,7 @@ class AnyProbe : public ZWritabilityProbe {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   static const bool laidOut = [] {
     const std::uint8_t boot[] = "$GSS = \"main.zsn\"\r\n";
     PutFuzzFile("GAME/Other.ZVN", boot, sizeof boot - 1);
@@ -41,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (paths.m_BootFile.rfind("GAME/", 0) != 0) __builtin_trap();
   const std::string prefix = FuzzFolder() + "/GAME.";
   if (paths.m_IniFile != prefix + "INI" || paths.m_SgvFile != prefix + "SGV") __builtin_trap();
-  SetErrorLogger(nullptr);
   return 0;
 }

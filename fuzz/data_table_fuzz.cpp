@@ -9,7 +9,6 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/quiet_logger.h"
-#include "platform/reporter.h"
 #include "script/data_table.h"
 
 namespace {
@@ -26,9 +25,7 @@ std::vector<std::string> ReadAll(ZDataTable& table, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   PutFuzzFile("table.txt", data, size);
   ZDataTable table;
   for (int n = -1; n <= 10; ++n) {
@@ -45,6 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ZFixed> again;
   table.ReadArray("table.txt", again);
   if (array != again) __builtin_trap();
-  SetErrorLogger(nullptr);
   return 0;
 }

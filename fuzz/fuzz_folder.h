@@ -29,6 +29,26 @@ inline const std::string& FuzzFolder() {
   return folder;
 }
 
+// An input that is a name up to its first NUL and, behind the NUL, the
+// content of a file.
+struct NamedInput {
+  std::string name;
+  const std::uint8_t* content = nullptr;  // null: the input has no NUL
+  std::size_t contentSize = 0;
+};
+
+inline NamedInput SplitAtNul(const std::uint8_t* data, std::size_t size) {
+  NamedInput in;
+  std::size_t n = 0;
+  while (n < size && data[n] != 0) ++n;
+  in.name.assign(reinterpret_cast<const char*>(data), n);
+  if (n < size) {
+    in.content = data + n + 1;
+    in.contentSize = size - n - 1;
+  }
+  return in;
+}
+
 // Writes a file (a native name relative to the folder) and returns its path.
 inline std::string PutFuzzFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
   const std::string path = FuzzFolder() + "/" + name;

@@ -11,13 +11,10 @@
 #include "engine/system_file.h"
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/quiet_logger.h"
-#include "platform/reporter.h"
 #include "script/variables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   PutFuzzFile("GAME/Game.ZVN", data, size);
   ZGameConfig config;
   ZGamePaths paths;
@@ -35,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (method < 200 || method > 299) __builtin_trap();
   ZVariableManager vars;
   LoadSystemFile(paths, vars, false);
-  SetErrorLogger(nullptr);
   return 0;
 }

@@ -5,7 +5,6 @@
 // that parses loads at the size it parsed to.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_folder.h"
@@ -13,26 +12,21 @@
 #include "layers/cell_control.h"
 #include "layers/draw_context.h"
 #include "layers/image_spec.h"
-#include "platform/reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   // A small screen keeps the filled images that default to its size small.
   zvn::SetScreenSize(64, 48);
-  const auto* end = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
-  const std::size_t nameSize = end ? static_cast<std::size_t>(end - data) : size;
-  const std::string name(reinterpret_cast<const char*>(data), nameSize);
-  const std::size_t rest = end ? size - nameSize - 1 : 0;
-  PutFuzzFile("img", end ? end + 1 : data, rest);
+  const NamedInput in = SplitAtNul(data, size);
+  const std::string& name = in.name;
+  PutFuzzFile("img", in.content, in.contentSize);
 
   ZImageSpec spec;
   const bool parsed = ParseImageSpec(name, &spec);
-  // Huge fills are refused by the parser; those it accepts are drawn.
+  // A fill may be as large as a plane; those above 4 megapixels are not
+  // drawn here, so that runs stay fast.
   if (parsed && spec.m_FileName.empty() &&
       static_cast<std::uint64_t>(spec.m_Width) * static_cast<std::uint64_t>(spec.m_Height) > (1u << 22)) {
-    SetErrorLogger(nullptr);
     return 0;
   }
   ZCellControl cells;
@@ -41,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed && (loaded.cx != 0 || loaded.cy != 0)) __builtin_trap();
   if (parsed && spec.m_FileName.empty() && (loaded.cx != spec.m_Width || loaded.cy != spec.m_Height))
     __builtin_trap();
-  SetErrorLogger(nullptr);
   return 0;
 }

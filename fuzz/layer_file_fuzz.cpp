@@ -4,7 +4,7 @@
 // load it (any picture format, any load option) without crashing.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,25 +14,21 @@
 #include "layers/draw_context.h"
 #include "layers/layer_file.h"
 #include "platform/cp932.h"
-#include "platform/reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   zvn::SetScreenSize(64, 48);
-  const auto* end = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
-  const std::size_t nameSize = end ? static_cast<std::size_t>(end - data) : size;
-  const std::string name(reinterpret_cast<const char*>(data), nameSize);
+  const NamedInput in = SplitAtNul(data, size);
+  const std::string& name = in.name;
   const int type = GetLayerFileType(name);
   if (type < -1 || type > 10) __builtin_trap();
   // The content goes under the name's last component when it is a plain
   // file name, so the load can find it.
   const std::string base = name.substr(name.find_last_of("/\\:") == std::string::npos ? 0 : name.find_last_of("/\\:") + 1);
   std::string native;
-  if (end && !base.empty() && base != "." && base != ".." && zvn::TryCp932ToUtf8(base, native) &&
+  if (in.content && !base.empty() && base != "." && base != ".." && zvn::TryCp932ToUtf8(base, native) &&
       native.find('/') == std::string::npos && native.size() < 200)
-    PutFuzzFile(native, end + 1, size - nameSize - 1);
+    PutFuzzFile(native, in.content, in.contentSize);
   if (type == 0) {
     std::unique_ptr<ZLayerFile> file = CreateLayerFile(type, name);
     if (!file) __builtin_trap();
@@ -44,6 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file->Update();
   }
   if (!native.empty()) std::remove((FuzzFolder() + "/" + native).c_str());
-  SetErrorLogger(nullptr);
   return 0;
 }

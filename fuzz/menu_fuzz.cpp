@@ -7,12 +7,9 @@
 #include "engine/menu.h"
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/quiet_logger.h"
-#include "platform/reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
+  QuietReports quiet;
   PutFuzzFile("Game.ZMN", data, size);
   ZMenu menu;
   menu.Load("Game.ZMN");
@@ -25,6 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const ZMenu::Item& item : menu.Items())
     if (item.number >= 1 && item.number <= 99 && !menu.IsDefined(item.number)) __builtin_trap();
-  SetErrorLogger(nullptr);
   return 0;
 }

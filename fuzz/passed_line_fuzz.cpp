@@ -7,13 +7,10 @@
 #include "engine/passed_line.h"
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/quiet_logger.h"
-#include "platform/reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QuietLogger quiet;
+  QuietReports quiet;
   static const std::string again = FuzzFolder() + "/AGAIN.IPL";
-  SetErrorLogger(&quiet);
-  SetReportStderr(false);
   const std::string path = PutFuzzFile("GAME.IPL", data, size);
   ZPassedLine marks;
   marks.Load(ZPath::Absolute(path));
@@ -27,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           back.Marks()[i].GetWords() != marks.Marks()[i].GetWords())
         __builtin_trap();
   }
-  SetErrorLogger(nullptr);
   return 0;
 }

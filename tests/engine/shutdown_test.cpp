@@ -17,6 +17,7 @@
 
 #include "engine/game_app.h"
 #include "engine/program_main.h"
+#include "booted_game.h"
 #include "engine_test_support.h"
 #include "platform/os/clock.h"
 #include "platform/os/single_instance.h"
@@ -27,47 +28,20 @@
 
 namespace {
 
-using zvn::testing::GameFolderTest;
-
 int RunMain(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   return ZvnMain(static_cast<int>(argv.size()), argv.data());
 }
 
-class ShutdownTest : public GameFolderTest {
+class ShutdownTest : public zvn::testing::BootedGameTest {
  protected:
-  ShutdownTest() { SetClock(&clock); }
-  ~ShutdownTest() override {
-    app.reset();
-    SetClock(nullptr);
-  }
-  void Boot() {
-    factory = std::make_unique<zvn::testing::RecFactory>();
-    app = std::make_unique<ZGameApp>(*factory, probe, launcher);
-    app->LoadConfiguration(ProgramPath());
-    app->FrameRate().SetFPS(50);
-    app->Start(nullptr);
-    app->CreateGameHost();
-  }
-  void Quit() {
-    app->DestroyGameHost();
-    app->Shutdown();
-  }
-  int Run(int frames) {
-    return RunFrameLoop(
-        *app, [] { return true; }, [] {}, frames);
-  }
   // A game that keeps variables, read marks and a setting.
   void PersistentGame(const std::vector<std::string>& scenario) {
     Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "@CDG #sav[3]"});
     Write("GAME/Game.ZMN", {"$MNS = \"File\", \".Skip\"", "#MNF = 0, 33"});
     Write("main.zsn", scenario);
   }
-
-  ZVirtualClock clock;
-  std::unique_ptr<zvn::testing::RecFactory> factory;
-  std::unique_ptr<ZGameApp> app;
 };
 
 TEST_F(ShutdownTest, StopSignalInTheMiddleOfAScenarioWritesEverything) {
