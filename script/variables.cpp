@@ -62,6 +62,10 @@ void ZScope::Define(const std::string& name, int count) {
     return;
   }
   if (count < 0) count = 0;
+  if (count > kMaxElements) {
+    ReportErrorF("変数(%s) の要素数 %d は多すぎるため %d にしました."_sj, name.c_str(), count, kMaxElements);
+    count = kMaxElements;
+  }
   VarData& data = m_Vars[key];
   if (!name.empty() && name[0] == '#')
     data.numbers.assign(static_cast<std::size_t>(count), 0);
