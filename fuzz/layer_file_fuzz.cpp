@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (type < -1 || type > 10) __builtin_trap();
   // The content goes under the name's last component when it is a plain
   // file name, so the load can find it.
-  const std::string base = name.substr(name.find_last_of("/\\:") == std::string::npos ? 0 : name.find_last_of("/\\:") + 1);
+  const std::size_t cut = name.find_last_of("/\\:");
+  const std::string base = name.substr(cut == std::string::npos ? 0 : cut + 1);
   std::string native;
   if (in.content && !base.empty() && base != "." && base != ".." && zvn::TryCp932ToUtf8(base, native) &&
       native.find('/') == std::string::npos && native.size() < 200)

@@ -34,6 +34,4 @@ void InstallStopSignalHandlers() {
 
 bool StopRequested() { return g_StopRequested != 0; }
 
-void ClearStopRequest() { g_StopRequested = 0; }
-
 }  // namespace zvn

@@ -8,7 +8,5 @@ namespace zvn {
 
 void InstallStopSignalHandlers();
 bool StopRequested();
-// Forgets a request (a program that runs the engine more than once).
-void ClearStopRequest();
 
 }  // namespace zvn

@@ -47,7 +47,9 @@ std::vector<std::string> ZTraceLog::Calls() const {
   return calls;
 }
 
-void ZTraceLayer::Log(const std::string& call) { m_Log.Add(std::string("L").append(std::to_string(m_Index)).append(".").append(call)); }
+void ZTraceLayer::Log(const std::string& call) {
+  m_Log.Add(std::string("L").append(std::to_string(m_Index)).append(".").append(call));
+}
 
 void ZTraceLayer::LoadReadyFile(const std::string& fileName) {
   m_PageType = TypeOfFile(fileName);

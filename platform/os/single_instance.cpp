@@ -73,11 +73,11 @@ int CNamedMutex::Open(const std::string& name) {
     close(fd);
     return err == EWOULDBLOCK ? 1 : 0;
   }
-  // The holder's pid, for the message of a second start.
+  // The holder's pid, for the message of a second start (one that cannot
+  // be written leaves the lock as good; the message then names no process).
   const std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-    // The lock holds without the pid; a second start then names no process.
-  }
+  const bool noted = ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  static_cast<void>(noted);
   m_Fd = fd;
   return 0;
 }
