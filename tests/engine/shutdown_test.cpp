@@ -119,6 +119,22 @@ TEST_F(ShutdownTest, DamagedFilesAreSetAsideBeforeTheyAreReplaced) {
   EXPECT_EQ(zvn::testing::ReadBytes(Program() / "GAME.SGV.bad"), junk);
 }
 
+// A settings file too large to read (a sparse 5 GB file here) is refused
+// and kept as "GAME.INI.bad"; the settings are then written anew.
+TEST_F(ShutdownTest, UnreadableSettingsFileIsSetAside) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@FWN \"flag\",7", "@CWT 100000"});
+  Write("GAME.INI", {});
+  std::filesystem::resize_file(Program() / "GAME.INI", 5ull << 30);
+  zvn::testing::ReportCapture capture;
+  Boot();
+  EXPECT_TRUE(capture.Has("GAME.INI は読み込めないため設定を読み込みませんでした. 元のファイルは "_sj));
+  EXPECT_EQ(std::filesystem::file_size(Program() / "GAME.INI.bad"), 5ull << 30);
+  Run(2);
+  Quit();
+  EXPECT_NE(Read("GAME.INI").find("Game.flag=7\r\n"), std::string::npos);
+}
+
 TEST_F(ShutdownTest, StartRemovesOnlyDebrisOfEndedWriters) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
