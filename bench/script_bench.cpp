@@ -23,7 +23,7 @@ std::string GenerateScenario(int lines) {
   std::string out;
   for (int i = 0; i < lines; ++i) {
     switch (i % 10) {
-      case 0: out += ":" + std::to_string(i / 10 % 1000); break;
+      case 0: out.append(":").append(std::to_string(i / 10 % 1000)); break;
       case 1: out += "@CDF #v" + std::string(1, static_cast<char>('a' + i % 26)) + "[4]"; break;
       case 2: out += "@CWT #cnt*100+" + std::to_string(i); break;
       case 3: out += "@CIF #cnt[1]>=2&$nam!=\"x\",\":12\""; break;

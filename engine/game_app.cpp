@@ -10,13 +10,16 @@
 #include "graphics/screen.h"
 #include "layers/draw_context.h"
 #include "layers/layer_base.h"
+#include "platform/file_writer.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
 #include "platform/os/message_box.h"
 #include "platform/reporter.h"
+#include "platform/sj.h"
 #include "script/executor.h"
 #include "script/file_proxy_store.h"
+#include "script/ini_file.h"
 #include "script/services_host.h"
 #include "script/services_layers.h"
 #include "script/services_sound.h"
@@ -157,6 +160,14 @@ ZGameApp::~ZGameApp() {
 
 void ZGameApp::LoadConfiguration(const std::string& programPath) {
   m_ProgramFolder = m_Paths.ResolvePaths(programPath, m_Probe);
+  if (m_Paths.m_DataPrefix.empty()) {
+    const std::string data = m_Probe.DataFolder();
+    std::fprintf(stderr, "zvn: neither %s nor %s can be written: settings and saves will not be kept.\n",
+                 m_ProgramFolder.c_str(), data.empty() ? "a user data folder" : data.c_str());
+  } else {
+    // What a process killed while writing left beside the files it wrote.
+    zvn::RemoveStaleTemporaries(m_Paths.m_DataPrefix.substr(0, m_Paths.m_DataPrefix.rfind('/') + 1));
+  }
   ReadGameDefinition(m_Config, m_Paths, CursorFileName, SystemCaption, m_ScreenWidth, m_ScreenHeight);
   m_Paths.BuildFileNames();
   ReadUserSettings(m_Config, ZPath::Absolute(m_Paths.m_IniFile));
@@ -207,6 +218,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_Started = true;
 
   m_PassedLine->Load(ZPath::Absolute(m_Paths.m_IplFile));
+  HoldSettingsFile();
   for (const std::string& font : m_Paths.m_GraphicFonts) m_Fonts->AddLoad(font);
   if (m_Config.m_ShowWarning && CAppManager::GetApp()) OpenDebugWindow();
   LoadSystemFile(m_Paths, *m_Variables, m_Config.m_SerializeLog);
@@ -320,11 +332,24 @@ void ZGameApp::RunPendingCommand() {
   PendingSystemCommand = 0;
 }
 
+// Settings written by a scenario are kept in memory and reach the file once
+// a frame; a file that exists but cannot be read is set aside first, since
+// the first write would replace it.
+void ZGameApp::HoldSettingsFile() {
+  if (m_Paths.m_IniFile.empty()) return;
+  if (ZIniFile::Hold(ZPath::Absolute(m_Paths.m_IniFile)) > 1) {
+    ReportErrorF("%s%s%s", m_Paths.m_IniFile.c_str(), " は読み込めないため設定を読み込みませんでした."_sj,
+                 zvn::SetDamagedFileAside(m_Paths.m_IniFile).c_str());
+    ZIniFile::Hold(ZPath::Absolute(m_Paths.m_IniFile));
+  }
+}
+
 void ZGameApp::Draw() {
   if (!m_Started) return;
   // The layer manager ends the one-frame requests of its frame itself.
   m_Layers->Update();
   m_Config.m_MenuCode = 0;
+  ZIniFile::Flush();
   if (m_Layers->GetState() != ZLayerBaseInterface::kStateMovie) m_FrameRate.Wait();
   m_FrameRate.EndFrame();
 }
@@ -332,6 +357,7 @@ void ZGameApp::Draw() {
 bool ZGameApp::StepWithoutDraw() {
   const bool result = Step();
   if (m_Started) m_Layers->Present();
+  ZIniFile::Flush();
   m_FrameRate.Wait();
   return result;
 }
@@ -343,6 +369,7 @@ void ZGameApp::Shutdown() {
   SaveSystemFile(m_Paths, *m_Variables, m_Config.m_SerializeLog);
   m_PassedLine->Save(ZPath::Absolute(m_Paths.m_IplFile));
   WriteUserSettings(m_Config, ZPath::Absolute(m_Paths.m_IniFile), m_Config.m_ScreenModeShown);
+  ZIniFile::ReleaseAll();
 
   m_Archive.SetParts({});
   m_ProxyPart.reset();

@@ -114,6 +114,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   class ProxyPart;
   class LayerHost;
   void RunPendingCommand();
+  void HoldSettingsFile();
 
   ZServiceFactory& m_Factory;
   ZWritabilityProbe& m_Probe;

@@ -2,6 +2,7 @@
 
 #include "engine/serialize.h"
 #include "platform/error_logger.h"
+#include "platform/file_writer.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 
@@ -72,8 +73,10 @@ void ZPassedLine::Load(const ZPath& iplFile) {
   ZSerialize s;
   if (!s.Load(iplFile, 0)) {
     // A missing file is the first run; a present one that does not load is damaged.
-    if (zvn::ResolveExisting(iplFile).empty()) return;
-    ReportErrorF("%s%s", iplFile.Text().c_str(), " は壊れているため既読情報を読み込みませんでした."_sj);
+    const std::string damaged = zvn::ResolveExisting(iplFile);
+    if (damaged.empty()) return;
+    ReportErrorF("%s%s%s", iplFile.Text().c_str(), " は壊れているため既読情報を読み込みませんでした."_sj,
+                 zvn::SetDamagedFileAside(damaged).c_str());
     return;
   }
   s.SetMode(false);
@@ -102,7 +105,8 @@ void ZPassedLine::Load(const ZPath& iplFile) {
     s.End();
   }
   if (!ok) {
-    ReportErrorF("%s%s", iplFile.Text().c_str(), " は壊れているため既読情報を読み込みませんでした."_sj);
+    ReportErrorF("%s%s%s", iplFile.Text().c_str(), " は壊れているため既読情報を読み込みませんでした."_sj,
+                 zvn::SetDamagedFileAside(zvn::ResolveExisting(iplFile)).c_str());
     return;
   }
   m_Files = std::move(files);

@@ -18,12 +18,14 @@
 #include "engine/system_dialogs.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
+#include "platform/file_writer.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
 #include "platform/os/idle_task.h"
 #include "platform/os/imgui_layer.h"
 #include "platform/os/single_instance.h"
+#include "platform/stop_signal.h"
 #include "script/services_host.h"
 
 namespace {
@@ -203,7 +205,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: zvn [PROGRAM]\n"
                "       zvn --headless FRAMES [--screenshot FILE.bmp] [--input FILE] [--seed N] [--autoplay HANDS]\n"
-               "           [PROGRAM]\n");
+               "           [PROGRAM]\n"
+               "exit status: 0 ended normally, 2 bad arguments or the screenshot could not be written,\n"
+               "             3 the game is already running\n");
   return 2;
 }
 
@@ -222,7 +226,7 @@ int RunFrameLoop(ZGameApp& app, const std::function<bool()>& pump, const std::fu
                  int maxFrames) {
   int frames = 0;
   if (!pump()) return frames;
-  while (maxFrames <= 0 || frames < maxFrames) {
+  while ((maxFrames <= 0 || frames < maxFrames) && !zvn::StopRequested()) {
     ++frames;
     if (app.CanDraw()) {
       if (!app.Step()) break;
@@ -283,7 +287,13 @@ int ZvnMain(int argc, char** argv) {
   if (program.empty()) program = NoGameProgramPath();
 
   CSingleInstanceGuard guard(program);
-  if (!guard.IsFirstInstance()) return 0;
+  if (!guard.IsFirstInstance()) {
+    const long pid = guard.RunningPid();
+    std::fprintf(stderr, "zvn: %s is already running (%s%s); this start ends.\n", program.c_str(),
+                 pid > 0 ? "process " : "its process is unknown", pid > 0 ? std::to_string(pid).c_str() : "");
+    return kExitAlreadyRunning;
+  }
+  zvn::InstallStopSignalHandlers();
   if (frames > 0) return RunHeadless(program, frames, screenshot, options);
   return RunWindowed(program);
 }

@@ -16,12 +16,17 @@
 // ZScriptedInput::LoadScript); --seed N starts the random generator from N;
 // --autoplay HANDS lets the mahjong matches of modes 100 to 130 play
 // themselves and end after HANDS hands (0: at the match end).
+// A start while the same game runs ends at once with 3 and one line on
+// stderr. SIGTERM, SIGINT and SIGHUP end either form at the next frame
+// through the normal shutdown, which writes settings, variables and marks.
 #pragma once
 
 #include <functional>
 #include <string>
 
 class ZGameApp;
+
+constexpr int kExitAlreadyRunning = 3;
 
 int ZvnMain(int argc, char** argv);
 

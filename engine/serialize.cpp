@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "graphics/bitmap_writer.h"
 #include "platform/error_logger.h"
+#include "platform/file_writer.h"
 #include "platform/sj.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/game_paths.h"
 #include "engine/serialize.h"
+#include "platform/file_writer.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 #include "script/command_table.h"
@@ -71,7 +72,8 @@ void LoadSystemFile(ZGamePaths& paths, ZVariableManager& vars, bool debug) {
     ok = trial.GetFaults() == 0 && trial.HasGroup("VGM", 0);
   }
   if (!ok) {
-    ReportErrorF("%s%s", paths.m_SgvFile.c_str(), " は壊れているため変数を読み込みませんでした."_sj);
+    ReportErrorF("%s%s%s", paths.m_SgvFile.c_str(), " は壊れているため変数を読み込みませんでした."_sj,
+                 zvn::SetDamagedFileAside(paths.m_SgvFile).c_str());
     return;
   }
   vars.LoadGameScope(s);

@@ -1,24 +1,20 @@
 // Any bytes as an ini file: reading keys, writing one and deleting one
-// must neither crash nor lose a line that the write does not change.
-#include <unistd.h>
-
+// must neither crash nor lose a line that the write does not change. The
+// file is held, as the engine holds its settings, so the writes stay in
+// memory and a run syncs nothing to disk.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/memory_file.h"
+#include "fuzz/fuzz_folder.h"
 #include "script/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/zvn_ini_fuzz_" + std::to_string(::getpid()) + ".ini";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  ZPath file = ZPath::Absolute(path);
+  ZPath file = ZPath::Absolute(PutFuzzFile("GAME.INI", data, size));
+  // Holding anew drops the last run's copy unwritten.
+  if (ZIniFile::Hold(file) != 0) std::abort();
 
   std::vector<std::string> before;
   ZIniFile::LoadLines(file, before);
@@ -46,6 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (after != expected) std::abort();
   ZIniFile::DeleteKey(file, fresh);
   ZIniFile::DeleteKey(file, key);
-  std::remove(path.c_str());
   return 0;
 }

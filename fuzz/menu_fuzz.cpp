@@ -1,22 +1,29 @@
-// Any bytes as a menu file: reading the captions and numbers and building
-// the bar must neither crash nor read or write out of bounds, and every
-// entry of the bar comes from an item.
+// The menu file from hostile bytes: loading and building the bar must never
+// crash; every item it keeps has a caption, a number in range is defined
+// only when an item carries it, enabling and checking touch only defined
+// items, and every entry of the bar comes from an item.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "engine/menu.h"
 #include "engine/menu_bar.h"
-#include "platform/memory_file.h"
-#include "platform/reporter.h"
+#include "fuzz/fuzz_folder.h"
+#include "fuzz/quiet_logger.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetReportStderr(false);
-  static const std::uint8_t empty = 0;
-  std::string name = RegisterMemoryView(size ? data : &empty, static_cast<std::uint32_t>(size));
+  QuietReports quiet;
+  PutFuzzFile("Game.ZMN", data, size);
   ZMenu menu;
-  menu.Load(name);
+  menu.Load("Game.ZMN");
+  for (int number = -2; number <= 102; ++number) {
+    menu.EnableItem(number, true);
+    menu.CheckItem(number, true);
+    const bool defined = menu.IsDefined(number);
+    if ((number < 1 || number > 99) && defined) __builtin_trap();
+    if (!defined && (menu.IsEnabled(number) || menu.IsChecked(number))) __builtin_trap();
+  }
+  for (const ZMenu::Item& item : menu.Items())
+    if (item.number >= 1 && item.number <= 99 && !menu.IsDefined(item.number)) __builtin_trap();
   menu.Build();
   std::size_t entries = 0;
   for (const ZMenu::Entry& top : menu.Bar()) {
@@ -24,11 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MenuLabel(top.caption);
     for (const ZMenu::Entry& e : top.items) MenuLabel(e.caption);
   }
-  if (entries > menu.Items().size()) std::abort();
-  for (int n = -1; n <= 100; ++n) {
-    menu.EnableItem(n, n % 2 == 0);
-    menu.CheckItem(n, n % 3 == 0);
-  }
-  UnregisterMemoryView(name);
+  if (entries > menu.Items().size()) __builtin_trap();
   return 0;
 }

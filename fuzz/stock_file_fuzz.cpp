@@ -4,11 +4,10 @@
 // templates then run a few generator passes, and what they built is played.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_folder.h"
 #include "mahjong/rules/mj_records.h"
 #include "mahjong/rules/stock.h"
 #include "platform/cp932.h"
@@ -17,23 +16,8 @@
 
 namespace {
 
-// One game folder for the whole run, the base folder of every name.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zvn_stock_fuzz_XXXXXX";
-    std::string path = mkdtemp(pattern);
-    std::filesystem::create_directories(path + "/Data");
-    SetBaseFolder(path);
-    return path;
-  }();
-  return folder;
-}
-
 void WriteFile(const char* cp932Name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(Folder() + "/" + zvn::Cp932ToUtf8(cp932Name), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.close();
-  zvn::ClearFileNameCache();
+  PutFuzzFile(zvn::Cp932ToUtf8(cp932Name), data, size);
 }
 
 void PlayOut(ZMJStock& stock) {

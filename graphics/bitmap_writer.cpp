@@ -1,10 +1,5 @@
 #include "graphics/bitmap_writer.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace zvn {
 
 namespace {
@@ -48,30 +43,6 @@ std::vector<uint8_t> EncodeBitmap24(int width, int height,
     }
   }
   return out;
-}
-
-int WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return 1;
-  fchmod(fd, 0644);
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(temp.c_str());
-    return 1;
-  }
-  const bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
-  const bool synced = written && fsync(fileno(f)) == 0;
-  if (std::fclose(f) != 0 || !written || !synced) {
-    unlink(temp.c_str());
-    return written ? 3 : 2;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return 3;
-  }
-  return 0;
 }
 
 }  // namespace zvn

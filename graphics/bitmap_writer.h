@@ -14,9 +14,4 @@ namespace zvn {
 std::vector<uint8_t> EncodeBitmap24(int width, int height,
                                     const std::function<uint32_t(int x, int y)>& pixel);
 
-// Writes data to a temporary file beside path and renames it over path, so
-// a failure never leaves a half-written file. 0 ok, 1 the file could not be
-// made, 2 writing failed, 3 closing or renaming failed.
-int WriteFileReplacing(const std::string& path, const uint8_t* data, size_t size);
-
 }  // namespace zvn

@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap_writer.h"
 #include "platform/cpu.h"
+#include "platform/file_writer.h"
 
 using zvn::BlitOp;
 

@@ -118,20 +118,23 @@ bool ZLayerBase::IsValidTransMode(int mode) {
   return false;
 }
 
-int ZLayerBase::CheckedStep(int step) {
+// The step counts only for a mode that draws a transition; without one
+// (mode 0, "no transition") any step is taken silently.
+int ZLayerBase::CheckedStep(int mode, int step) {
   if (step > 0) return step;
+  if (mode <= 0) return kDefaultStep;
   ReportErrorF("%s(%d)", "画面切替の速度には 1 以上を指定してください."_sj, step);
   return kDefaultStep;
 }
 
 void ZLayerBase::SetScreenTrans(int mode, int step) {
   m_ScreenTransMode = IsValidTransMode(mode) ? mode : 0;
-  m_ScreenTransStep = CheckedStep(step);
+  m_ScreenTransStep = CheckedStep(m_ScreenTransMode, step);
 }
 
 void ZLayerBase::SetDialogTrans(int mode, int step) {
   m_DialogTransMode = IsValidTransMode(mode) ? mode : 0;
-  m_DialogTransStep = CheckedStep(step);
+  m_DialogTransStep = CheckedStep(m_DialogTransMode, step);
 }
 
 // --- composing ---

@@ -150,7 +150,7 @@ class ZLayerBase : public ZLayerBaseInterface {
   void Show(const RECT* rect);
   void StartDialogTransition(int awaitedType);
   // The step a transition advances by; 0 and below would never end.
-  int CheckedStep(int step);
+  int CheckedStep(int mode, int step);
   void OpenPage(const std::string& fileName, int x, int y, int awaitedType, const std::function<void(ZLayer&)>& fill);
 
   ZLayerHost m_DefaultHost;

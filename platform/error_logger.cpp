@@ -51,7 +51,7 @@ int CErrorLogger::OutIntArray(const std::vector<int>& values) { return OutIntArr
 
 int CErrorLogger::OutIntArrayTitled(const std::vector<int>& values, const std::string& title) {
   std::string text = title + "[" + std::to_string(values.size()) + "]";
-  for (int v : values) text += " " + std::to_string(v);
+  for (int v : values) text.append(" ").append(std::to_string(v));
   return OutString(text);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/file_writer.h"
 #include "platform/folder_archive.h"
 #include "platform/scramble.h"
 
@@ -46,40 +47,6 @@ bool ReadAll(int fd, std::uint8_t* out, std::size_t n) {
     n -= static_cast<std::size_t>(got);
   }
   return true;
-}
-
-bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t put = ::write(fd, p, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Writes a whole file as a temporary file in the same folder renamed over
-// the target. 0 ok, 1 no temporary file, 2 the write failed, 3 close/rename.
-int WriteReplacing(const std::string& target, const void* buffer, std::size_t count) {
-  if (target.empty()) return 1;
-  std::string temp = target + ".zvn-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return 1;
-  struct stat old;
-  mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  fchmod(fd, mode);
-  if (!WriteAll(fd, static_cast<const std::uint8_t*>(buffer), count) || fsync(fd) != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return 2;
-  }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return 3;
-  }
-  zvn::ForgetFolderListing(target);
-  return 0;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -123,7 +90,7 @@ int CMemoryFile::Open(const ZPath& name, const char* mode) {
 
 int CMemoryFile::Write(const ZPath& name, const void* buffer, std::size_t count) {
   if (!buffer && count > 0) return 2;
-  return WriteReplacing(zvn::ResolveForWrite(name), buffer, count);
+  return zvn::WriteFileReplacing(zvn::ResolveForWrite(name), buffer, count);
 }
 
 int CMemoryFile::WriteString(const std::string& text) {
@@ -388,7 +355,7 @@ int CMemoryFile::ReadToVector(const ZPath& name, std::vector<std::uint8_t>& byte
 int CMemoryFile::WriteLines(const ZPath& name, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line;
-  int rc = WriteReplacing(name.Text(), text.data(), text.size());
+  int rc = zvn::WriteFileReplacing(name.Text(), text.data(), text.size());
   return rc == 0 ? 0 : (rc == 1 ? 1 : 2);
 }
 

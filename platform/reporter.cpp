@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp932.h"
+#include "platform/file_path.h"
 #include "platform/sj.h"
 
 namespace {
@@ -38,7 +39,35 @@ std::string Traced(const char* format, int lineNumber, std::string_view text) {
   return buf;
 }
 
+// A path of native folders and game-data components, readable in UTF-8.
+std::string ShownPath(const zvn::PathParts& path, std::size_t count) {
+  std::string out = path.rooted ? "/" : "";
+  for (std::size_t i = 0; i < count && i < path.parts.size(); ++i) {
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += i < path.firstDataPart ? path.parts[i] : zvn::Cp932ToUtf8(path.parts[i]);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string zvn::LookupPlaces(const std::string& fileName) {
+  const PathParts path = SplitPath(ZPath(fileName));
+  const std::size_t n = path.parts.size();
+  std::string text = ShownPath(path, n);
+  // The file layer then tries the archive "F.dat" of each folder F of the
+  // name, up to the base folder's own.
+  std::string archives;
+  for (std::size_t k = n > 0 ? n - 1 : 0; k >= 1 && k >= path.firstDataPart; --k) {
+    PathParts archive = path;
+    archive.parts.resize(k);
+    archive.parts.back() += ".dat";
+    archives += archives.empty() ? "" : ", ";
+    archives += ShownPath(archive, k);
+    if (ResolveExisting(archive).empty()) archives += " (absent)";
+  }
+  return archives.empty() ? text : text + " and in " + archives;
+}
 
 void SetReportSink(ZReportSink* sink) { g_Sink = sink; }
 void SetReportShowWarning(bool on) { g_ShowWarning = on; }
@@ -51,6 +80,9 @@ void ReportLoading(const std::string& fileName) {
 
 void ReportFileNotFound(const std::string& fileName) {
   Emit("【エラー】 ファイル "_sj + fileName + " が見つかりません."_sj, true);
+  // For the game's author, where it was looked for; the window keeps the
+  // system's own line.
+  if (g_Stderr) std::fprintf(stderr, "zvn: looked for it as %s\n", zvn::LookupPlaces(fileName).c_str());
 }
 
 void ReportError(const std::string& text) { Emit("【エラー】 "_sj + text, true); }

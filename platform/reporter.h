@@ -24,6 +24,8 @@ bool GetReportShowWarning();
 void SetReportStderr(bool on);
 
 void ReportLoading(const std::string& fileName);
+// The system's line names the file as given (relative to the program
+// folder); stderr also gets one line with the absolute places looked in.
 void ReportFileNotFound(const std::string& fileName);
 void ReportError(const std::string& text);
 void ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -32,3 +34,11 @@ void ReportScriptLine(int lineNumber, std::string_view text);
 void ReportErrorLine(int lineNumber, std::string_view text);
 void ReportText(const std::string& text);
 void ReportTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+namespace zvn {
+
+// The absolute places a game-data name is looked for: the loose file, then
+// the folder archives, "(absent)" behind those that do not exist.
+std::string LookupPlaces(const std::string& fileName);
+
+}  // namespace zvn

@@ -35,7 +35,7 @@ int TypeOfFile(const std::string& name) {
 
 std::string Ints(const std::vector<int>& values) {
   std::string s;
-  for (std::size_t i = 0; i < values.size(); ++i) s += (i ? "," : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) s.append(i ? "," : "").append(std::to_string(values[i]));
   return "[" + s + "]";
 }
 
@@ -47,7 +47,9 @@ std::vector<std::string> ZTraceLog::Calls() const {
   return calls;
 }
 
-void ZTraceLayer::Log(const std::string& call) { m_Log.Add("L" + std::to_string(m_Index) + "." + call); }
+void ZTraceLayer::Log(const std::string& call) {
+  m_Log.Add(std::string("L").append(std::to_string(m_Index)).append(".").append(call));
+}
 
 void ZTraceLayer::LoadReadyFile(const std::string& fileName) {
   m_PageType = TypeOfFile(fileName);

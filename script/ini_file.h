@@ -9,6 +9,11 @@
 // written with CR LF line ends, through a temporary file renamed into
 // place; reading also accepts lines that end in LF alone. Lines have no
 // length limit.
+//
+// A file can be held: its lines then stay in memory, every operation on
+// it reads and changes that copy, and the file is written only by Flush
+// (the engine holds the settings file and flushes it at the end of each
+// frame, so a scenario that writes many values in a frame writes once).
 #pragma once
 
 #include <string>
@@ -41,6 +46,15 @@ class ZIniFile {
   // Index of the first line of the key and its value; -1 when none.
   static int FindKey(const std::vector<std::string>& lines, const std::string& key, std::string& value);
   static bool MatchKey(const std::string& line, const std::string& key, std::string& value);
+
+  // Starts holding a file (an empty name does nothing): the result of
+  // reading it, as CMemoryFile::Read gives it (1 the file does not exist).
+  static int Hold(const ZPath& file);
+  // Writes the held files that changed since their last write; false when
+  // a write failed (the file stays changed and is tried again).
+  static bool Flush();
+  // Flushes, then stops holding every file.
+  static bool ReleaseAll();
 
  private:
   static void WriteLine(const ZPath& file, const std::string& key, const std::string& value);

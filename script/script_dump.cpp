@@ -8,7 +8,7 @@ namespace {
 std::string TokenText(const ZValue& t) {
   switch (t.Kind()) {
     case 'n': return FixedToStr(t.number);
-    case '"': return "\"" + t.text.substr(1) + "\"";
+    case '"': return std::string("\"").append(t.text, 1).append("\"");
     case '#':
     case '$': return t.number == 0 ? t.text : t.text + "[" + FixedToStr(t.number) + "]";
     case kOpGreaterEqual: return ">=";
@@ -44,15 +44,15 @@ std::string DumpScriptFile(const ZScriptFile& file, const std::vector<std::strin
     int n = 0;
     for (const ZScriptArgument& arg : line.m_Arguments) {
       out += "      arg " + std::to_string(n++) + " " + (arg.m_Kind ? std::string(1, arg.m_Kind) : "-") + ":";
-      for (const ZValue& t : arg.m_Tokens) out += " " + TokenText(t);
-      if (!arg.m_OutputName.empty()) out += " -> " + std::string(arg.m_OutputName);
+      for (const ZValue& t : arg.m_Tokens) out.append(" ").append(TokenText(t));
+      if (!arg.m_OutputName.empty()) out.append(" -> ").append(arg.m_OutputName);
       out += "\n";
     }
   }
   out += "definitions:\n";
   for (const auto& [key, entry] : file.Definitions()) {
     out += "  " + NameKeyToText(key) + ":";
-    for (ZFixed v : entry.Numbers) out += " " + FixedToStr(v);
+    for (ZFixed v : entry.Numbers) out.append(" ").append(FixedToStr(v));
     for (const std::string& s : entry.Strings) out += " \"" + s + "\"";
     out += "\n";
   }

@@ -63,6 +63,10 @@ void ZScope::Define(const std::string& name, int count) {
     return;
   }
   if (count < 0) count = 0;
+  if (count > kMaxElements) {
+    ReportErrorF("変数(%s) の要素数 %d は多すぎるため %d にしました."_sj, name.c_str(), count, kMaxElements);
+    count = kMaxElements;
+  }
   VarData& data = m_Vars[key];
   if (!name.empty() && name[0] == '#')
     data.numbers.assign(static_cast<std::size_t>(count), 0);
@@ -298,5 +302,8 @@ ZValue ZVariableManager::ToLiteral(const ZValue& token) const {
 }
 
 ZFixed ZVariableManager::GetNumberByName(const std::string& name, int index) const {
-  return GetNumber(ZValue(zvn::IntToFixed(index), name));
+  ZValue token;
+  token.number = zvn::IntToFixed(index);
+  token.text = name;
+  return GetNumber(token);
 }

@@ -28,6 +28,9 @@ struct VarData {
 // so that the manager goes on with the next scope.
 class ZScope {
  public:
+  // A declaration's element count is cut to this many (after an error
+  // line): a damaged subscript must not take all memory.
+  static constexpr int kMaxElements = 1000000;
   void Define(const std::string& name, int count);
   bool GetNumber(ZFixed& out, const std::string& name, int index) const;
   bool GetString(std::string& out, const std::string& name, int index) const;

@@ -5,6 +5,8 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/os/font_face.h"
 #include "platform/sj.h"
 
@@ -27,7 +29,39 @@ class ContextScope {
   ImGuiContext* m_Saved;
 };
 
+// Every character CP932 holds, as ImGui glyph ranges (pairs, then 0): the
+// engine's texts are CP932, so each of their characters gets a glyph.
+// ImGui keeps the pointer for the atlas's life, hence one static copy.
+const ImWchar* Cp932GlyphRanges() {
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> r{0x20, 0x7E};
+    for (const zvn::sj::Pair& p : zvn::sj::kTable) {
+      if (p.code < 0x20 || p.code > 0xFFFF) continue;
+      const auto code = static_cast<ImWchar>(p.code);
+      if (code <= r.back() + 1) {
+        if (code > r.back()) r.back() = code;
+      } else {
+        r.push_back(code);
+        r.push_back(code);
+      }
+    }
+    r.push_back(0);
+    return r;
+  }();
+  return ranges.data();
+}
+
 }  // namespace
+
+bool AddEngineFont(ImFontAtlas& atlas) {
+  const std::string path = zvn::ResolveFontFace("ＭＳ ゴシック"_sj).path;
+  if (!path.empty() && access(path.c_str(), R_OK) == 0 &&
+      atlas.AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, Cp932GlyphRanges())) {
+    return true;
+  }
+  atlas.AddFontDefault();
+  return false;
+}
 
 ZImGuiLayer::ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
   ImGuiContext* saved = ImGui::GetCurrentContext();
@@ -39,11 +73,7 @@ ZImGuiLayer::ZImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
   // The cursor's visibility is the engine's (auto-hide, the script's commands).
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsDark();
-  const std::string path = zvn::ResolveFontFace("ＭＳ ゴシック"_sj).path;
-  if (path.empty() || access(path.c_str(), R_OK) != 0 ||
-      !io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
-    io.Fonts->AddFontDefault();
-  }
+  AddEngineFont(*io.Fonts);
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
   ImGui::SetCurrentContext(saved);

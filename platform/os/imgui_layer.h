@@ -7,6 +7,7 @@
 #include <functional>
 
 struct ImGuiContext;
+struct ImFontAtlas;
 
 class ZImGuiLayer {
  public:
@@ -25,6 +26,10 @@ class ZImGuiLayer {
  private:
   ImGuiContext* m_Context = nullptr;
 };
+
+// Adds the IPA Gothic font with a glyph for every CP932 character; false
+// (ImGui's own font added instead) when no Japanese font is installed.
+bool AddEngineFont(ImFontAtlas& atlas);
 
 // The height in window pixels of a main menu strip drawn with our font and
 // the default style (the font size plus the frame padding above and below).

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -63,11 +65,19 @@ int CNamedMutex::Open(const std::string& name) {
   Close();
   int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return 0;
+  m_HolderPid = 0;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
+    char text[24] = {};
+    if (err == EWOULDBLOCK && pread(fd, text, sizeof text - 1, 0) > 0) m_HolderPid = std::strtol(text, nullptr, 10);
     close(fd);
     return err == EWOULDBLOCK ? 1 : 0;
   }
+  // The holder's pid, for the message of a second start (one that cannot
+  // be written leaves the lock as good; the message then names no process).
+  const std::string pid = std::to_string(getpid()) + "\n";
+  const bool noted = ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  static_cast<void>(noted);
   m_Fd = fd;
   return 0;
 }

@@ -16,9 +16,12 @@ class CNamedMutex {
   int Open(const std::string& name);
   void Close();
   bool IsHeld() const { return m_Fd >= 0; }
+  // After Open gave 1: the pid the holder wrote into the lock file, or 0.
+  long HolderPid() const { return m_HolderPid; }
 
  private:
   int m_Fd = -1;
+  long m_HolderPid = 0;
 };
 
 class CSingleInstanceGuard {
@@ -26,6 +29,8 @@ class CSingleInstanceGuard {
   // programPath: the program file as given on the command line.
   explicit CSingleInstanceGuard(const std::string& programPath);
   bool IsFirstInstance() const { return m_First; }
+  // The pid of the running instance when this one is not the first (0 unknown).
+  long RunningPid() const { return m_Mutex.HolderPid(); }
 
  private:
   CNamedMutex m_Mutex;

@@ -6,6 +6,7 @@
 
 #include "engine/confirm_quit.h"
 #include "engine/program_main.h"
+#include "booted_game.h"
 #include "engine_test_support.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
@@ -19,37 +20,9 @@
 namespace {
 
 using zvn::testing::Events;
-using zvn::testing::GameFolderTest;
-using zvn::testing::RecFactory;
 
-
-class GameAppTest : public GameFolderTest {
+class GameAppTest : public zvn::testing::BootedGameTest {
  protected:
-  GameAppTest() { SetClock(&clock); }
-  ~GameAppTest() override {
-    app.reset();
-    SetClock(nullptr);
-  }
-
-  // Boots the game folder as the program does, without a window.
-  void Boot() {
-    factory = std::make_unique<RecFactory>();
-    factory->escapeFrames = escapeFrames;
-    factory->leftFrames = leftFrames;
-    app = std::make_unique<ZGameApp>(*factory, probe, launcher);
-    app->LoadConfiguration(ProgramPath());
-    app->FrameRate().SetFPS(50);
-    app->Start(nullptr);
-    app->CreateGameHost();
-  }
-  void Quit() {
-    app->DestroyGameHost();
-    app->Shutdown();
-  }
-  int Run(int frames) {
-    return RunFrameLoop(
-        *app, [] { return true; }, [] {}, frames);
-  }
   ZFixed Number(const std::string& name, int i = 0) { return app->Variables()->GetNumberByName(name, i); }
   void SetNumber(const std::string& name, int v, int i = 0) {
     app->Variables()->SetNumberByName(zvn::IntToFixed(v), name, i);
@@ -57,11 +30,6 @@ class GameAppTest : public GameFolderTest {
   bool Saw(const std::string& e) const {
     return std::find(factory->events.begin(), factory->events.end(), e) != factory->events.end();
   }
-
-  ZVirtualClock clock;
-  std::set<int> escapeFrames, leftFrames;
-  std::unique_ptr<RecFactory> factory;
-  std::unique_ptr<ZGameApp> app;
 };
 
 TEST_F(GameAppTest, ComponentsAreMadeAndDeletedInTheirOrder) {

@@ -22,6 +22,7 @@
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "layers/layer_base.h"
+#include "platform/file_writer.h"
 #include "platform/os/clock.h"
 #include "testing/zga_writer.h"
 

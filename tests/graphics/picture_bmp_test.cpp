@@ -263,7 +263,7 @@ TEST(PictureBmp, RefusesFilesItsHeadersDoNotFit) {
     return s;
   };
   auto patch32 = [](Bytes b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+    for (int i = 0; i < 4; ++i) b.at(at + i) = (v >> (8 * i)) & 0xFF;
     return b;
   };
   const Bytes good = MakeBmp(base());

@@ -3,6 +3,7 @@
 // answer the frame loop draws by, and when it shows nothing at all.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@ namespace {
 
 // Rectangles compared as text, which also reads well in a failure.
 std::string Text(const RECT& r) {
-  return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + "}";
+  std::string text = "{";
+  for (int v : {r.left, r.top, r.right}) text.append(std::to_string(v)).append(",");
+  return text.append(std::to_string(r.bottom)).append("}");
 }
 
 constexpr RECT kEmpty{0, 0, 0, 0};

@@ -113,6 +113,16 @@ TEST_F(LayerBaseTest, TransitionModesAndSteps) {
     EXPECT_EQ(m_Base.GetDialogTransStep(), 255) << step;
     EXPECT_EQ(m_Capture.lines.size(), 1u) << step;
   }
+  // Without a transition the step is never used: "@LUT 0,0" says nothing.
+  for (int mode : {0, -3}) {
+    for (int step : {0, -8}) {
+      m_Capture.lines.clear();
+      m_Base.SetScreenTrans(mode, step);
+      m_Base.SetDialogTrans(mode, step);
+      EXPECT_TRUE(m_Capture.lines.empty()) << mode << "," << step;
+      EXPECT_EQ(m_Base.GetScreenTransStep(), 255) << mode << "," << step;
+    }
+  }
 }
 
 TEST_F(LayerBaseTest, ScreenUpdateWithoutTransition) {

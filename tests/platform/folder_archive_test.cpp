@@ -397,7 +397,7 @@ TEST(ArchiveSource, ScansEntriesInFileOrder) {
     }
   } source;
   std::vector<ArchiveItem> items;
-  for (int i = 0; i < 600; ++i) items.push_back({"f" + std::to_string(i), std::to_string(i)});
+  for (int i = 0; i < 600; ++i) items.push_back({std::string("f").append(std::to_string(i)), std::to_string(i)});
   source.bytes = BuildArchive(2, items);
   std::vector<std::string> seen;
   zvn::ArchiveEntry found;

@@ -113,3 +113,33 @@ TEST_F(ReporterTest, FullScreenDropsErrors) {
 }
 
 }  // namespace
+
+#include "file_fixture.h"
+#include "platform/cp932.h"
+
+namespace {
+
+class NotFoundTest : public zvn::testing::FileFixture {};
+
+// The window's line stays the system's own; stderr also gets it and then
+// one line with the absolute places the file layer tried.
+TEST_F(NotFoundTest, StderrNamesTheAbsolutePlacesLookedIn) {
+  Put("scene.dat", "");
+  Put("scene/keep", "");
+  RecordingSink sink;
+  SetReportSink(&sink);
+  SetReportStderr(true);
+  ::testing::internal::CaptureStderr();
+  ReportFileNotFound("scene\\sub\\\x83\x65.zsn");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  SetReportSink(nullptr);
+  ASSERT_EQ(sink.m_Lines.size(), 1u);
+  EXPECT_EQ(sink.m_Lines[0], std::string("【エラー】 ファイル "_sj) + "scene\\sub\\\x83\x65.zsn" + " が見つかりません."_sj);
+  const std::string root = m_Root;
+  // stderr is UTF-8: "\xE3\x83\x86" is the CP932 "\x83\x65".
+  EXPECT_EQ(said, zvn::Cp932ToUtf8(sink.m_Lines[0]) + "\n" + "zvn: looked for it as " + root +
+                      "/scene/sub/\xE3\x83\x86.zsn and in " + root + "/scene/sub.dat (absent), " + root +
+                      "/scene.dat, " + root + ".dat (absent)\n");
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ TEST_F(ExecutorRandomTest, RandomLinesRunWithoutFault) {
     for (int i = 0; i < 12; ++i) {
       std::string line = commands[rng() % commands.size()] + " ";
       const int count = static_cast<int>(rng() % 12);
-      for (int a = 0; a < count; ++a) line += (a ? "," : "") + RandomArgument(rng);
+      for (int a = 0; a < count; ++a) line.append(a ? "," : "").append(RandomArgument(rng));
       lines.push_back(line);
       if (rng() % 5 == 0) lines.push_back("text line#");
     }

@@ -107,3 +107,64 @@ TEST_F(IniFileTest, LineListErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A held file: every operation works on the copy, the file changes only at
+// Flush, and then to the bytes the same operations write without holding.
+TEST_F(IniFileTest, HeldFileIsWrittenOnlyByFlushWithTheSameBytes) {
+  const std::string start = "k=1\nno equals here\r\nother=2\r\n";
+  Put(start);
+  auto operations = [this] {
+    ZIniFile::WriteString(m_File, "k", "new");
+    ZIniFile::WriteNumber(m_File, "n", 150000000);
+    ZIniFile::DeleteKey(m_File, "other");
+    for (int i = 0; i < 100; ++i) ZIniFile::WriteString(m_File, "Game.v", std::to_string(i));
+  };
+  operations();
+  const std::string unheld = Bytes();
+
+  Put(start);
+  EXPECT_EQ(ZIniFile::Hold(m_File), 0);
+  operations();
+  std::string s;
+  EXPECT_TRUE(ZIniFile::ReadString(m_File, "Game.v", s));
+  EXPECT_EQ(s, "99");
+  EXPECT_FALSE(ZIniFile::ReadString(m_File, "other", s));
+  EXPECT_EQ(Bytes(), start);
+  EXPECT_TRUE(ZIniFile::Flush());
+  EXPECT_EQ(Bytes(), unheld);
+
+  // Nothing changed since the last write: nothing is written.
+  std::filesystem::remove(m_Path);
+  ZIniFile::WriteString(m_File, "k", "new");
+  EXPECT_TRUE(ZIniFile::Flush());
+  EXPECT_FALSE(std::filesystem::exists(m_Path));
+  ZIniFile::WriteString(m_File, "k", "newer");
+  EXPECT_TRUE(ZIniFile::ReleaseAll());
+  EXPECT_NE(Bytes().find("k=newer\r\n"), std::string::npos);
+  // Released: writes reach the file at once again.
+  ZIniFile::WriteString(m_File, "k", "direct");
+  EXPECT_NE(Bytes().find("k=direct\r\n"), std::string::npos);
+}
+
+TEST_F(IniFileTest, HeldMissingFileAppearsAtTheFirstFlushAfterAWrite) {
+  std::filesystem::remove(m_Path);
+  EXPECT_EQ(ZIniFile::Hold(m_File), 1);
+  std::string s;
+  EXPECT_FALSE(ZIniFile::ReadString(m_File, "k", s));
+  ZIniFile::DeleteKey(m_File, "k");
+  EXPECT_TRUE(ZIniFile::Flush());
+  EXPECT_FALSE(std::filesystem::exists(m_Path));
+  ZIniFile::WriteString(m_File, "Game.x", "1");
+  EXPECT_TRUE(ZIniFile::ReadString(m_File, "Game.x", s));
+  EXPECT_FALSE(std::filesystem::exists(m_Path));
+  // A write that fails (the folder is gone) is kept and tried again.
+  std::filesystem::remove_all(m_Dir);
+  EXPECT_FALSE(ZIniFile::Flush());
+  std::filesystem::create_directories(m_Dir);
+  EXPECT_TRUE(ZIniFile::ReleaseAll());
+  EXPECT_EQ(Bytes(), "Game.x=1\r\n");
+}
+
+}  // namespace

@@ -79,7 +79,7 @@ TEST(ParseScriptLine, SampleLineForEverySignature) {
     if (n == 2 && entry[1] == '.') kinds = entry[0];
     if (n >= 2 && entry[n - 1] == '.') kinds += std::string(2, entry[n - 2]);
     std::string text = std::string(source, 4);
-    for (std::size_t i = 0; i < kinds.size(); ++i) text += (i ? "," : " ") + SampleArgument(kinds[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < kinds.size(); ++i) text.append(i ? "," : " ").append(SampleArgument(kinds[i], static_cast<int>(i)));
     ZScriptLine line;
     ParseScriptLine(text, 12, line);
     EXPECT_EQ(line.m_Code, code) << text;
@@ -115,7 +115,7 @@ TEST(ParseScriptLine, TooFewTooManyAndWrongKinds) {
 
     if (entry[n - 1] != '.') {
       std::string text = bare;
-      for (std::size_t i = 1; i <= n; ++i) text += (i > 1 ? "," : " ") + SampleArgument(entry[i < n ? i : n - 1], 0);
+      for (std::size_t i = 1; i <= n; ++i) text.append(i > 1 ? "," : " ").append(SampleArgument(entry[i < n ? i : n - 1], 0));
       capture.lines.clear();
       ParseScriptLine(text, 4, line);
       EXPECT_EQ(line.m_Arguments.size(), n) << text;

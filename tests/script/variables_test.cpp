@@ -73,6 +73,15 @@ TEST(Variables, DefinitionsAndShadowing) {
   capture.logged().clear();
   vars.DefineWork("xyz", 3);
   EXPECT_EQ(capture.logged(), (std::vector<std::string>{"ZScope::Define", "xyz"}));
+
+  // A damaged subscript is cut, so that a declaration cannot take all memory.
+  capture.lines.clear();
+  vars.DefineGame("$huge", 2000000000);
+  EXPECT_EQ(capture.lines, std::vector<std::string>{Error(
+                               "変数($huge) の要素数 2000000000 は多すぎるため 1000000 にしました."_sj)});
+  EXPECT_EQ(vars.GameScope().Vars().at(MakeNameKey("$huge")).strings.size(), 1000000u);
+  vars.DefineGame("#most", ZScope::kMaxElements);
+  EXPECT_EQ(capture.lines.size(), 1u);
 }
 
 TEST(Variables, SetNumbersSkipsAndClips) {

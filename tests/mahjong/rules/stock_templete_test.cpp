@@ -182,7 +182,7 @@ void TypedTempletes(ZMJStock& s, std::initializer_list<int> types) {
   for (int type : types) {
     ZMJStockTemplete t;
     t.m_Type = type;
-    t.SetName("T" + std::to_string(type));
+    t.SetName(std::string("T").append(std::to_string(type)));
     s.m_TempleteTbl.push_back(t);
   }
 }
