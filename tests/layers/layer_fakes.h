@@ -105,6 +105,14 @@ class MemorySerializer : public ZSerializer {
   void Set(std::uint32_t& value, const char* name) override { Transfer(value); }
   void Set(int& value, const char* name) override { Transfer(value); }
   void Set(std::string& value, const char* name) override { Transfer(value); }
+  void Set(bool& value, const char* name) override {
+    int word = value ? 1 : 0;
+    Transfer(word);
+    value = word != 0;
+  }
+  void Set(RECT& value, const char* name) override {
+    for (int* side : {&value.left, &value.top, &value.right, &value.bottom}) Transfer(*side);
+  }
   void SetVarName(std::uint32_t& key) override { Transfer(key); }
   void Set(std::vector<ZFixed>* values, const char* name) override {}
   void Set(std::vector<std::string>* values, const char* name) override {}
