@@ -111,7 +111,10 @@ class MemorySerializer : public ZSerializer {
     value = word != 0;
   }
   void Set(RECT& value, const char* name) override {
-    for (int* side : {&value.left, &value.top, &value.right, &value.bottom}) Transfer(*side);
+    Transfer(value.left);
+    Transfer(value.top);
+    Transfer(value.right);
+    Transfer(value.bottom);
   }
   void SetVarName(std::uint32_t& key) override { Transfer(key); }
   void Set(std::vector<ZFixed>* values, const char* name) override {}
