@@ -128,7 +128,7 @@ class MemorySerializer : public ZSerializer {
   void Transfer(T& value) {
     if (m_Current == nullptr) return;
     if (m_Save) {
-      m_Current->values.push_back(value);
+      m_Current->values.emplace_back(std::in_place_type<T>, value);
     } else if (m_Current->read < m_Current->values.size()) {
       if (const T* v = std::get_if<T>(&m_Current->values[m_Current->read])) value = *v;
       ++m_Current->read;
