@@ -328,9 +328,15 @@ void ZLayerFilter::Store(ZSerializer& s) {
     s.End();
   }
   for (size_t i = 0; i < m_Active.size(); ++i) m_Active[i].Serialize(s, static_cast<int>(i), true);
-  for (size_t i = 0; i < m_Ready.size(); ++i) m_Ready[i].Serialize(s, static_cast<int>(i), true);
+  const size_t first = m_Active.size();
+  for (size_t i = 0; i < m_Ready.size(); ++i) m_Ready[i].Serialize(s, static_cast<int>(first + i), true);
 }
 
+// The ready filters' groups are numbered on from the active ones: the
+// serializer refuses to save two groups of one tag and index, so a save
+// holding both sets could not be written with both counting from 0. A
+// save with only one set numbers it from 0 either way.
+//
 // The counts of a damaged save are not trusted: the filters are read group
 // by group, so a count beyond the groups the save holds ends at the first
 // missing one (which the serializer reports as a fault) with no allocation
@@ -352,16 +358,16 @@ void ZLayerFilter::Restore(ZSerializer& s) {
   zvn::SetIntVector(s, m_ReadyLayers, "m_LayerReady", false);
   zvn::SetIntVector(s, m_DrawOrder, "m_DrawOrder", false);
   s.End();
-  auto readSet = [&](std::vector<ZFilterInfo>& set, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
+  auto readSet = [&](std::vector<ZFilterInfo>& set, std::int64_t first, std::int64_t count) {
+    for (std::int64_t i = 0; i < count && first + i <= INT32_MAX; ++i) {
       ZFilterInfo info;
       info.SetRuleTable(m_Rules);
-      if (!info.Serialize(s, static_cast<int>(i), false)) return;
+      if (!info.Serialize(s, static_cast<int>(first + i), false)) return;
       set.push_back(std::move(info));
     }
   };
-  readSet(m_Active, infoSize);
-  readSet(m_Ready, std::min<std::int64_t>(readySize, INT32_MAX));
+  readSet(m_Active, 0, infoSize);
+  readSet(m_Ready, static_cast<std::int64_t>(m_Active.size()), readySize);
   m_ActiveCount = static_cast<int>(m_Active.size());
   // A layer list shorter than its set applies the rest to the whole picture.
   m_Layers.resize(m_Active.size(), kLastLayer);

@@ -95,7 +95,7 @@ class ZLayerFilter {
 
   // Group FLT (active count, ready count, active layers, ready layers, draw
   // order), then FIF for each active filter and each ready filter, the
-  // indexes counting from 0 in each set.
+  // indexes counting from 0 through both sets.
   void Store(ZSerializer& s);
   void Restore(ZSerializer& s);
 

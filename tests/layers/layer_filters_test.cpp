@@ -347,7 +347,8 @@ TEST_F(FilterTest, GroupsRoundTripBothSets) {
   filters.Store(s);
   std::vector<std::string> groups;
   for (const auto& g : s.groups) groups.push_back(g.tag + std::to_string(g.index));
-  EXPECT_EQ(groups, (std::vector<std::string>{"FLT0", "FIF0", "FIF1", "FIF0"}));
+  // The ready set numbers on, as no two groups may share tag and index.
+  EXPECT_EQ(groups, (std::vector<std::string>{"FLT0", "FIF0", "FIF1", "FIF2"}));
   EXPECT_EQ(s.groups[0].values.size(), 2u + 3 + 2 + 3);
 
   ZLayerFilter restored;
