@@ -1,6 +1,7 @@
 #include "layers/layer_filters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "layers/draw_context.h"
@@ -39,8 +40,10 @@ void FillUncovered(CDIBPlane& dst, int x, int y, std::uint32_t colour) {
   }
 }
 
-// r × v >> 10 without overflow.
-std::int64_t Scaled(int rate, int v) { return (std::int64_t{rate} * v) >> 10; }
+// r × v >> 10 without overflow (r is 0 to 1024).
+std::int64_t Scaled(int rate, std::int64_t v) { return (rate * v) >> 10; }
+
+int FitInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -108,7 +111,7 @@ std::uint32_t ZFilterInfo::OptColour(size_t first) const {
 }
 
 void ZFilterInfo::Apply(CDIBPlane& dst, CDIBPlane& src) {
-  const int r = m_ApplyRate;
+  const int r = Rate();
   if (r == 0) {
     Copy(dst, src, 0, 0);
     return;
@@ -120,8 +123,9 @@ void ZFilterInfo::Apply(CDIBPlane& dst, CDIBPlane& src) {
         Copy(dst, src, 0, 0);
         return;
       }
-      const RECT area{static_cast<int>(Scaled(r, m_Opt[0])), static_cast<int>(Scaled(r, m_Opt[1])),
-                      static_cast<int>(W - Scaled(r, W - m_Opt[2])), static_cast<int>(H - Scaled(r, H - m_Opt[3]))};
+      const RECT area{FitInt(Scaled(r, m_Opt[0])), FitInt(Scaled(r, m_Opt[1])),
+                      FitInt(W - Scaled(r, std::int64_t{W} - m_Opt[2])),
+                      FitInt(H - Scaled(r, std::int64_t{H} - m_Opt[3]))};
       const SIZE size{W, H};
       dst.BltFast(&src, 0, 0, &area, &size, nullptr);
       return;
@@ -151,10 +155,10 @@ void ZFilterInfo::ApplyWave(CDIBPlane& dst, CDIBPlane& src) {
   static const CCosineTable cosine;
   const int W = zvn::GetScreenWidth(), H = zvn::GetScreenHeight();
   const std::int64_t e = Opt(0, 64) < 1 ? 64 : Opt(0, 64);
-  const std::int64_t amplitude = Scaled(m_ApplyRate, Opt(1, 32));
+  const std::int64_t amplitude = Scaled(Rate(), Opt(1, 32));
   const bool fill = m_Opt.size() >= 5;
   const std::uint32_t colour = OptColour(2);
-  const std::int64_t phase = ((std::int64_t{m_PhaseRate} * e) >> 10) << 9;
+  const std::int64_t phase = ((std::int64_t{Phase()} * e) >> 10) << 9;
   for (int y = 0; y < H; ++y) {
     const int index = static_cast<int>(((phase + 512 * std::int64_t{y}) / e) % 512);
     const int x = ClampOffset((cosine[index] * amplitude) >> 16, W);
@@ -168,7 +172,7 @@ void ZFilterInfo::ApplyWave(CDIBPlane& dst, CDIBPlane& src) {
 
 void ZFilterInfo::ApplyShift(CDIBPlane& dst, CDIBPlane& src) {
   const int W = zvn::GetScreenWidth(), H = zvn::GetScreenHeight();
-  const int r = m_ApplyRate;
+  const int r = Rate();
   const int h = Opt(0, 10), v = Opt(1, 10);
   std::int64_t x = 0, y = 0;
   if (m_Mode == kShake) {
@@ -181,7 +185,7 @@ void ZFilterInfo::ApplyShift(CDIBPlane& dst, CDIBPlane& src) {
     y = static_cast<std::int64_t>(ry) - Scaled(r, v);
   } else if (m_Mode == kSwing) {
     static const CCosineTable cosine;
-    const std::int64_t g = cosine[(m_PhaseRate >> 1) - 128];
+    const std::int64_t g = cosine[(Phase() >> 1) - 128];
     x = (g * Scaled(r, h)) >> 16;
     y = (g * Scaled(r, v)) >> 16;
   } else {
@@ -202,7 +206,8 @@ void ZFilterInfo::ApplyRuleWipe(CDIBPlane& dst, CDIBPlane& src) {
   const CDIBPlane* image = m_Rules->images[static_cast<size_t>(n)].get();
   if (image == nullptr) return;
   const std::uint32_t colour = m_Opt.size() >= 4 ? OptColour(1) : 0;
-  if (m_ApplyRate >= kFullRate) {
+  const int r = Rate();
+  if (r >= kFullRate) {
     dst.Clear(colour, nullptr);
     return;
   }
@@ -211,9 +216,9 @@ void ZFilterInfo::ApplyRuleWipe(CDIBPlane& dst, CDIBPlane& src) {
     m_Work->CreateSurface(zvn::GetScreenWidth(), zvn::GetScreenHeight(), 0);
     m_Work->Clear(colour, nullptr);
   }
-  const int vague = m_Rules->vague[static_cast<size_t>(n)];
-  const int a = static_cast<int>(Scaled(m_ApplyRate, vague + 256));
-  m_Work->AlphaRampFrom(image, a - vague, a, 255, 0, nullptr);
+  const std::int64_t vague = m_Rules->vague[static_cast<size_t>(n)];
+  const std::int64_t a = Scaled(r, vague + 256);
+  m_Work->AlphaRampFrom(image, FitInt(a - vague), FitInt(a), 255, 0, nullptr);
   Copy(dst, src, 0, 0);
   dst.AlphaBlt(m_Work.get(), 0, 0, nullptr, nullptr, nullptr);
 }
@@ -225,7 +230,7 @@ void ZFilterInfo::ApplyFlash(CDIBPlane& dst, CDIBPlane& src) {
   const std::int64_t before = shared.flashTotal / interval;
   shared.flashTotal += zvn::GetFrameTime();
   if (shared.flashTotal / interval != before) shared.flashOn = EngineRandom().Get() % 100 < static_cast<std::uint32_t>(std::max(chance, 0));
-  if (m_ApplyRate >= kFullRate) {
+  if (Rate() >= kFullRate) {
     shared.flashOn = false;
     Copy(dst, src, 0, 0);
   } else if (shared.flashOn) {

@@ -62,6 +62,9 @@ class ZFilterInfo {
 
  private:
   int Opt(size_t i, int absent) const { return i < m_Opt.size() ? m_Opt[i] : absent; }
+  // The rate and phase in their ranges, whatever a damaged save held.
+  int Rate() const { return m_ApplyRate < 0 ? 0 : m_ApplyRate > kFullRate ? kFullRate : m_ApplyRate; }
+  int Phase() const { return m_PhaseRate < 0 ? 0 : m_PhaseRate > kFullRate - 1 ? kFullRate - 1 : m_PhaseRate; }
   // Options first..first+2 as 0x00RRGGBB.
   std::uint32_t OptColour(size_t first) const;
   void ApplyWave(CDIBPlane& dst, CDIBPlane& src);

@@ -269,6 +269,17 @@ TEST_F(FilterTest, HugeOptionsCannotOverflowTheShift) {
   EngineRandom().SetSeed(1);
   Filter(ZFilterInfo::kShake, {2147483647, 0, 3, 2, 1}, 1024).Apply(m_Dst, m_Src);
   EXPECT_EQ(m_Dst.GetPixel(60, 40) & 0xFFFFFF, 0x030201u);
+
+  // Rates and phases out of range (a damaged save) count as their limits.
+  for (int kind : {1, 2, 4}) {
+    const std::vector<int> opt{40, 30, 2147483647, -2147483647, 7};
+    ZFilterInfo limits = Filter(kind, opt, 1024, 1023);
+    limits.Apply(m_Dst, m_Src);
+    const std::vector<uint32_t> want(m_Dst.GetPixels(), m_Dst.GetPixels() + W * H);
+    ZFilterInfo damaged = Filter(kind, opt, 2147483647, 2147483647);
+    damaged.Apply(m_Dst, m_Src);
+    EXPECT_EQ(std::vector<uint32_t>(m_Dst.GetPixels(), m_Dst.GetPixels() + W * H), want) << kind;
+  }
 }
 
 TEST_F(FilterTest, RuleWipeCoversByTheRuleImage) {
