@@ -37,10 +37,10 @@ class ZSerialize : public ZSerializer {
 
   void Set(std::uint32_t& value, const char* name) override;
   void Set(int& value, const char* name) override;
-  void Set(bool& value, const char* name);
+  void Set(bool& value, const char* name) override;
   void Set(std::string& value, const char* name) override;
   void SetVarName(std::uint32_t& key) override;
-  void Set(RECT& value, const char* name);
+  void Set(RECT& value, const char* name) override;
   void Set(std::vector<int>* values, const char* name);
   void Set(std::vector<ZFixed>* values, const char* name) override;
   void Set(std::vector<std::string>* values, const char* name) override;

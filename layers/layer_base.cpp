@@ -150,15 +150,44 @@ void ZLayerBase::Refresh() {
   Render();
 }
 
+void ZLayerBase::DrawLayers(int from, int to) {
+  for (int i = std::max(from, 0); i <= to && i < m_LayerCount; ++i) {
+    if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->Draw();
+  }
+}
+
 void ZLayerBase::Render() {
   const bool filtered = m_Filters.Tick();
   ZDirtyRectGrid* grid = zvn::GetDirtyGrid();
-  if (m_FilteredLastFrame && grid != nullptr) grid->SetAllDirty();
-  for (int i = 0; i < m_LayerCount; ++i) {
-    if (ZLayer* layer = m_Layers[static_cast<size_t>(i)].get()) layer->Draw();
+  if ((filtered || m_FilteredLastFrame) && grid != nullptr) grid->SetAllDirty();
+  if (filtered && zvn::GetDrawTarget() != nullptr) {
+    RenderFiltered();
+  } else {
+    DrawLayers(0, m_LayerCount - 1);
   }
   m_FilteredLastFrame = filtered;
   if (m_SystemLayerShown && m_SystemLayer) m_SystemLayer->Draw();
+}
+
+// The layers up to each filter's layer are drawn into one plane and the
+// filter writes the result into the other; the parity makes the last
+// filter write into the screen target, where the layers above it follow.
+void ZLayerBase::RenderFiltered() {
+  CDIBPlane* screen = zvn::GetDrawTarget();
+  m_FilterPlane.Resize(zvn::GetScreenWidth(), zvn::GetScreenHeight());
+  const int n = m_Filters.GetCount();
+  int last = -1;
+  for (int i = 0; i < n; ++i) {
+    const int top = std::min(m_Filters.GetLayer(i), m_LayerCount - 1);
+    const bool intoWork = (n + i) % 2 == 1;
+    CDIBPlane* drawn = intoWork ? &m_FilterPlane : screen;
+    zvn::SetDrawTarget(drawn);
+    DrawLayers(last + 1, top);
+    m_Filters.Apply(i, intoWork ? *screen : m_FilterPlane, *drawn);
+    last = std::max(last, top);
+  }
+  zvn::SetDrawTarget(screen);
+  DrawLayers(last + 1, m_LayerCount - 1);
 }
 
 void ZLayerBase::Capture(const std::function<void()>& change) {
@@ -215,6 +244,11 @@ void ZLayerBase::Update() {
       FrameTail();
       return;
     }
+    case kStatePan:
+      StepPan();
+      Show(nullptr);
+      FrameTail();
+      return;
     case kStateClickWait:
       if (m_Host->IsLeftPush() || m_Host->IsRightPush()) {
         for (int index : m_HiddenLayers) {
@@ -340,14 +374,21 @@ void ZLayerBase::StartScreenTrans() {
   if (m_State != kStateIdle) return;
   m_CurrentMode = BeginTransitionMode(m_ScreenTransMode);
   m_CurrentStep = m_ScreenTransStep;
-  if (m_CurrentMode <= 0 || m_PanTrack.IsSet()) {
+  const bool pan = m_PanTrack.IsSet();
+  if (m_CurrentMode <= 0 || pan) {
     CommitAllReadyFiles();
   } else {
     Capture([this] { CommitAllReadyFiles(); });
   }
-  m_State = kStateTransition;
   m_AfterAction = kAfterIdle;
-  m_Progress = StartProgress();
+  if (pan) {
+    m_State = kStatePan;
+    m_Progress = 0;
+    m_PanRect = m_PanTrack.GetImage().GetRect();
+  } else {
+    m_State = kStateTransition;
+    m_Progress = StartProgress();
+  }
 }
 
 void ZLayerBase::StartDialogTransition(int awaitedType) {
@@ -476,6 +517,25 @@ void ZLayerBase::AddFilter(int layer, int kind, int p1, int p2, int p3, const st
 void ZLayerBase::StartFilters() { m_Filters.StartFilters(); }
 
 void ZLayerBase::EndFilters() { m_Filters.EndFilters(); }
+
+// A segment that gives no rectangle keeps the last one on screen. A
+// rectangle reaching outside the image is cut to it by the blit; an empty
+// or inverted one shows nothing new that frame.
+void ZLayerBase::StepPan() {
+  m_Progress += zvn::GetFrameTime();
+  if (!m_PanTrack.GetRect(m_PanRect, m_Progress)) {
+    m_PanTrack.Clear();
+    EndTransition();
+    // The pan covered the whole screen; the layers draw over all of it.
+    MarkWholeScreenDirty();
+    Refresh();
+    return;
+  }
+  CDIBPlane* target = zvn::GetDrawTarget();
+  if (target == nullptr || m_PanRect.right <= m_PanRect.left || m_PanRect.bottom <= m_PanRect.top) return;
+  const SIZE screen{zvn::GetScreenWidth(), zvn::GetScreenHeight()};
+  target->BltFast(&m_PanTrack.GetImage(), 0, 0, &m_PanRect, &screen, nullptr);
+}
 
 void ZLayerBase::SetPanImage(const std::string& fileName) { m_PanTrack.SetImage(fileName); }
 

@@ -121,6 +121,8 @@ class ZLayerBase : public ZLayerBaseInterface {
   void PlayMovie(const std::string& fileName, int fitMode, bool clickSkip) override;
 
   void AddFilter(int layer, int kind, int p1, int p2, int p3, const std::vector<int>& options) override;
+  const ZLayerFilter& GetFilters() const { return m_Filters; }
+  const ZPanTrack& GetPanTrack() const { return m_PanTrack; }
   void StartFilters() override;
   void EndFilters() override;
   void SetPanImage(const std::string& fileName) override;
@@ -133,6 +135,10 @@ class ZLayerBase : public ZLayerBaseInterface {
 
  private:
   void Refresh();
+  // Draws layers from to to (clipped to the table) into the current target.
+  void DrawLayers(int from, int to);
+  void RenderFiltered();
+  void StepPan();
   // Draws the picture before and after the change into the work planes and
   // puts the one before back on the target.
   void Capture(const std::function<void()>& change);
@@ -182,6 +188,9 @@ class ZLayerBase : public ZLayerBaseInterface {
   bool m_FilteredLastFrame = false;
   CDIBPlane m_BeforePlane;
   CDIBPlane m_AfterPlane;
+  // The filters' work plane; the running pan's rectangle of its image.
+  CDIBPlane m_FilterPlane;
+  RECT m_PanRect{};
   bool m_MovieClickSkip = false;
   ZTransRules m_Rules;
   ZInertLayer m_InertLayer;

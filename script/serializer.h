@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/plane.h"
 #include "script/value.h"
 
 class ZSerializer {
@@ -26,7 +27,9 @@ class ZSerializer {
   // name labels the value in the debug dump only.
   virtual void Set(std::uint32_t& value, const char* name) = 0;
   virtual void Set(int& value, const char* name) = 0;
+  virtual void Set(bool& value, const char* name) = 0;
   virtual void Set(std::string& value, const char* name) = 0;
+  virtual void Set(RECT& value, const char* name) = 0;
   // A variable's four-byte key.
   virtual void SetVarName(std::uint32_t& key) = 0;
   virtual void Set(std::vector<ZFixed>* values, const char* name) = 0;

@@ -105,6 +105,17 @@ class MemorySerializer : public ZSerializer {
   void Set(std::uint32_t& value, const char* name) override { Transfer(value); }
   void Set(int& value, const char* name) override { Transfer(value); }
   void Set(std::string& value, const char* name) override { Transfer(value); }
+  void Set(bool& value, const char* name) override {
+    int word = value ? 1 : 0;
+    Transfer(word);
+    value = word != 0;
+  }
+  void Set(RECT& value, const char* name) override {
+    Transfer(value.left);
+    Transfer(value.top);
+    Transfer(value.right);
+    Transfer(value.bottom);
+  }
   void SetVarName(std::uint32_t& key) override { Transfer(key); }
   void Set(std::vector<ZFixed>* values, const char* name) override {}
   void Set(std::vector<std::string>* values, const char* name) override {}
@@ -117,7 +128,7 @@ class MemorySerializer : public ZSerializer {
   void Transfer(T& value) {
     if (m_Current == nullptr) return;
     if (m_Save) {
-      m_Current->values.push_back(value);
+      m_Current->values.emplace_back(std::in_place_type<T>, value);
     } else if (m_Current->read < m_Current->values.size()) {
       if (const T* v = std::get_if<T>(&m_Current->values[m_Current->read])) value = *v;
       ++m_Current->read;

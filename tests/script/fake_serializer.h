@@ -47,6 +47,14 @@ class FakeSerializer : public ZSerializer {
   void Set(std::uint32_t& v, const char* name) override { Value(v, name, "DWORD"); }
   void Set(int& v, const char* name) override { Value(v, name, "int"); }
   void Set(std::string& v, const char* name) override { Value(v, name, "string"); }
+  void Set(bool& v, const char* name) override {
+    int word = v ? 1 : 0;
+    Value(word, name, "bool");
+    v = word != 0;
+  }
+  void Set(RECT& v, const char* name) override {
+    for (int* side : {&v.left, &v.top, &v.right, &v.bottom}) Value(*side, name, "RECT");
+  }
   void SetVarName(std::uint32_t& key) override { Value(key, "", "VAR"); }
   void Set(std::vector<ZFixed>* v, const char* name) override { Value(*v, name, "vector<__int64>"); }
   void Set(std::vector<std::string>* v, const char* name) override { Value(*v, name, "vector<string>"); }
