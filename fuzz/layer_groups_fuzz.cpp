@@ -19,6 +19,7 @@
 #include "layers/draw_context.h"
 #include "layers/layer_base.h"
 #include "platform/file_path.h"
+#include "platform/file_writer.h"
 
 namespace {
 
