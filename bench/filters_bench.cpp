@@ -27,6 +27,7 @@
 #include "layers/layer_base.h"
 #include "layers/trans_rules.h"
 #include "platform/file_path.h"
+#include "platform/file_writer.h"
 
 namespace {
 
