@@ -1,0 +1,140 @@
+// The table path of the shanten numbers. Each suit's count vector is
+// ranked among the vectors of at most fourteen tiles; its pattern gives,
+// by complete sets and by whether a pair is among them, the most partial
+// sets a split reaches. The four groups combine by a small max-plus
+// product and the split formula picks the best state: more partial sets
+// never raise the shanten, so the most of them is all a state needs.
+#include "mahjong/rules/shanten_table.h"
+
+#include <algorithm>
+
+#include "shanten_tables.inc"
+
+namespace zvn {
+
+namespace {
+
+constexpr int kSets = 5;  // 0 to 4 complete sets of concealed tiles
+using State = int[2][kSets];
+
+template <int Kinds>
+int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
+  int rank = 0, left = 14;
+  for (int i = 0; i < Kinds; ++i) {
+    rank += static_cast<int>(offset[i][left][n[i]]);
+    left -= n[i];
+  }
+  return rank;
+}
+
+void Load(State& out, int pattern) {
+  const std::int8_t* p = kShantenPatterns[pattern];
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) out[h][s] = p[h * kSets + s];
+  }
+}
+
+// out[h][s] = max over h1 | h2 = h, s1 + s2 = s of a + b; unreachable
+// entries are far below zero and stay so.
+void Combine(State& acc, int pattern) {
+  const std::int8_t* b = kShantenPatterns[pattern];
+  State out;
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) out[h][s] = -128;
+  }
+  for (int h1 = 0; h1 < 2; ++h1) {
+    for (int s1 = 0; s1 < kSets; ++s1) {
+      const int a = acc[h1][s1];
+      if (a < 0) continue;
+      for (int h2 = 0; h2 < 2; ++h2) {
+        for (int s2 = 0; s1 + s2 < kSets; ++s2) {
+          int& to = out[h1 | h2][s1 + s2];
+          to = std::max(to, a + b[h2 * kSets + s2]);
+        }
+      }
+    }
+  }
+  std::copy(&out[0][0], &out[0][0] + 2 * kSets, &acc[0][0]);
+}
+
+}  // namespace
+
+int SplitShanten(int sets, int partials, int pairs, int singles) {
+  // Beyond five sets and partials the surplus partials become single
+  // tiles, keeping one pair as the head.
+  if (sets + partials >= 5) {
+    const int head = pairs > 0 ? 1 : 0;
+    singles += 2 * (sets + partials - head - 4);
+    partials = 4 - sets + head;
+  }
+  const int free = 5 - partials - sets;
+  return 13 - 3 * sets - 2 * partials - std::min(free, singles);
+}
+
+bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out) {
+  std::fill(std::begin(out.n), std::end(out.n), 0);
+  out.tiles = 0;
+  if (hand.m_Mentu.size() > 4) return false;
+  auto add = [&](HaiID h) {
+    if (!IsValidHai(h) || out.tiles == 14) return false;
+    ++out.tiles;
+    return ++out.n[HaiKind(h)] <= 4;
+  };
+  for (HaiID h : hand.m_Tehai) {
+    if (!add(h)) return false;
+  }
+  return hand.m_Tumo == -1 || add(hand.m_Tumo);
+}
+
+int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
+  int calledSets = 0, calledPartials = 0, calledPairs = 0, calledSingles = 0;
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    switch (m.m_Kind) {
+      case ZMJMentu::kShuntu:
+      case ZMJMentu::kKoutu:
+      case ZMJMentu::kKantu: ++calledSets; break;
+      case ZMJMentu::kToitu: ++calledPartials, ++calledPairs; break;
+      case ZMJMentu::kRyanmen:
+      case ZMJMentu::kKanchan: ++calledPartials; break;
+      case ZMJMentu::kTanki: ++calledSingles; break;
+      default: break;
+    }
+  }
+  State acc;
+  Load(acc, kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
+  Combine(acc, kNumberPattern[Rank(c.n + 11, kNumberRankOffset)]);
+  Combine(acc, kNumberPattern[Rank(c.n + 21, kNumberRankOffset)]);
+  Combine(acc, kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
+  // The search this replaces never reports more than 8.
+  int best = 8;
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) {
+      const int p = acc[h][s];
+      if (p < 0) continue;
+      const int singles = calledSingles + c.tiles - 3 * s - 2 * p;
+      best = std::min(best, SplitShanten(calledSets + s, calledPartials + p, calledPairs + h, singles));
+    }
+  }
+  return best;
+}
+
+int CountTitoiShanten(const ConcealedCounts& c) {
+  int pairs = 0, singles = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    pairs += c.n[k] >= 2;
+    singles += c.n[k] == 1;
+  }
+  return 13 - 2 * pairs - std::min(singles, 7 - pairs);
+}
+
+int CountKokusiShanten(const ConcealedCounts& c) {
+  int kinds = 0, head = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    if (c.n[k] == 0 || !IsYaochuKind(k)) continue;
+    ++kinds;
+    if (c.n[k] >= 2) head = 1;
+  }
+  return 13 - kinds - head;
+}
+
+}  // namespace zvn
