@@ -191,6 +191,35 @@ void BM_ShantenMinimumOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ShantenMinimumOnly);
 
+// The same hands without their drawn tile.
+void BM_ShantenMinimumThirteen(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = [] {
+    std::vector<ZMJHandInfo> h = RandomFourteen(1024, 7, -1);
+    for (ZMJHandInfo& x : h) x.m_Tumo = -1;
+    return h;
+  }();
+  size_t i = 0;
+  int minimum = 0;
+  for (auto _ : state) {
+    ZMJAIAssist::GetNormalShanten(hands[i++ & 1023], nullptr, 0, &minimum);
+    benchmark::DoNotOptimize(minimum);
+  }
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenMinimumThirteen);
+
+// The raises-shanten marks of a 14-tile hand: one shanten a discard.
+void BM_ShantenSagariMarks(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  std::vector<ZMJSutehaiCand> cands(14);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ZMJAIAssist::SetNormalShantenSagariMark(hands[i++ & 1023], cands));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenSagariMarks);
+
 void BM_ShantenOneSuitRandom(benchmark::State& state) {
   static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 8, 1);
   std::vector<ZMJHandInfo> list;

@@ -118,6 +118,73 @@ int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
   return best;
 }
 
+bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
+  std::fill(std::begin(out), std::end(out), kNoWin);
+  // The win check takes only complete sets and valid tiles beside the
+  // concealed ones; anything else goes to it directly.
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    if (m.m_Kind != ZMJMentu::kShuntu && m.m_Kind != ZMJMentu::kKoutu && m.m_Kind != ZMJMentu::kKantu) return false;
+    for (HaiID h : m.m_Hai) {
+      if (!IsValidHai(h)) return false;
+    }
+  }
+  ConcealedCounts c;
+  if (hand.m_Tumo != -1 || !CountConcealed(hand, c)) return false;
+  if (c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) return false;
+  const bool closedShapes = hand.m_Mentu.empty();
+  // One tile lowers the shanten by one at most: only a tenpai hand waits.
+  const int normal = TableNormalShanten(c, hand);
+  const bool titoi = closedShapes && CountTitoiShanten(c) == 0;
+  const bool kokusi = closedShapes && CountKokusiShanten(c) == 0;
+  if (normal > 0 && !titoi && !kokusi) return true;
+
+  // The groups other than each one combined once.
+  int pattern[4];
+  for (int g = 0; g < 3; ++g) pattern[g] = kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)];
+  pattern[3] = kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
+  State others[4];
+  for (int g = 0; g < 4; ++g) {
+    bool first = true;
+    for (int o = 0; o < 4; ++o) {
+      if (o == g) continue;
+      if (first) Load(others[g], pattern[o]);
+      else Combine(others[g], pattern[o]);
+      first = false;
+    }
+  }
+  const int sets = static_cast<int>(hand.m_Mentu.size());
+  for (int k = 1; k < 38; ++k) {
+    if (!IsTileKind(k)) continue;
+    if (c.n[k] == 4) {
+      out[k] = kAsk;
+      continue;
+    }
+    ++c.n[k];
+    ++c.tiles;
+    bool win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
+    // A kind with no tile of its suit within two of it only adds a single.
+    bool near = false;
+    for (int d = -2; d <= 2 && !near; ++d) {
+      const int j = k + d;
+      near = j >= 0 && j < kKindCount && KindSuit(j) == KindSuit(k) && c.n[j] > 0 && (d == 0 || !IsHonorKind(k)) &&
+             (d != 0 || c.n[k] > 1);
+    }
+    if (!win && near && normal == 0) {
+      const int g = KindSuit(k);
+      State acc;
+      std::copy(&others[g][0][0], &others[g][0][0] + 2 * kSets, &acc[0][0]);
+      Combine(acc, g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
+                         : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
+      // Four sets and a pair: the only split at -1.
+      win = acc[1][4 - sets] == 1;
+    }
+    out[k] = win ? kWin : kNoWin;
+    --c.n[k];
+    --c.tiles;
+  }
+  return true;
+}
+
 int CountTitoiShanten(const ConcealedCounts& c) {
   int pairs = 0, singles = 0;
   for (int k = 0; k < kKindCount; ++k) {

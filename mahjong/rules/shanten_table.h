@@ -27,6 +27,11 @@ bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out);
 // counted as they are.
 int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand);
 int CountTitoiShanten(const ConcealedCounts& c);
+// Whether each tile kind added to a hand of thirteen tiles without a drawn
+// one makes it a winning hand: kWin, kNoWin, or kAsk where the tables
+// cannot tell (a fifth copy). False for a hand the tables do not take.
+enum WaitAnswer : std::uint8_t { kNoWin, kWin, kAsk };
+bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]);
 int CountKokusiShanten(const ConcealedCounts& c);
 
 }  // namespace zvn

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/shanten_table.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -73,9 +74,13 @@ bool ZMJAIAssist::MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo
   ZMJSutehaiCand& cand = block.m_Cand[std::max(index, 0)];
   cand.m_Mati.clear();
   cand.m_MatiCnt.clear();
+  copy.m_Tumo = -1;
+  WaitAnswer answers[kKindCount];
+  if (!TableWaits(copy, answers)) std::fill(std::begin(answers), std::end(answers), kAsk);
   for (int k : kAllKinds) {
+    if (answers[k] == kNoWin) continue;
     copy.m_Tumo = k * 10;
-    if (ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
+    if (answers[k] == kAsk && ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
     cand.m_Mati.push_back(k);
     if (unseen) cand.m_MatiCnt.push_back(unseen[k]);
     if (std::find(block.m_MatiAll.begin(), block.m_MatiAll.end(), k) == block.m_MatiAll.end()) {

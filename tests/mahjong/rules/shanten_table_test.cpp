@@ -16,7 +16,8 @@ using namespace zvn::testing;
 
 namespace {
 
-enum Mode { kRandom, kOneSuit, kTwoSuits, kFourOfAKind, kModes };
+// kWinning: a winning hand less one tile, mostly tenpai.
+enum Mode { kRandom, kOneSuit, kTwoSuits, kFourOfAKind, kWinning, kModes };
 
 class HandMaker {
  public:
@@ -65,6 +66,25 @@ class HandMaker {
       do k = kind();
       while (left_[k] < 4);
       for (int i = 0; i < 4; ++i) h.m_Tehai.push_back(Take(k));
+    }
+    if (mode == kWinning) {
+      // Sets and a pair of one or two suits, then one tile dropped.
+      std::vector<HaiID> t;
+      for (int tries = 0; tries < 200 && static_cast<int>(t.size()) < n + 1; ++tries) {
+        const int k = kind();
+        const bool pair = static_cast<int>(t.size()) == n - 1;
+        if (pair && left_[k] >= 2) {
+          t.push_back(Take(k)), t.push_back(Take(k));
+        } else if (!pair && rng_() % 2 && k < 30 && k % 10 <= 7 && left_[k + 1] && left_[k + 2]) {
+          t.push_back(Take(k)), t.push_back(Take(k + 1)), t.push_back(Take(k + 2));
+        } else if (!pair && left_[k] >= 3) {
+          t.push_back(Take(k)), t.push_back(Take(k)), t.push_back(Take(k));
+        }
+      }
+      if (static_cast<int>(t.size()) == n + 1) {
+        t.erase(t.begin() + rng_() % t.size());
+        h.m_Tehai = t;
+      }
     }
     while (static_cast<int>(h.m_Tehai.size()) < n) h.m_Tehai.push_back(Take(kind()));
     drawn = Take(kind());
@@ -130,7 +150,7 @@ TEST(ShantenTable, AgreesWithTheSearch) {
   const char* env = std::getenv("ZVN_SHANTEN_SAMPLES");
   const int total = env ? std::atoi(env) : Samples(100000);
   HandMaker maker(2323);
-  int failures = 0;
+  int failures = 0, tenpai = 0;
   std::vector<ZMJSutehaiCand> cands;
   std::vector<int> up;
   for (int i = 0; i < total && failures < 20; ++i) {
@@ -144,6 +164,21 @@ TEST(ShantenTable, AgreesWithTheSearch) {
       if (table != searched) {
         ++failures;
         ADD_FAILURE() << Describe(h) << " table " << table << " search " << searched;
+      }
+      if (size == 13) {
+        zvn::WaitAnswer answers[zvn::kKindCount];
+        ASSERT_TRUE(zvn::TableWaits(h, answers)) << Describe(h);
+        ZMJHandInfo c = h;
+        for (int k = 1; k < 38; ++k) {
+          if (!zvn::IsTileKind(k) || answers[k] == zvn::kAsk) continue;
+          c.m_Tumo = k * 10;
+          const bool wins = ZMJAIAssist::ExtractHeadKoutu(c, nullptr, nullptr) == 0;
+          if (wins != (answers[k] == zvn::kWin)) {
+            ++failures;
+            ADD_FAILURE() << Describe(h) << " wait " << k << " table " << int(answers[k]) << " check " << wins;
+          }
+          tenpai += wins;
+        }
       }
       zvn::ConcealedCounts counts;
       ASSERT_TRUE(zvn::CountConcealed(h, counts));
@@ -169,6 +204,7 @@ TEST(ShantenTable, AgreesWithTheSearch) {
     }
   }
   EXPECT_EQ(failures, 0);
+  EXPECT_GT(tenpai, total / 20);  // the waits were really tried
 }
 
 // A hand waiting only on a fifth copy of a kind it holds four of counts as
