@@ -178,8 +178,7 @@ void BM_ShantenTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ShantenTable);
 
-void BM_ShantenMinimumOnly(benchmark::State& state) {
-  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+void MinimumShanten(benchmark::State& state, const std::vector<ZMJHandInfo>& hands) {
   size_t i = 0;
   int minimum = 0;
   for (auto _ : state) {
@@ -188,6 +187,11 @@ void BM_ShantenMinimumOnly(benchmark::State& state) {
   }
   Report(state, 0);
   state.counters.erase("allocs/call");
+}
+
+void BM_ShantenMinimumOnly(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  MinimumShanten(state, hands);
 }
 BENCHMARK(BM_ShantenMinimumOnly);
 
@@ -198,14 +202,7 @@ void BM_ShantenMinimumThirteen(benchmark::State& state) {
     for (ZMJHandInfo& x : h) x.m_Tumo = -1;
     return h;
   }();
-  size_t i = 0;
-  int minimum = 0;
-  for (auto _ : state) {
-    ZMJAIAssist::GetNormalShanten(hands[i++ & 1023], nullptr, 0, &minimum);
-    benchmark::DoNotOptimize(minimum);
-  }
-  Report(state, 0);
-  state.counters.erase("allocs/call");
+  MinimumShanten(state, hands);
 }
 BENCHMARK(BM_ShantenMinimumThirteen);
 
