@@ -15,7 +15,38 @@ namespace zvn {
 namespace {
 
 constexpr int kSets = 5;  // 0 to 4 complete sets of concealed tiles
-using State = int[2][kSets];
+
+// One byte per number of complete sets, for each of "no pair" and "a pair":
+// the most partial sets + 1, 0 where no split reaches the state. Values
+// stay below 0x80, so bytes never carry into each other.
+struct State {
+  std::uint64_t row[2];
+  int Partials(int pair, int sets) const { return static_cast<int>((row[pair] >> (8 * sets)) & 0xff) - 1; }
+};
+
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+constexpr std::uint64_t BytewiseMax(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t ge = (((a | kHigh) - b) & kHigh) >> 7;
+  const std::uint64_t mask = ge * 0xff;
+  return (a & mask) | (b & ~mask);
+}
+
+// Adds n to every reachable byte.
+constexpr std::uint64_t AddReachable(std::uint64_t x, int n) {
+  const std::uint64_t reachable = ((x + 0x7f7f7f7f7f7f7f7full) & kHigh) >> 7;
+  return x + reachable * static_cast<std::uint64_t>(n);
+}
+
+constexpr State Encode(const std::int8_t* p) {
+  State out{};
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) {
+      if (p[h * kSets + s] >= 0) out.row[h] |= static_cast<std::uint64_t>(p[h * kSets + s] + 1) << (8 * s);
+    }
+  }
+  return out;
+}
 
 template <int Kinds>
 int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
@@ -27,34 +58,25 @@ int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
   return rank;
 }
 
-void Load(State& out, int pattern) {
-  const std::int8_t* p = kShantenPatterns[pattern];
-  for (int h = 0; h < 2; ++h) {
-    for (int s = 0; s < kSets; ++s) out[h][s] = p[h * kSets + s];
-  }
-}
+static_assert(kHonourPattern[0] == kNumberPattern[0], "one pattern for a group without tiles");
 
-// out[h][s] = max over h1 | h2 = h, s1 + s2 = s of a + b; unreachable
-// entries are far below zero and stay so.
+State Load(int pattern) { return Encode(kShantenPatterns[pattern]); }
+
+// acc := max over h1 | h2 = h, s1 + s2 = s of acc[h1][s1] + b[h2][s2].
 void Combine(State& acc, int pattern) {
+  if (pattern == kNumberPattern[0]) return;  // a group without tiles changes nothing
   const std::int8_t* b = kShantenPatterns[pattern];
-  State out;
-  for (int h = 0; h < 2; ++h) {
-    for (int s = 0; s < kSets; ++s) out[h][s] = -128;
-  }
-  for (int h1 = 0; h1 < 2; ++h1) {
-    for (int s1 = 0; s1 < kSets; ++s1) {
-      const int a = acc[h1][s1];
-      if (a < 0) continue;
-      for (int h2 = 0; h2 < 2; ++h2) {
-        for (int s2 = 0; s1 + s2 < kSets; ++s2) {
-          int& to = out[h1 | h2][s1 + s2];
-          to = std::max(to, a + b[h2 * kSets + s2]);
-        }
-      }
+  const std::uint64_t a0 = acc.row[0], a1 = acc.row[1], either = BytewiseMax(a0, a1);
+  std::uint64_t o0 = 0, o1 = 0;
+  for (int s = 0; s < kSets; ++s) {
+    if (const int p = b[s]; p >= 0) {
+      o0 = BytewiseMax(o0, AddReachable(a0 << (8 * s), p));
+      o1 = BytewiseMax(o1, AddReachable(a1 << (8 * s), p));
     }
+    if (const int p = b[kSets + s]; p >= 0) o1 = BytewiseMax(o1, AddReachable(either << (8 * s), p));
   }
-  std::copy(&out[0][0], &out[0][0] + 2 * kSets, &acc[0][0]);
+  acc.row[0] = o0;
+  acc.row[1] = o1;
 }
 
 }  // namespace
@@ -100,8 +122,7 @@ int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
       default: break;
     }
   }
-  State acc;
-  Load(acc, kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
+  State acc = Load(kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
   Combine(acc, kNumberPattern[Rank(c.n + 11, kNumberRankOffset)]);
   Combine(acc, kNumberPattern[Rank(c.n + 21, kNumberRankOffset)]);
   Combine(acc, kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
@@ -109,7 +130,7 @@ int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
   int best = 8;
   for (int h = 0; h < 2; ++h) {
     for (int s = 0; s < kSets; ++s) {
-      const int p = acc[h][s];
+      const int p = acc.Partials(h, s);
       if (p < 0) continue;
       const int singles = calledSingles + c.tiles - 3 * s - 2 * p;
       best = std::min(best, SplitShanten(calledSets + s, calledPartials + p, calledPairs + h, singles));
@@ -143,15 +164,7 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
   for (int g = 0; g < 3; ++g) pattern[g] = kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)];
   pattern[3] = kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
   State others[4];
-  for (int g = 0; g < 4; ++g) {
-    bool first = true;
-    for (int o = 0; o < 4; ++o) {
-      if (o == g) continue;
-      if (first) Load(others[g], pattern[o]);
-      else Combine(others[g], pattern[o]);
-      first = false;
-    }
-  }
+  bool made[4] = {};
   const int sets = static_cast<int>(hand.m_Mentu.size());
   for (int k = 1; k < 38; ++k) {
     if (!IsTileKind(k)) continue;
@@ -171,12 +184,18 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
     }
     if (!win && near && normal == 0) {
       const int g = KindSuit(k);
-      State acc;
-      std::copy(&others[g][0][0], &others[g][0][0] + 2 * kSets, &acc[0][0]);
+      if (!made[g]) {
+        others[g] = Load(kNumberPattern[0]);
+        for (int o = 0; o < 4; ++o) {
+          if (o != g) Combine(others[g], pattern[o]);
+        }
+        made[g] = true;
+      }
+      State acc = others[g];
       Combine(acc, g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
                          : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
       // Four sets and a pair: the only split at -1.
-      win = acc[1][4 - sets] == 1;
+      win = acc.Partials(1, 4 - sets) == 1;
     }
     out[k] = win ? kWin : kNoWin;
     --c.n[k];

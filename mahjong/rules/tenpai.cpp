@@ -109,18 +109,44 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
   int unseen[kKindCount];
   GetRestCntTbl(row, unseen);
   const bool furiten = player.m_Status.m_ReachFuriten != 0;
+  // Only a discard that leaves a tenpai hand can wait: the shanten after
+  // each discard comes from the tables first, one count a kind.
+  bool mayWait[kKindCount];
+  std::fill(std::begin(mayWait), std::end(mayWait), true);
+  ConcealedCounts counts;
+  if (hand.m_Tumo != -1 && CountConcealed(hand, counts)) {
+    bool done[kKindCount] = {};
+    --counts.tiles;
+    for (int i = 0; i <= n; ++i) {
+      const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
+      if (done[k]) continue;
+      done[k] = true;
+      --counts.n[k];
+      mayWait[k] = TableNormalShanten(counts, hand) <= 0 ||
+                   (hand.m_Mentu.empty() && (CountTitoiShanten(counts) <= 0 || CountKokusiShanten(counts) <= 0));
+      ++counts.n[k];
+    }
+  }
+  auto candidate = [&](int i) {
+    const HaiID discard = i < n ? hand.m_Tehai[i] : hand.m_Tumo;
+    if (discard >= 0 && IsKindIndex(HaiKind(discard)) && !mayWait[HaiKind(discard)]) {
+      block.m_Cand[i].m_Furiten = furiten ? 1 : 0;  // no waits, so furiten only by riichi
+      return false;
+    }
+    return MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+  };
   bool any = false;
   if (hand.m_Tumo != -1) {
     for (int i = 0; i < n; ++i) {
       if (i > 0 && hand.m_Tehai[i] == hand.m_Tehai[i - 1]) {
         block.m_Cand[i] = block.m_Cand[i - 1];
       } else {
-        MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+        candidate(i);
       }
       any = any || !block.m_Cand[i].m_Mati.empty();
     }
   }
-  any = MakeMatiTbl(hand, n, block, furiten, &player.m_Kawa, unseen) || any;
+  any = candidate(n) || any;
   return any;
 }
 

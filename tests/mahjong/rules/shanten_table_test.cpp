@@ -147,6 +147,7 @@ std::string Describe(const ZMJHandInfo& h) {
 TEST(ShantenTable, AgreesWithTheSearch) {
   RecordingErrorLogger log;
   MJRule().SetStartValues();
+  MJRound().Init();
   const char* env = std::getenv("ZVN_SHANTEN_SAMPLES");
   const int total = env ? std::atoi(env) : Samples(100000);
   HandMaker maker(2323);
@@ -187,6 +188,25 @@ TEST(ShantenTable, AgreesWithTheSearch) {
       EXPECT_EQ(zvn::CountTitoiShanten(counts), b.m_Shanten) << Describe(h);
       ZMJAIAssist::CalcKokusiShanten(h, b);
       EXPECT_EQ(zvn::CountKokusiShanten(counts), b.m_Shanten) << Describe(h);
+    }
+    // The discards that cannot leave a tenpai hand are skipped: every
+    // candidate as the wait search of that discard alone fills it.
+    if (i % 4 == 0) {
+      ZMJPlayerInfo& p = MJPlayer(0);
+      p = ZMJPlayerInfo();
+      p.m_Hand = h;
+      p.m_Status.m_ReachFuriten = i % 8 == 0;
+      ZMJAIAssist::TenpaiCheck(0);
+      int unseen[zvn::kKindCount];
+      ZMJAIAssist::GetRestCntTbl(0, unseen);
+      ZMJSutehaiInfo alone;
+      alone.m_Cand.resize(h.m_Tehai.size() + 1);
+      for (size_t d = 0; d <= h.m_Tehai.size(); ++d) {
+        ZMJAIAssist::MakeMatiTbl(h, static_cast<int>(d), alone, p.m_Status.m_ReachFuriten != 0, &p.m_Kawa, unseen);
+        const ZMJSutehaiCand &a = p.m_Sutehai.m_Cand[d], &b = alone.m_Cand[d];
+        EXPECT_TRUE(a.m_Mati == b.m_Mati && a.m_MatiCnt == b.m_MatiCnt && a.m_Furiten == b.m_Furiten)
+            << Describe(h) << " discard " << d;
+      }
     }
     // The marks cost fifteen searches: one hand in twenty.
     if (i % 20 >= kModes) continue;
