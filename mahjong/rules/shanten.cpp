@@ -193,7 +193,8 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
                                     int* minimum) {
   // Only the breakdown lists need the search; the number comes from the tables.
   ConcealedCounts counts;
-  if (!list && CountConcealed(hand, counts)) {
+  const bool counted = CountConcealed(hand, counts);
+  if (!list && counted) {
     if (minimum) *minimum = TableNormalShanten(counts, hand);
     return;
   }
@@ -281,7 +282,8 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   // Phase 2: partial sets, the kept hands in the order kept, each depth first.
   thread_local std::vector<SState> results;
   results.clear();
-  int best = 8;
+  // Knowing the minimum drops at once the breakdowns too high to be listed.
+  int best = levels <= 1 && counted ? TableNormalShanten(counts, hand) : 8;
   for (const SState& start : kept) {
     stack.clear();
     stack.push_back(start);

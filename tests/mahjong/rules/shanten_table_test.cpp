@@ -108,10 +108,12 @@ class HandMaker {
   bool red_[3];
 };
 
+// Lists of two extra levels keep the search from starting at the tables'
+// minimum, so this is the search alone.
 int Searched(const ZMJHandInfo& h) {
   std::vector<ZMJHandInfo> list;
   int v = 99;
-  ZMJAIAssist::GetNormalShanten(h, &list, 0, &v);
+  ZMJAIAssist::GetNormalShanten(h, &list, 2, &v);
   return v;
 }
 
@@ -207,6 +209,21 @@ TEST(ShantenTable, AgreesWithTheSearch) {
         EXPECT_TRUE(a.m_Mati == b.m_Mati && a.m_MatiCnt == b.m_MatiCnt && a.m_Furiten == b.m_Furiten)
             << Describe(h) << " discard " << d;
       }
+    }
+    // A list of one extra level, started at the tables' minimum, is the
+    // search's own list cut at that level.
+    if (i % 20 == 0) {
+      std::vector<ZMJHandInfo> one, two;
+      int v1 = 99, v2 = 99;
+      ZMJAIAssist::GetNormalShanten(h, &one, 1, &v1);
+      ZMJAIAssist::GetNormalShanten(h, &two, 2, &v2);
+      std::vector<std::string> a, b;
+      for (const ZMJHandInfo& x : one) a.push_back(Describe(x));
+      for (const ZMJHandInfo& x : two) {
+        if (x.m_Shanten <= v2 + 1) b.push_back(Describe(x));
+      }
+      EXPECT_EQ(v1, v2);
+      EXPECT_EQ(a, b) << Describe(h);
     }
     // The marks cost fifteen searches: one hand in twenty.
     if (i % 20 >= kModes) continue;
