@@ -178,8 +178,7 @@ void BM_ShantenTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ShantenTable);
 
-void BM_ShantenMinimumOnly(benchmark::State& state) {
-  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+void MinimumShanten(benchmark::State& state, const std::vector<ZMJHandInfo>& hands) {
   size_t i = 0;
   int minimum = 0;
   for (auto _ : state) {
@@ -189,7 +188,34 @@ void BM_ShantenMinimumOnly(benchmark::State& state) {
   Report(state, 0);
   state.counters.erase("allocs/call");
 }
+
+void BM_ShantenMinimumOnly(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  MinimumShanten(state, hands);
+}
 BENCHMARK(BM_ShantenMinimumOnly);
+
+// The same hands without their drawn tile.
+void BM_ShantenMinimumThirteen(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = [] {
+    std::vector<ZMJHandInfo> h = RandomFourteen(1024, 7, -1);
+    for (ZMJHandInfo& x : h) x.m_Tumo = -1;
+    return h;
+  }();
+  MinimumShanten(state, hands);
+}
+BENCHMARK(BM_ShantenMinimumThirteen);
+
+// The raises-shanten marks of a 14-tile hand: one shanten a discard.
+void BM_ShantenSagariMarks(benchmark::State& state) {
+  static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 7, -1);
+  std::vector<ZMJSutehaiCand> cands(14);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ZMJAIAssist::SetNormalShantenSagariMark(hands[i++ & 1023], cands));
+  Report(state, 0);
+  state.counters.erase("allocs/call");
+}
+BENCHMARK(BM_ShantenSagariMarks);
 
 void BM_ShantenOneSuitRandom(benchmark::State& state) {
   static const std::vector<ZMJHandInfo> hands = RandomFourteen(1024, 8, 1);

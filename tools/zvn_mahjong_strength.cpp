@@ -1,7 +1,8 @@
-// Plays seeded pairs of headless hands of the computer player against the
-// plain bot of the strength harness and prints win, deal-in and draw rates
-// with standard errors and the computer's mean net points per hand.
-//   zvn_mahjong_strength [pairs=1000] [seed=1] [template csv]
+// Plays seeded pairs of headless hands of the computer player against each
+// bot of the strength harness (plain, riichi, riichi and folding) and
+// prints win, deal-in and draw rates with standard errors and the
+// computer's mean net points per hand.
+//   zvn_mahjong_strength [pairs=1000] [seed=1] [template csv] [bots=prf]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,9 +34,20 @@ int main(int argc, char** argv) {
     SetErrorLogger(nullptr);
     return 1;
   }
-  MJAI().InitTempleteDirect(1);
-  const zvn::strength::Totals t = zvn::strength::PlayPairs(pairs, seed);
-  std::printf("%s", zvn::strength::Report(t).c_str());
+  const std::string bots = argc > 4 ? argv[4] : "prf";
+  bool clean = true;
+  for (char b : bots) {
+    zvn::strength::Bot bot;
+    const char* name = "plain";
+    if (b == 'r') bot.riichi = true, name = "riichi";
+    else if (b == 'f') bot.riichi = bot.fold = true, name = "riichi and fold";
+    else if (b != 'p') continue;
+    MJAI().InitTempleteDirect(1);
+    const zvn::strength::Totals t = zvn::strength::PlayPairs(pairs, seed, bot);
+    std::printf("-- against the %s bot\n%s", name, zvn::strength::Report(t).c_str());
+    std::fflush(stdout);
+    clean = clean && t.illegal == 0 && t.lostTiles == 0;
+  }
   SetErrorLogger(nullptr);
-  return t.illegal == 0 && t.lostTiles == 0 ? 0 : 2;
+  return clean ? 0 : 2;
 }

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/shanten_table.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -96,13 +97,7 @@ int StateShanten(const SState& h) {
     if (kind == M::kToitu) ++q;
     if (kind == M::kTanki) ++u;
   }
-  if (s + p >= 5) {
-    const int head = q > 0 ? 1 : 0;
-    u += 2 * (s + p - head - 4);
-    p = 4 - s + head;
-  }
-  const int f = 5 - p - s;
-  return 13 - 3 * s - 2 * p - std::min(f, u);
+  return SplitShanten(s, p, q, u);
 }
 
 bool SameSets(const SState& a, const SState& b) {
@@ -196,6 +191,13 @@ void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
 
 void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
                                     int* minimum) {
+  // Only the breakdown lists need the search; the number comes from the tables.
+  ConcealedCounts counts;
+  const bool counted = CountConcealed(hand, counts);
+  if (!list && counted) {
+    if (minimum) *minimum = TableNormalShanten(counts, hand);
+    return;
+  }
   if (list) list->clear();
   SState w;
   for (size_t i = 0; i < hand.m_Mentu.size() && w.ns < kMaxSets; ++i) {
@@ -280,7 +282,8 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   // Phase 2: partial sets, the kept hands in the order kept, each depth first.
   thread_local std::vector<SState> results;
   results.clear();
-  int best = 8;
+  // Knowing the minimum drops at once the breakdowns too high to be listed.
+  int best = levels <= 1 && counted ? TableNormalShanten(counts, hand) : 8;
   for (const SState& start : kept) {
     stack.clear();
     stack.push_back(start);
@@ -486,6 +489,27 @@ int SagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands, int 
   }
   std::vector<int> values(n + 1);
   int lowest = 13;
+  ConcealedCounts counts;
+  if (CountConcealed(hand, counts)) {
+    // Discards of one kind leave the same hand: one count a kind.
+    int byKind[kKindCount];
+    std::fill(std::begin(byKind), std::end(byKind), -100);
+    --counts.tiles;
+    for (size_t i = 0; i <= n; ++i) {
+      const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
+      if (byKind[k] == -100) {
+        --counts.n[k];
+        byKind[k] = shape == 1   ? TableNormalShanten(counts, hand)
+                    : shape == 2 ? CountTitoiShanten(counts)
+                                 : CountKokusiShanten(counts);
+        ++counts.n[k];
+      }
+      values[i] = byKind[k];
+      lowest = std::min(lowest, values[i]);
+    }
+    for (size_t i = 0; i <= n; ++i) cands[i].m_ShantenUp = values[i] > lowest ? 1 : 0;
+    return lowest;
+  }
   ZMJHandInfo copy, breakdown;
   for (size_t i = 0; i <= n; ++i) {
     copy = hand;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/shanten_table.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -73,9 +74,13 @@ bool ZMJAIAssist::MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo
   ZMJSutehaiCand& cand = block.m_Cand[std::max(index, 0)];
   cand.m_Mati.clear();
   cand.m_MatiCnt.clear();
+  copy.m_Tumo = -1;
+  WaitAnswer answers[kKindCount];
+  if (!TableWaits(copy, answers)) std::fill(std::begin(answers), std::end(answers), kAsk);
   for (int k : kAllKinds) {
+    if (answers[k] == kNoWin) continue;
     copy.m_Tumo = k * 10;
-    if (ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
+    if (answers[k] == kAsk && ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
     cand.m_Mati.push_back(k);
     if (unseen) cand.m_MatiCnt.push_back(unseen[k]);
     if (std::find(block.m_MatiAll.begin(), block.m_MatiAll.end(), k) == block.m_MatiAll.end()) {
@@ -104,18 +109,44 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
   int unseen[kKindCount];
   GetRestCntTbl(row, unseen);
   const bool furiten = player.m_Status.m_ReachFuriten != 0;
+  // Only a discard that leaves a tenpai hand can wait: the shanten after
+  // each discard comes from the tables first, one count a kind.
+  bool mayWait[kKindCount];
+  std::fill(std::begin(mayWait), std::end(mayWait), true);
+  ConcealedCounts counts;
+  if (hand.m_Tumo != -1 && CountConcealed(hand, counts)) {
+    bool done[kKindCount] = {};
+    --counts.tiles;
+    for (int i = 0; i <= n; ++i) {
+      const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
+      if (done[k]) continue;
+      done[k] = true;
+      --counts.n[k];
+      mayWait[k] = TableNormalShanten(counts, hand) <= 0 ||
+                   (hand.m_Mentu.empty() && (CountTitoiShanten(counts) <= 0 || CountKokusiShanten(counts) <= 0));
+      ++counts.n[k];
+    }
+  }
+  auto candidate = [&](int i) {
+    const HaiID discard = i < n ? hand.m_Tehai[i] : hand.m_Tumo;
+    if (discard >= 0 && IsKindIndex(HaiKind(discard)) && !mayWait[HaiKind(discard)]) {
+      block.m_Cand[i].m_Furiten = furiten ? 1 : 0;  // no waits, so furiten only by riichi
+      return false;
+    }
+    return MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+  };
   bool any = false;
   if (hand.m_Tumo != -1) {
     for (int i = 0; i < n; ++i) {
       if (i > 0 && hand.m_Tehai[i] == hand.m_Tehai[i - 1]) {
         block.m_Cand[i] = block.m_Cand[i - 1];
       } else {
-        MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+        candidate(i);
       }
       any = any || !block.m_Cand[i].m_Mati.empty();
     }
   }
-  any = MakeMatiTbl(hand, n, block, furiten, &player.m_Kawa, unseen) || any;
+  any = candidate(n) || any;
   return any;
 }
 

@@ -1,7 +1,12 @@
 // A headless two-player table for measuring the computer player: the
 // computer (row 1) plays against a plain bot (row 0) that wins whenever it
-// may, never calls, kans or declares riichi, and discards to lower its
-// shanten (ties: most unseen tiles accepted, then the lowest position).
+// may, never calls or kans, and discards to lower its shanten (ties: most
+// unseen tiles accepted, then the lowest position). Two switches make it
+// stronger: riichi (it declares whenever it is tenpai and the check allows,
+// then discards every drawn tile that does not win) and folding (after the
+// opponent's riichi, at two shanten or more, it discards the safest tile:
+// kinds in the opponent's river first, then honours seen three times, then
+// the rest by fewest unseen).
 // Each wall is played twice with the seats and streams swapped.
 //
 // The table follows the match's rules as far as this comparison needs: East
@@ -27,6 +32,11 @@
 
 namespace zvn::strength {
 
+struct Bot {
+  bool riichi = false;
+  bool fold = false;
+};
+
 struct HandResult {
   int winner = -1;  // -1 draw
   bool ron = false;
@@ -43,12 +53,17 @@ struct Totals {
   long long aiNet = 0;
   double aiNetSq = 0;
   int illegal = 0, lostTiles = 0;
+  int botRiichis = 0, botFolds = 0;
+  // Every decision of the computer folded in: equal digests, equal play.
+  long long decisions = 0;
+  std::uint64_t digest = 1469598103934665603ull;
   std::vector<std::string> why;
 };
 
 class Table {
  public:
-  explicit Table(std::uint32_t seed) : m_Rng(seed) {}
+  explicit Table(std::uint32_t seed, Bot bot = Bot(), Totals* totals = nullptr)
+      : m_Rng(seed), m_Bot(bot), m_Totals(totals) {}
 
   // Plays one hand on the wall of the seed with the given dealer row;
   // swap gives each row the other's stream.
@@ -215,6 +230,7 @@ class Table {
   void Decide(int row, const std::vector<HaiID>& called, int& action, std::vector<int>& positions) {
     if (row == 1) {
       MJAI().AIOsusumeActAfterTumo(row, called, action, positions);
+      Record(action, positions);
       return;
     }
     if (MJRound().m_AgariCheck >= 0) {
@@ -222,12 +238,42 @@ class Table {
       return;
     }
     action = 6;
-    positions = {BotDiscard(row)};
+    const ZMJPlayerStatus& own = MJPlayer(row).m_Status;
+    if (own.m_Reach > 0 || own.m_ReachPending > 0) {
+      positions = {-1};
+      return;
+    }
+    int shanten = 99;
+    positions = {BotDiscard(row, shanten)};
+    if (m_Bot.riichi && MJRound().m_ReachCheck >= 0) {
+      // The check refilled the discard candidates: keep a discard that waits.
+      const std::vector<ZMJSutehaiCand>& cands = MJPlayer(row).m_Sutehai.m_Cand;
+      const int n = static_cast<int>(MJPlayer(row).m_Hand.m_Tehai.size());
+      auto waits = [&](int pos) {
+        const size_t i = static_cast<size_t>(pos < 0 ? n : pos);
+        return i < cands.size() && !cands[i].m_Mati.empty();
+      };
+      int pick = waits(positions[0]) ? positions[0] : -2;
+      for (int i = 0; i <= n && pick == -2; ++i) {
+        if (waits(i)) pick = i == n ? -1 : i;
+      }
+      if (pick != -2) {
+        action = 5;
+        positions = {pick};
+        if (m_Totals) ++m_Totals->botRiichis;
+        return;
+      }
+    }
+    if (m_Bot.fold && shanten >= 2 && MJPlayer(1 - row).m_Status.m_Reach > 0) {
+      positions = {SafestDiscard(row)};
+      if (m_Totals) ++m_Totals->botFolds;
+    }
   }
 
   void Answer(int row, HaiID tile, int& action, std::vector<int>& positions) {
     if (row == 1) {
       MJAI().AIActBeforeTumo(row, tile, action, positions);
+      Record(action, positions);
       return;
     }
     action = MJRound().m_AgariCheck >= 0 ? 1 : 0;
@@ -235,7 +281,43 @@ class Table {
 
   // The bot's discard: lowest shanten, then most unseen tiles accepted,
   // then the lowest position.
-  int BotDiscard(int row) {
+  void Record(int action, const std::vector<int>& positions) {
+    if (!m_Totals) return;
+    std::uint64_t& d = m_Totals->digest;
+    auto mix = [&](long long v) {
+      for (int b = 0; b < 8; ++b) d = (d ^ static_cast<std::uint64_t>((v >> (8 * b)) & 0xff)) * 1099511628211ull;
+    };
+    mix(action);
+    mix(static_cast<long long>(positions.size()));
+    for (int p : positions) mix(p);
+    ++m_Totals->decisions;
+  }
+
+  // Kinds in the opponent's river, then honours seen three times, then the
+  // fewest unseen; ties by the lowest position (the drawn tile last).
+  int SafestDiscard(int row) {
+    const ZMJHandInfo& hand = MJPlayer(row).m_Hand;
+    int unseen[kKindCount];
+    ZMJAIAssist::GetRestCntTbl(row, unseen);
+    bool inRiver[kKindCount] = {};
+    for (const ZMJKawaHai& e : MJPlayer(1 - row).m_Kawa) {
+      if (e.m_Hai >= 0 && IsKindIndex(HaiKind(e.m_Hai))) inRiver[HaiKind(e.m_Hai)] = true;
+    }
+    const int n = static_cast<int>(hand.m_Tehai.size());
+    int best = n, bestKey = 1 << 30;
+    for (int i = 0; i <= n; ++i) {
+      const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
+      const int grade = inRiver[k] ? 0 : IsHonorKind(k) && unseen[k] <= 1 ? 1 : 2;
+      const int key = grade * 100 + unseen[k];
+      if (key < bestKey) {
+        best = i;
+        bestKey = key;
+      }
+    }
+    return best == n ? -1 : best;
+  }
+
+  int BotDiscard(int row, int& bestShanten) {
     const ZMJHandInfo& hand = MJPlayer(row).m_Hand;
     const int n = static_cast<int>(hand.m_Tehai.size());
     int unseen[kKindCount];
@@ -250,7 +332,8 @@ class Table {
     };
     for (HaiID h : hand.m_Tehai) mark(h);
     mark(hand.m_Tumo);
-    int best = 0, bestShanten = 99, bestAccept = -1;
+    int best = 0, bestAccept = -1;
+    bestShanten = 99;
     ZMJHandInfo copy;
     for (int i = 0; i <= n; ++i) {
       copy = hand;
@@ -439,14 +522,16 @@ class Table {
   }
 
   std::mt19937 m_Rng;
+  Bot m_Bot;
+  Totals* m_Totals;
   std::vector<HaiID> m_Outside;
   HandResult* m_Result = nullptr;
 };
 
 // Plays the pairs of hands and sums them up; the report is plain text.
-inline Totals PlayPairs(int pairs, std::uint32_t seed) {
+inline Totals PlayPairs(int pairs, std::uint32_t seed, Bot bot = Bot()) {
   Totals t;
-  Table table(seed);
+  Table table(seed, bot, &t);
   for (int i = 0; i < pairs; ++i) {
     const std::uint32_t wall = seed * 7919u + static_cast<std::uint32_t>(i);
     for (int game = 0; game < 2; ++game) {
@@ -490,9 +575,11 @@ inline std::string Report(const Totals& t) {
   char b[512];
   std::snprintf(b, sizeof b,
                 "hands %d\nai wins %s\nbot wins %s\nai deal-ins %s\nbot deal-ins %s\ndraws %s\naborts %d\n"
-                "ai net per hand %.1f +- %.1f\nillegal %d\nlost tiles %d\n",
+                "ai net per hand %.1f +- %.1f\nbot riichis %d\nbot folds %d\nillegal %d\nlost tiles %d\n"
+                "decisions %lld digest %016llx\n",
                 t.hands, rate(t.aiWins).c_str(), rate(t.botWins).c_str(), rate(t.aiDealIns).c_str(),
-                rate(t.botDealIns).c_str(), rate(t.draws).c_str(), t.aborts, mean, se, t.illegal, t.lostTiles);
+                rate(t.botDealIns).c_str(), rate(t.draws).c_str(), t.aborts, mean, se, t.botRiichis, t.botFolds,
+                t.illegal, t.lostTiles, t.decisions, static_cast<unsigned long long>(t.digest));
   return b;
 }
 

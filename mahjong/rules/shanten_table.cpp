@@ -1,0 +1,226 @@
+// The table path of the shanten numbers. Each suit's count vector is
+// ranked among the vectors of at most fourteen tiles; its pattern gives,
+// by complete sets and by whether a pair is among them, the most partial
+// sets a split reaches. The four groups combine by a small max-plus
+// product and the split formula picks the best state: more partial sets
+// never raise the shanten, so the most of them is all a state needs.
+#include "mahjong/rules/shanten_table.h"
+
+#include <algorithm>
+
+#include "shanten_tables.inc"
+
+namespace zvn {
+
+namespace {
+
+constexpr int kSets = 5;  // 0 to 4 complete sets of concealed tiles
+
+// One byte per number of complete sets, for each of "no pair" and "a pair":
+// the most partial sets + 1, 0 where no split reaches the state. Values
+// stay below 0x80, so bytes never carry into each other.
+struct State {
+  std::uint64_t row[2];
+  int Partials(int pair, int sets) const { return static_cast<int>((row[pair] >> (8 * sets)) & 0xff) - 1; }
+};
+
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+constexpr std::uint64_t BytewiseMax(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t ge = (((a | kHigh) - b) & kHigh) >> 7;
+  const std::uint64_t mask = ge * 0xff;
+  return (a & mask) | (b & ~mask);
+}
+
+// Adds n to every reachable byte.
+constexpr std::uint64_t AddReachable(std::uint64_t x, int n) {
+  const std::uint64_t reachable = ((x + 0x7f7f7f7f7f7f7f7full) & kHigh) >> 7;
+  return x + reachable * static_cast<std::uint64_t>(n);
+}
+
+constexpr State Encode(const std::int8_t* p) {
+  State out{};
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) {
+      if (p[h * kSets + s] >= 0) out.row[h] |= static_cast<std::uint64_t>(p[h * kSets + s] + 1) << (8 * s);
+    }
+  }
+  return out;
+}
+
+template <int Kinds>
+int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
+  int rank = 0, left = 14;
+  for (int i = 0; i < Kinds; ++i) {
+    rank += static_cast<int>(offset[i][left][n[i]]);
+    left -= n[i];
+  }
+  return rank;
+}
+
+static_assert(kHonourPattern[0] == kNumberPattern[0], "one pattern for a group without tiles");
+
+State Load(int pattern) { return Encode(kShantenPatterns[pattern]); }
+
+// acc := max over h1 | h2 = h, s1 + s2 = s of acc[h1][s1] + b[h2][s2].
+void Combine(State& acc, int pattern) {
+  if (pattern == kNumberPattern[0]) return;  // a group without tiles changes nothing
+  const std::int8_t* b = kShantenPatterns[pattern];
+  const std::uint64_t a0 = acc.row[0], a1 = acc.row[1], either = BytewiseMax(a0, a1);
+  std::uint64_t o0 = 0, o1 = 0;
+  for (int s = 0; s < kSets; ++s) {
+    if (const int p = b[s]; p >= 0) {
+      o0 = BytewiseMax(o0, AddReachable(a0 << (8 * s), p));
+      o1 = BytewiseMax(o1, AddReachable(a1 << (8 * s), p));
+    }
+    if (const int p = b[kSets + s]; p >= 0) o1 = BytewiseMax(o1, AddReachable(either << (8 * s), p));
+  }
+  acc.row[0] = o0;
+  acc.row[1] = o1;
+}
+
+}  // namespace
+
+int SplitShanten(int sets, int partials, int pairs, int singles) {
+  // Beyond five sets and partials the surplus partials become single
+  // tiles, keeping one pair as the head.
+  if (sets + partials >= 5) {
+    const int head = pairs > 0 ? 1 : 0;
+    singles += 2 * (sets + partials - head - 4);
+    partials = 4 - sets + head;
+  }
+  const int free = 5 - partials - sets;
+  return 13 - 3 * sets - 2 * partials - std::min(free, singles);
+}
+
+bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out) {
+  std::fill(std::begin(out.n), std::end(out.n), 0);
+  out.tiles = 0;
+  if (hand.m_Mentu.size() > 4) return false;
+  auto add = [&](HaiID h) {
+    if (!IsValidHai(h) || out.tiles == 14) return false;
+    ++out.tiles;
+    return ++out.n[HaiKind(h)] <= 4;
+  };
+  for (HaiID h : hand.m_Tehai) {
+    if (!add(h)) return false;
+  }
+  return hand.m_Tumo == -1 || add(hand.m_Tumo);
+}
+
+int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
+  int calledSets = 0, calledPartials = 0, calledPairs = 0, calledSingles = 0;
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    switch (m.m_Kind) {
+      case ZMJMentu::kShuntu:
+      case ZMJMentu::kKoutu:
+      case ZMJMentu::kKantu: ++calledSets; break;
+      case ZMJMentu::kToitu: ++calledPartials, ++calledPairs; break;
+      case ZMJMentu::kRyanmen:
+      case ZMJMentu::kKanchan: ++calledPartials; break;
+      case ZMJMentu::kTanki: ++calledSingles; break;
+      default: break;
+    }
+  }
+  State acc = Load(kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
+  Combine(acc, kNumberPattern[Rank(c.n + 11, kNumberRankOffset)]);
+  Combine(acc, kNumberPattern[Rank(c.n + 21, kNumberRankOffset)]);
+  Combine(acc, kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
+  // The search this replaces never reports more than 8.
+  int best = 8;
+  for (int h = 0; h < 2; ++h) {
+    for (int s = 0; s < kSets; ++s) {
+      const int p = acc.Partials(h, s);
+      if (p < 0) continue;
+      const int singles = calledSingles + c.tiles - 3 * s - 2 * p;
+      best = std::min(best, SplitShanten(calledSets + s, calledPartials + p, calledPairs + h, singles));
+    }
+  }
+  return best;
+}
+
+bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
+  std::fill(std::begin(out), std::end(out), kNoWin);
+  // The win check takes only complete sets and valid tiles beside the
+  // concealed ones; anything else goes to it directly.
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    if (m.m_Kind != ZMJMentu::kShuntu && m.m_Kind != ZMJMentu::kKoutu && m.m_Kind != ZMJMentu::kKantu) return false;
+    for (HaiID h : m.m_Hai) {
+      if (!IsValidHai(h)) return false;
+    }
+  }
+  ConcealedCounts c;
+  if (hand.m_Tumo != -1 || !CountConcealed(hand, c)) return false;
+  if (c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) return false;
+  const bool closedShapes = hand.m_Mentu.empty();
+  // One tile lowers the shanten by one at most: only a tenpai hand waits.
+  const int normal = TableNormalShanten(c, hand);
+  const bool titoi = closedShapes && CountTitoiShanten(c) == 0;
+  const bool kokusi = closedShapes && CountKokusiShanten(c) == 0;
+  if (normal > 0 && !titoi && !kokusi) return true;
+
+  // The groups other than each one combined once.
+  int pattern[4];
+  for (int g = 0; g < 3; ++g) pattern[g] = kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)];
+  pattern[3] = kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
+  State others[4];
+  bool made[4] = {};
+  const int sets = static_cast<int>(hand.m_Mentu.size());
+  for (int k = 1; k < 38; ++k) {
+    if (!IsTileKind(k)) continue;
+    if (c.n[k] == 4) {
+      out[k] = kAsk;
+      continue;
+    }
+    ++c.n[k];
+    ++c.tiles;
+    bool win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
+    // A kind with no tile of its suit within two of it only adds a single.
+    bool near = false;
+    for (int d = -2; d <= 2 && !near; ++d) {
+      const int j = k + d;
+      near = j >= 0 && j < kKindCount && KindSuit(j) == KindSuit(k) && c.n[j] > 0 && (d == 0 || !IsHonorKind(k)) &&
+             (d != 0 || c.n[k] > 1);
+    }
+    if (!win && near && normal == 0) {
+      const int g = KindSuit(k);
+      if (!made[g]) {
+        others[g] = Load(kNumberPattern[0]);
+        for (int o = 0; o < 4; ++o) {
+          if (o != g) Combine(others[g], pattern[o]);
+        }
+        made[g] = true;
+      }
+      State acc = others[g];
+      Combine(acc, g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
+                         : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
+      // Four sets and a pair: the only split at -1.
+      win = acc.Partials(1, 4 - sets) == 1;
+    }
+    out[k] = win ? kWin : kNoWin;
+    --c.n[k];
+    --c.tiles;
+  }
+  return true;
+}
+
+int CountTitoiShanten(const ConcealedCounts& c) {
+  int pairs = 0, singles = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    pairs += c.n[k] >= 2;
+    singles += c.n[k] == 1;
+  }
+  return 13 - 2 * pairs - std::min(singles, 7 - pairs);
+}
+
+int CountKokusiShanten(const ConcealedCounts& c) {
+  int kinds = 0, head = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    if (c.n[k] == 0 || !IsYaochuKind(k)) continue;
+    ++kinds;
+    if (c.n[k] >= 2) head = 1;
+  }
+  return 13 - kinds - head;
+}
+
+}  // namespace zvn

@@ -1,0 +1,37 @@
+// Shanten numbers from tables generated at build time: the minimum of the
+// normal shape over every split of the tiles, and the seven-pairs and
+// thirteen-orphans forms, from the counts of the concealed tiles.
+#pragma once
+
+#include <cstdint>
+
+#include "mahjong/rules/mj_records.h"
+
+namespace zvn {
+
+// The shanten of one split: complete sets, partial sets (pairs among
+// them), pairs and single tiles, called sets included.
+int SplitShanten(int sets, int partials, int pairs, int singles);
+
+struct ConcealedCounts {
+  std::uint8_t n[kKindCount];
+  int tiles;
+};
+
+// The concealed tiles (the drawn one included) by kind; false for a hand
+// the tables do not take: a tile that names no kind, more than fourteen
+// concealed tiles or more than four of a kind, or more than four sets.
+bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out);
+
+// The lowest normal-shape shanten over every split, the hand's own sets
+// counted as they are.
+int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand);
+int CountTitoiShanten(const ConcealedCounts& c);
+// Whether each tile kind added to a hand of thirteen tiles without a drawn
+// one makes it a winning hand: kWin, kNoWin, or kAsk where the tables
+// cannot tell (a fifth copy). False for a hand the tables do not take.
+enum WaitAnswer : std::uint8_t { kNoWin, kWin, kAsk };
+bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]);
+int CountKokusiShanten(const ConcealedCounts& c);
+
+}  // namespace zvn
