@@ -1,0 +1,701 @@
+// zvn_make_demo OUT [START.zsn]: writes the demo game, a small 800x600
+// mahjong game made from nothing, into OUT: the program "OUT/mahjong/
+// MAHJONG.EXE" (only its folder and name count), its game folder
+// "MAHJONG/" and the "MJ/", "Data/" and "Track/" files the match opens.
+// START replaces the demo's start scenario (end-to-end tests build their
+// games with it). Every picture, label and sound is drawn or synthesised
+// here, and the same build gives the same bytes every time.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap_writer.h"
+#include "graphics/dib_plane.h"
+#include "graphics/dib_plane_impl.h"
+#include "mahjong/rules/mj_records.h"
+#include "platform/cp932.h"
+#include "platform/sj.h"
+#include "text/text_draw.h"
+#include "text/zft_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_Root;  // the program folder, OUT/mahjong
+
+// name: CP932, as the game names it; the disk holds the UTF-8 name.
+fs::path OnDisk(const std::string& name) { return g_Root / fs::u8path(zvn::Cp932ToUtf8(name)); }
+
+bool g_Failed = false;
+
+void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const fs::path path = OnDisk(name);
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "zvn_make_demo: cannot write %s\n", path.string().c_str());
+    g_Failed = true;
+  }
+}
+
+// A definition or scenario file: CP932 lines ended by CR LF.
+void WriteLines(const std::string& name, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteBytes(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string Join(const std::vector<int>& values) {
+  std::string s;
+  for (std::size_t i = 0; i < values.size(); ++i) s += (i ? "," : "") + std::to_string(values[i]);
+  return s;
+}
+
+ZTextDraw* g_Text = nullptr;
+
+// A 0xRRGGBB picture drawn at build time.
+class Canvas {
+ public:
+  Canvas(int w, int h, std::uint32_t colour) : m_W(w), m_H(h), m_Pixels(static_cast<std::size_t>(w) * h, colour) {}
+  int W() const { return m_W; }
+  int H() const { return m_H; }
+  std::uint32_t At(int x, int y) const { return m_Pixels[static_cast<std::size_t>(y) * m_W + x]; }
+  void Set(int x, int y, std::uint32_t c) {
+    if (x >= 0 && y >= 0 && x < m_W && y < m_H) m_Pixels[static_cast<std::size_t>(y) * m_W + x] = c;
+  }
+  void Blend(int x, int y, std::uint32_t c, int alpha) {
+    if (x < 0 || y < 0 || x >= m_W || y >= m_H || alpha <= 0) return;
+    const std::uint32_t b = At(x, y);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int v = (static_cast<int>((c >> shift) & 255) * alpha + static_cast<int>((b >> shift) & 255) * (255 - alpha)) / 255;
+      out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    Set(x, y, out);
+  }
+  void Fill(int x, int y, int w, int h, std::uint32_t c) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) Set(i, j, c);
+  }
+  void Frame(int x, int y, int w, int h, int thick, std::uint32_t c) {
+    Fill(x, y, w, thick, c);
+    Fill(x, y + h - thick, w, thick, c);
+    Fill(x, y, thick, h, c);
+    Fill(x + w - thick, y, thick, h, c);
+  }
+  void Disc(double cx, double cy, double r, std::uint32_t c) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= cy + r + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= cx + r + 1; ++x) {
+        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+        Blend(x, y, c, static_cast<int>(std::fmax(0.0, std::fmin(1.0, r - d + 0.5)) * 255));
+      }
+  }
+  void Ring(double cx, double cy, double r, double thick, std::uint32_t c) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= cy + r + 1; ++y)
+      for (int x = static_cast<int>(cx - r) - 1; x <= cx + r + 1; ++x) {
+        const double d = std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - (r - thick / 2));
+        Blend(x, y, c, static_cast<int>(std::fmax(0.0, std::fmin(1.0, thick / 2 - d + 0.5)) * 255));
+      }
+  }
+  // CP932 text of size px centred on (cx, cy), letter by letter.
+  void Text(const std::string& sj, int size, std::uint32_t colour, int cx, int cy, bool bold = false) {
+    std::deque<CDIBPlane> pieces;  // planes do not move
+    int total = 0, height = 0;
+    for (std::size_t i = 0; i < sj.size();) {
+      const std::size_t len = zvn::CharLength(sj, i);
+      ZTextDrawInfo r;
+      r.m_Font = 0;
+      r.m_Size = size;
+      // The renderer takes the colour as 0xBBGGRR.
+      r.m_Color = static_cast<int>((colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF));
+      r.m_Antialias = 2;
+      r.m_Bold = bold;
+      r.m_Text = sj.substr(i, len);
+      i += len;
+      int w = 0, h = 0;
+      g_Text->Measure(r, &w, &h);
+      pieces.emplace_back();
+      if (w <= 0 || h <= 0) continue;
+      pieces.back().CreateFilled(w, h, 0);
+      pieces.back().GetHasAlphaRef() = true;
+      g_Text->Draw(r, pieces.back());
+      total += w;
+      height = std::max(height, h);
+    }
+    int x = cx - total / 2;
+    const int y = cy - height / 2;
+    for (CDIBPlane& p : pieces) {
+      const int w = p.Impl().GetWidth();
+      for (int j = 0; j < p.Impl().GetHeight(); ++j)
+        for (int i = 0; i < w; ++i) {
+          const std::uint32_t v = p.Impl().GetRow(j)[i];
+          Blend(x + i, y + j, v & 0xFFFFFF, static_cast<int>(v >> 24));
+        }
+      x += w;
+    }
+  }
+  void Paste(const Canvas& c, int x, int y) {
+    for (int j = 0; j < c.H(); ++j)
+      for (int i = 0; i < c.W(); ++i) Set(x + i, y + j, c.At(i, j));
+  }
+  Canvas Turned(int quarter) const {  // quarter turns clockwise
+    Canvas out(quarter % 2 ? m_H : m_W, quarter % 2 ? m_W : m_H, 0);
+    for (int y = 0; y < m_H; ++y)
+      for (int x = 0; x < m_W; ++x) {
+        if (quarter == 1) out.Set(m_H - 1 - y, x, At(x, y));
+        else if (quarter == 2) out.Set(m_W - 1 - x, m_H - 1 - y, At(x, y));
+        else if (quarter == 3) out.Set(y, m_W - 1 - x, At(x, y));
+        else out.Set(x, y, At(x, y));
+      }
+    return out;
+  }
+  void Darken(int percent) {
+    for (std::uint32_t& p : m_Pixels) {
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 24; shift += 8) out |= (((p >> shift) & 255) * (100 - percent) / 100) << shift;
+      p = out;
+    }
+  }
+  void Save(const std::string& name) const {
+    WriteBytes(name, zvn::EncodeBitmap24(m_W, m_H, [this](int x, int y) { return At(x, y); }));
+  }
+
+ private:
+  int m_W, m_H;
+  std::vector<std::uint32_t> m_Pixels;
+};
+
+// The transparent colour of keyed pictures ("$CGF" names with ":@0,0:").
+constexpr std::uint32_t kKey = 0xFF00FF;
+
+// ---------------------------------------------------------------- tiles
+
+constexpr int kFaces = 39;  // faces 0..37 and the back 38
+enum class TileLook { Plain, Lit, Taken };
+
+Canvas TileFace(int t, int w, int h, TileLook look) {
+  const bool back = t == 38;
+  Canvas c(w, h, back ? 0xD9822B : look == TileLook::Lit ? 0xFFF2A0 : 0xFAF6EA);
+  c.Fill(w - 3, 0, 3, h, back ? 0xA65E18 : 0xC9BFA3);  // the tile's thickness
+  c.Fill(0, h - 3, w, 3, back ? 0xA65E18 : 0xC9BFA3);
+  c.Frame(0, 0, w, h, 1, 0x3A3A3A);
+  const int small = h * 2 / 5;
+  if (back) {
+    c.Frame(4, 4, w - 10, h - 10, 1, 0xF2B36B);
+  } else if (t < 30) {
+    const int suit = t / 10;
+    const int n = t % 10 == 0 ? 5 : t % 10;
+    const bool red = t % 10 == 0;
+    static const char* const kNumerals[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    static const char* const kDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    const std::uint32_t ink = red ? 0xE01010 : suit == 0 ? 0x101010 : suit == 1 ? 0x1040B0 : 0x107030;
+    const int mid = (h - 3) / 2;
+    if (suit == 0) {
+      c.Text(zvn::Utf8ToCp932(kNumerals[n]), small, ink, (w - 3) / 2, mid / 2 + 2, true);
+      c.Text("萬"_sj, small, red ? 0xE01010 : 0xC01818, (w - 3) / 2, mid + mid / 2, true);
+    } else {
+      c.Text(zvn::Utf8ToCp932(kDigits[n]), small, ink, (w - 3) / 2, mid / 2 + 2, true);
+      const double cx = (w - 3) / 2.0, cy = mid + mid / 2.0, r = (w - 3) * 0.28;
+      if (suit == 1) {
+        c.Ring(cx, cy, r, r * 0.45, ink);
+        c.Disc(cx, cy, r * 0.3, red ? 0xE01010 : 0xC02020);
+      } else {
+        for (int k = -1; k <= 1; k += 2) {
+          const int bx = static_cast<int>(cx + k * r * 0.55 - r * 0.2);
+          c.Fill(bx, static_cast<int>(cy - r), std::max(2, static_cast<int>(r * 0.4)), static_cast<int>(2 * r), ink);
+          c.Fill(bx - 1, static_cast<int>(cy), std::max(2, static_cast<int>(r * 0.4)) + 2, 1, 0xFAF6EA);
+        }
+      }
+    }
+  } else if (t >= 31 && t <= 37) {
+    static const char* const kHonours[] = {"東", "南", "西", "北", "白", "發", "中"};
+    const std::uint32_t inks[] = {0x101010, 0x101010, 0x101010, 0x101010, 0, 0x107030, 0xD01010};
+    if (t == 35)
+      c.Frame(w / 5, h / 6, w - 3 - 2 * (w / 5), h - 3 - 2 * (h / 6), 2, 0x2050C0);
+    else
+      c.Text(zvn::Utf8ToCp932(kHonours[t - 31]), h * 3 / 5, inks[t - 31], (w - 3) / 2, (h - 3) / 2, true);
+  }
+  if (look == TileLook::Taken) c.Darken(35);
+  return c;
+}
+
+// Tile image rows: image number = row offset + face.
+struct TileRow {
+  int offset, w, h, quarter;
+  TileLook look;
+};
+
+const std::vector<TileRow>& TileRows() {
+  static const std::vector<TileRow> rows = {
+      {0, 39, 53, 0, TileLook::Plain},    // the user's hand
+      {40, 39, 53, 0, TileLook::Plain},   // set tiles, tiles taken out
+      {80, 39, 53, 1, TileLook::Plain},   // lying sideways
+      {120, 39, 53, 0, TileLook::Lit},    // the winning tile
+      {240, 30, 42, 0, TileLook::Plain},  // the computer's hand
+      {280, 30, 40, 0, TileLook::Plain},  // river, dora, the computer's sets
+      {320, 30, 40, 2, TileLook::Plain},  // the computer's river
+      {360, 30, 40, 1, TileLook::Plain},  // riichi tiles, sideways set tiles
+      {440, 30, 40, 0, TileLook::Taken},  // called river tiles
+      {480, 30, 40, 2, TileLook::Taken},
+      {520, 30, 40, 1, TileLook::Taken},
+  };
+  return rows;
+}
+
+void MakeTiles() {
+  int height = 0, width = 0;
+  for (const TileRow& r : TileRows()) {
+    height += r.quarter % 2 ? r.w : r.h;
+    width = std::max(width, kFaces * (r.quarter % 2 ? r.h : r.w));
+  }
+  Canvas sheet(width, height, 0);
+  std::string div = "#DIV=";
+  int y = 0;
+  for (const TileRow& r : TileRows()) {
+    const int w = r.quarter % 2 ? r.h : r.w, h = r.quarter % 2 ? r.w : r.h;
+    for (int t = 0; t < kFaces; ++t) sheet.Paste(TileFace(t, r.w, r.h, r.look).Turned(r.quarter), t * w, y);
+    if (div.size() > 5) div += ",";
+    div += Join({r.offset, 0, 0, y, w, h, kFaces, 1});
+    y += h;
+  }
+  sheet.Save("MJ/tiles.bmp");
+  WriteLines("MJ/麻雀牌.zan"_sj, {"; tiles: image number = row + face", "$CGF=\"tiles.bmp\"", div});
+}
+
+// ---------------------------------------------------------------- pictures
+
+// A button's four state images (disabled, normal, focused, pressed) in one strip.
+Canvas ButtonStrip(int w, int h, const std::string& label, std::uint32_t colour, bool vertical) {
+  Canvas c(4 * w, h, kKey);
+  const std::uint32_t fills[] = {0x707070, colour, 0xFFD040, 0xC08000};
+  for (int s = 0; s < 4; ++s) {
+    c.Fill(s * w, 0, w, h, fills[s]);
+    c.Frame(s * w, 0, w, h, 2, s == 2 ? 0xFFFFFF : 0x202020);
+    const std::uint32_t ink = s == 0 ? 0xB0B0B0 : 0xFFFFFF;
+    if (vertical) {
+      int n = 0;
+      for (std::size_t i = 0; i < label.size(); i += zvn::CharLength(label, i)) ++n;
+      int k = 0;
+      for (std::size_t i = 0; i < label.size(); ++k) {
+        const std::size_t len = zvn::CharLength(label, i);
+        c.Text(label.substr(i, len), w - 12, ink, s * w + w / 2, h / 2 + (2 * k - n + 1) * (w - 10) / 2, true);
+        i += len;
+      }
+    } else {
+      c.Text(label, std::min(h - 10, 22), ink, s * w + w / 2, h / 2, true);
+    }
+  }
+  return c;
+}
+
+// A whole-screen picture with a title.
+void Scene(const std::string& name, std::uint32_t top, std::uint32_t bottom, const std::string& title) {
+  Canvas c(800, 600, 0);
+  for (int y = 0; y < 600; ++y) {
+    std::uint32_t colour = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = static_cast<int>((top >> shift) & 255), b = static_cast<int>((bottom >> shift) & 255);
+      colour |= static_cast<std::uint32_t>(a + (b - a) * y / 599) << shift;
+    }
+    c.Fill(0, y, 800, 1, colour);
+  }
+  if (!title.empty()) c.Text(title, 40, 0xFFFFFF, 400, 300, true);
+  c.Save(name);
+}
+
+void MakeCharacterSelection() {
+  // The background (an animation entry) and the two portraits as buttons.
+  Canvas back(800, 600, 0x1C2A48);
+  back.Text("対戦相手を選んでください"_sj, 32, 0xFFFFFF, 400, 50, true);
+  back.Save("MJ/select_back.bmp");
+  const char* const names[] = {"ミサヤ", "ルコナ"};
+  const std::uint32_t colours[] = {0x8040A0, 0x2080A0};
+  std::vector<std::string> lines = {"; the character selection: buttons 0 and 1",
+                                    "$CGF=\"select_back.bmp\",\"select_0.bmp\",\"select_1.bmp\"", "#ALL=8,0",
+                                    "#DIV=0,1,0,0,340,440,4,1,4,2,0,0,340,440,4,1", "#BFC=-1,0,1", "#BBP=0,8,0,0",
+                                    "#BPS=0,40,110,1,440,110", "#BAB=0,340,440,1,340,440",
+                                    "#BNP=0,0,1,2,3,1,4,5,6,7"};
+  for (int c = 0; c < 2; ++c) {
+    Canvas strip(4 * 340, 440, 0);
+    const std::uint32_t fills[] = {0x404040, colours[c], colours[c] + 0x303030, 0x202020};
+    for (int s = 0; s < 4; ++s) {
+      strip.Fill(s * 340, 0, 340, 440, fills[s]);
+      strip.Frame(s * 340, 0, 340, 440, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
+      strip.Disc(s * 340 + 170, 170, 90, s == 0 ? 0x808080 : 0xF0D0B0);
+      strip.Text(zvn::Utf8ToCp932(names[c]), 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
+    }
+    strip.Save("MJ/select_" + std::to_string(c) + ".bmp");
+  }
+  WriteLines("MJ/キャラ選択通常.zbt"_sj, lines);
+  Canvas heart(32, 32, kKey);
+  heart.Disc(10, 11, 7.5, 0xE02040);
+  heart.Disc(21, 11, 7.5, 0xE02040);
+  for (int y = 12; y < 29; ++y) heart.Fill(3 + (y - 12) * 13 / 17, y, 26 - 2 * ((y - 12) * 13 / 17), 1, 0xE02040);
+  heart.Save("MJ/heart.bmp");
+  WriteLines("MJ/キャラ選択通常ICON.zan"_sj, {"; a heart per won match", "$CGF=\":@0,0:heart.bmp\"", "#ALL=0,0"});
+  Scene("MJ/麻雀Loading0.jpg"_sj, 0x302050, 0x100818, "Loading…"_sj);
+  Scene("MJ/麻雀Loading1.jpg"_sj, 0x103050, 0x081018, "Loading…"_sj);
+}
+
+// "MJ/麻雀ダイアログ.zbt": the action buttons, the prompt buttons and the
+// draw patterns of the selection and the prompts.
+void MakeDialogButtons() {
+  std::vector<std::string> images;
+  std::vector<std::string> cells;
+  auto image = [&](const Canvas& c, const std::string& file, bool keyed) {
+    c.Save("MJ/" + file);
+    images.push_back("\"" + std::string(keyed ? ":@0,0:" : "") + file + "\"");
+    return static_cast<int>(images.size()) - 1;
+  };
+  auto still = [&](int cell, const Canvas& c, const std::string& file) {
+    cells.push_back("#ALL=" + Join({cell, image(c, file, true)}));
+  };
+  // Action buttons 1..7: upright labels, 38 x 100 from y 407.
+  struct Action {
+    int number, x;
+    const char* label;
+    std::uint32_t colour;
+  };
+  const Action actions[] = {{1, 628, "ロン", 0xC02020}, {2, 668, "ポン", 0x2060C0}, {3, 708, "チー", 0x20A060},
+                            {4, 748, "カン", 0x806020}, {5, 708, "リーチ", 0xC04080}, {6, 748, "続行", 0x406080},
+                            {7, 748, "アイテム", 0x8060C0}};
+  std::vector<int> bfc(31, -1), bps, bab, bnp, bdm;
+  for (const Action& a : actions) {
+    const int y = a.number == 7 ? 300 : 407;
+    const int cell = 200 + 4 * a.number;
+    cells.push_back("#DIV=" + Join({cell, image(ButtonStrip(38, 100, zvn::Utf8ToCp932(a.label), a.colour, true),
+                                                 "dlg_b" + std::to_string(a.number) + ".bmp", true),
+                                     0, 0, 38, 100, 4, 1}));
+    bfc.push_back(a.number);
+    bps.insert(bps.end(), {a.number, a.x, y});
+    bab.insert(bab.end(), {a.number, 38, 100});
+    bnp.insert(bnp.end(), {a.number, cell, cell + 1, cell + 2, cell + 3});
+    bdm.insert(bdm.end(), {a.number, 20, 80});
+  }
+  // Prompt buttons 10..22 and their entry images (even: plain, odd: focused).
+  struct Prompt {
+    int number, image;
+    const char* label;
+    int width;
+  };
+  const char* const itemNames[] = {"配牌アップ", "ドラ増量", "役牌集め", "対子集め", "清一色", "国士無双",
+                                   "大三元", "四暗刻", "配牌交換", "ツモ牌捨て", "嶺上ツモ", "裏ドラ確認",
+                                   "一発保証", "聴牌確認", "相手手牌", "流局回避"};
+  std::vector<Prompt> prompts;
+  for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, itemNames[i], 350});
+  prompts.push_back({18, 56, "使う", 350});
+  prompts.push_back({19, 58, "使わない", 350});
+  prompts.push_back({20, 80, "いいえ", 420});
+  prompts.push_back({21, 82, "はい", 420});
+  prompts.push_back({22, 84, "ＯＫ", 420});
+  for (const Prompt& p : prompts) {
+    Canvas strip(2 * p.width, 30, 0);
+    for (int s = 0; s < 2; ++s) {
+      strip.Fill(s * p.width, 0, p.width, 30, s ? 0x305080 : 0x203050);
+      strip.Frame(s * p.width, 0, p.width, 30, 1, s ? 0xFFE060 : 0x8090B0);
+      strip.Text(zvn::Utf8ToCp932(p.label), 20, 0xFFFFFF, s * p.width + p.width / 2, 15, true);
+    }
+    cells.push_back("#DIV=" + Join({p.image, image(strip, "dlg_p" + std::to_string(p.number) + ".bmp", false), 0,
+                                     0, p.width, 30, 2, 1}));
+    bfc.push_back(p.number);
+    bps.insert(bps.end(), {p.number, 190, 300});
+    bab.insert(bab.end(), {p.number, p.width, 30});
+    bnp.insert(bnp.end(), {p.number, p.image, p.image, p.image + 1, p.image + 1});
+    bdm.insert(bdm.end(), {p.number, p.width / 2, 15});
+  }
+  // Titles: message prompts 100 + t, the item list 78, one item 62 + item.
+  const char* const titles[] = {"九種九牌で流局しますか？", "四槓散了で流局します", "四風連打で流局します",
+                                "四家立直で流局します", "続けますか？"};
+  auto title = [&](int number, const std::string& text, int width) {
+    Canvas c(width, 30, 0x102040);
+    c.Frame(0, 0, width, 30, 1, 0xFFFFFF);
+    c.Text(text, 20, 0xFFFFFF, width / 2, 15, true);
+    cells.push_back("#ALL=" + Join({number, image(c, "dlg_t" + std::to_string(number) + ".bmp", false)}));
+  };
+  for (int t = 0; t < 5; ++t) title(100 + t, zvn::Utf8ToCp932(titles[t]), 420);
+  title(78, "使うアイテムを選んでください"_sj, 350);
+  for (int i = 8; i < 16; ++i) title(62 + i, zvn::Utf8ToCp932(std::string(itemNames[i]) + "を使いますか？"), 350);
+  // Counts 30 + n.
+  for (int n = 0; n < 10; ++n) {
+    Canvas c(30, 30, kKey);
+    c.Text(zvn::Utf8ToCp932(std::string("×") + std::to_string(n)), 18, 0xFFFF80, 15, 15, true);
+    still(30 + n, c, "dlg_n" + std::to_string(n) + ".bmp");
+  }
+  // Frames around the running sub-step's button (17 + sub-step).
+  for (int s = 0; s < 6; ++s) {
+    Canvas c(42, 104, kKey);
+    c.Frame(0, 0, 42, 104, 3, 0xFFE020);
+    still(17 + s, c, "dlg_f" + std::to_string(s) + ".bmp");
+  }
+  Canvas turn(40, 24, kKey);
+  turn.Text("ＣＯＭ"_sj, 16, 0xFF6060, 20, 12, true);
+  still(27, turn, "dlg_turn.bmp");
+  Canvas hint(40, 40, kKey);
+  hint.Disc(20, 20, 16, 0x20C040);
+  hint.Text("推"_sj, 20, 0xFFFFFF, 20, 20, true);
+  still(28, hint, "dlg_hint.bmp");
+  Canvas hoverUser(41, 55, kKey), hoverCom(32, 44, kKey), overlay(39, 53, kKey), pass(39, 53, kKey),
+      passCom(30, 42, kKey);
+  hoverUser.Frame(0, 0, 41, 55, 2, 0xFFE020);
+  hoverCom.Frame(0, 0, 32, 44, 2, 0xFFE020);
+  for (int y = 0; y < 53; y += 2)
+    for (int x = y % 4 / 2; x < 39; x += 2) overlay.Set(x, y, 0xFFF080);
+  pass.Text("パス"_sj, 14, 0x2040C0, 19, 26, true);
+  passCom.Text("パス"_sj, 11, 0x2040C0, 15, 21, true);
+  still(110, hoverUser, "dlg_hover0.bmp");
+  still(120, hoverCom, "dlg_hover1.bmp");
+  still(121, overlay, "dlg_overlay.bmp");
+  still(130, pass, "dlg_pass0.bmp");
+  still(140, passCom, "dlg_pass1.bmp");
+
+  std::string cgf = "$CGF=";
+  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
+  std::vector<std::string> lines = {"; the selection's buttons and the prompts", cgf};
+  lines.insert(lines.end(), cells.begin(), cells.end());
+  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
+                             "#BDM=" + Join(bdm), "#BCP=-1", "#BOP=-1"});
+  WriteLines("MJ/麻雀ダイアログ.zbt"_sj, lines);
+}
+
+// "MJ/アイテムDLG.zbt": one button per item, the close buttons.
+void MakeItemButtons() {
+  std::vector<int> bfc, bps, bab, bnp;
+  std::vector<std::string> images, cells;
+  auto add = [&](int number, int x, int y, int w, int h, const std::string& label, std::uint32_t colour) {
+    const int cell = 4 * static_cast<int>(images.size());
+    const std::string file = "item_b" + std::to_string(number) + ".bmp";
+    ButtonStrip(w, h, label, colour, false).Save("MJ/" + file);
+    images.push_back("\":@0,0:" + file + "\"");
+    cells.push_back("#DIV=" + Join({cell, static_cast<int>(images.size()) - 1, 0, 0, w, h, 4, 1}));
+    bfc.push_back(number);
+    bps.insert(bps.end(), {number, x, y});
+    bab.insert(bab.end(), {number, w, h});
+    bnp.insert(bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
+  };
+  for (int i = 0; i < 16; ++i)
+    add(1 + i, 130 + (i % 4) * 140, 120 + (i / 4) * 80, 130, 60, "Item " + std::to_string(i + 1), 0x405080);
+  add(100, 760, 4, 36, 36, "×"_sj, 0x803030);
+  add(101, 340, 460, 120, 40, "閉じる"_sj, 0x406040);
+  add(102, 0, 0, 800, 44, "", 0x303030);
+  std::string cgf = "$CGF=";
+  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
+  std::vector<std::string> lines = {"; the item window's buttons", cgf};
+  lines.insert(lines.end(), cells.begin(), cells.end());
+  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
+                             "#BCP=-1"});
+  WriteLines("MJ/アイテムDLG.zbt"_sj, lines);
+}
+
+// ---------------------------------------------------------------- tables
+
+void MakeTables(const std::string& aiTemplete) {
+  WriteBytes("Data/麻雀ＡＩ設定.csv"_sj, std::vector<std::uint8_t>(aiTemplete.begin(), aiTemplete.end()));
+  // Wall templates of every type the wall builder asks for: the user's
+  // difficulties 0..2 and items 10..17, the computer's columns 0..3 and its
+  // character templates 20..23.
+  std::vector<int> types = {0, 1, 2, 3};
+  for (int t = 10; t < 18; ++t) types.push_back(t);
+  for (int t = 20; t < 24; ++t) types.push_back(t);
+  std::vector<std::vector<std::string>> rows;
+  auto row = [&](const std::string& label, const std::function<std::string(int)>& cell) {
+    std::vector<std::string> r = {label};
+    for (int type : types) r.push_back(cell(type));
+    rows.push_back(r);
+  };
+  auto fixed = [](const char* v) { return [v](int) { return std::string(v); }; };
+  row("[template]", fixed("-"));
+  row("name", [](int t) { return "T" + std::to_string(t); });
+  row("type", [](int t) { return std::to_string(t); });
+  row("rate", fixed("100"));
+  row("[sets]", fixed("-"));
+  row("-", fixed("-"));
+  // Easier templates stack more sets for the side they serve.
+  row("sets min", [](int t) { return std::to_string(t == 0 || t >= 10 ? 2 : 1); });
+  row("sets max", fixed("3"));
+  row("pairs min", fixed("0"));
+  row("pairs max", fixed("2"));
+  row("[yaku]", fixed("-"));
+  for (int k = 0; k < 5; ++k) {
+    row("yaku rate", fixed("25"));
+    row("yaku step", fixed("40"));
+  }
+  row("[shapes]", fixed("-"));
+  row("sequences min", fixed("0"));
+  row("triplets min", fixed("0"));
+  row("middle min", fixed("0"));
+  row("terminal min", fixed("0"));
+  row("[rates]", fixed("-"));
+  row("kanzai", fixed("10"));
+  row("suituki", fixed("30"));
+  row("tandoku", fixed("20"));
+  row("[dora]", fixed("-"));
+  row("-", fixed("-"));
+  row("dora min", fixed("0"));
+  row("[gather]", fixed("-"));
+  row("-", fixed("-"));
+  row("gather", fixed("有効牌"_sj));
+  row("gather min", fixed("0"));
+  row("gather max", fixed("0"));
+  row("gather riichi", fixed("0"));
+  std::vector<std::string> lines = {"wall templates of the demo"};
+  for (const auto& r : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < r.size(); ++i) line += (i ? "," : "") + r[i];
+    lines.push_back(line);
+  }
+  WriteLines("Data/麻雀ツミコミ設定.csv"_sj, lines);
+  WriteLines("Data/麻雀ツミコミ共通.csv"_sj, {"wall settings of the demo", "label,common", "cross scale,0",
+                                                "cross exponent,1"});
+}
+
+// ---------------------------------------------------------------- sound
+
+std::vector<std::uint8_t> Wave(const std::vector<std::int16_t>& samples, int rate) {
+  std::vector<std::uint8_t> b;
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(s[i]));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  text("RIFF");
+  u32(36 + bytes);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * 2));
+  u16(2);
+  u16(16);
+  text("data");
+  u32(bytes);
+  for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+  return b;
+}
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// A tone of freq Hz gliding to freq2, ms long, with a short attack and decay.
+void Tone(std::vector<std::int16_t>& out, double freq, double freq2, int ms, double volume) {
+  const int n = kRate * ms / 1000;
+  double phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const double f = freq + (freq2 - freq) * i / n;
+    phase += 2 * kPi * f / kRate;
+    const double env = std::fmin(1.0, i / 200.0) * std::fmin(1.0, (n - i) / 800.0);
+    const double v = (std::sin(phase) + 0.3 * std::sin(2 * phase)) / 1.3;
+    out.push_back(static_cast<std::int16_t>(std::lround(v * env * volume * 32767)));
+  }
+}
+
+void MakeSounds() {
+  // A different beep for each use, numbers 0..16.
+  std::string sef = "$SEF=";
+  for (int i = 0; i < 17; ++i) {
+    std::vector<std::int16_t> s;
+    const double base = 330 * std::pow(2.0, i / 8.0);
+    Tone(s, base, base * (i % 2 ? 1.5 : 0.75), 60 + 10 * (i % 5), 0.5);
+    if (i % 3 == 0) Tone(s, base * 1.5, base * 1.5, 50, 0.4);
+    const std::string file = "se" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav";
+    WriteBytes("MJ/SE/" + file, Wave(s, kRate));
+    sef += (i ? ",\"SE/" : "\"SE/") + file + "\"";
+  }
+  WriteLines("MJ/SE効果音.zse"_sj, {"; the match's sound effects", sef});
+  // Short music loops: the match, a won match, a lost match.
+  const std::vector<std::vector<int>> tunes = {{0, 4, 7, 12, 7, 4, 5, 9, 12, 9, 7, 2},
+                                               {0, 4, 7, 12, 16, 19, 24, 19},
+                                               {12, 11, 7, 3, 0, 3, 2, -1}};
+  for (std::size_t k = 0; k < tunes.size(); ++k) {
+    std::vector<std::int16_t> s;
+    for (int note : tunes[k]) {
+      const double f = 262 * std::pow(2.0, note / 12.0);
+      Tone(s, f, f, k == 2 ? 450 : 300, 0.3);
+    }
+    WriteBytes("Track/00" + std::to_string(k + 2) + ".wav", Wave(s, kRate));
+  }
+}
+
+// ---------------------------------------------------------------- game
+
+void MakeGame(const std::string& start) {
+  WriteLines("MAHJONG/Game.ZVN", {"; the demo game", "$GSS=\"MAHJONG/start.zsn\"", std::string("$GCP=\"") + "麻雀デモ"_sj + "\"",
+                                  "#GWS=800,600", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#run",
+                                  "@CDW #rul[35],#sop[2],#matches,#result"});
+  if (!start.empty()) {
+    WriteBytes("MAHJONG/start.zsn", std::vector<std::uint8_t>(start.begin(), start.end()));
+    return;
+  }
+  std::vector<int> rules;
+  for (int i = 0; i < kRuleSlots; ++i) rules.push_back(ZMJRule::DefaultValue(i));
+  rules[16] = 2;
+  WriteLines("MAHJONG/start.zsn",
+             {"; the demo's start scenario: settings on the first run, then one match after the other",
+              "@CIF #run!=0,\":EVERY\"",
+              // NORMAL, no stacking off, recommendation icons on; some item points.
+              "@CSS #opt,1,0,1,0", "@CSS #ipt,3000", "@CSS #run,1", ":EVERY", "@CSS #rul," + Join(rules),
+              "@CSS #sop,#opt[0],#opt[1]", ":MATCH", "@CIP 100", "@CIR #result", "@CSS #matches,#matches+1",
+              "@FWN \"matches\",#matches", "@FWN \"result\",#result",
+              // Both characters beaten: the selection could not end any more.
+              "@CIF #lvg[0]>=5&#lvg[1]>=5,\":RESET\"", "@CJP \":MATCH\"", ":RESET", "@CSS #lvg,0,0",
+              "@CJP \":MATCH\""});
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: zvn_make_demo AI_TEMPLATE.csv OUT [START.zsn]\n");
+    return 2;
+  }
+  const std::string aiTemplete = ReadAll(argv[1]);
+  if (aiTemplete.empty()) {
+    std::fprintf(stderr, "zvn_make_demo: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::string start;
+  if (argc == 4) {
+    start = ReadAll(argv[3]);
+    if (start.empty()) {
+      std::fprintf(stderr, "zvn_make_demo: cannot read %s\n", argv[3]);
+      return 2;
+    }
+  }
+  g_Root = fs::path(argv[2]) / "mahjong";
+  std::error_code error;
+  fs::remove_all(g_Root, error);
+  fs::create_directories(g_Root / "MAHJONG", error);
+  std::string userFont = "ＭＳ ゴシック"_sj;
+  ZZftFile fonts(userFont);
+  ZTextDraw text(&fonts);
+  g_Text = &text;
+  MakeGame(start);
+  MakeTiles();
+  MakeCharacterSelection();
+  MakeDialogButtons();
+  MakeItemButtons();
+  MakeTables(aiTemplete);
+  MakeSounds();
+  return g_Failed ? 1 : 0;
+}
