@@ -321,15 +321,15 @@ void MakeCharacterSelection() {
   const std::uint32_t colours[] = {0x8040A0, 0x2080A0};
   std::vector<std::string> lines = {"; the character selection: buttons 0 and 1",
                                     "$CGF=\"select_back.bmp\",\"select_0.bmp\",\"select_1.bmp\"", "#ALL=8,0",
-                                    "#DIV=0,1,0,0,340,440,4,1,4,2,0,0,340,440,4,1", "#BFC=-1,0,1", "#BBP=0,8,0,0",
-                                    "#BPS=0,40,110,1,440,110", "#BAB=0,340,440,1,340,440",
+                                    "#DIV=0,1,0,0,340,470,4,1,4,2,0,0,340,470,4,1", "#BFC=-1,0,1", "#BBP=0,8,0,0",
+                                    "#BPS=0,40,110,1,440,110", "#BAB=0,340,470,1,340,470",
                                     "#BNP=0,0,1,2,3,1,4,5,6,7"};
   for (int c = 0; c < 2; ++c) {
-    Canvas strip(4 * 340, 440, 0);
+    Canvas strip(4 * 340, 470, 0);
     const std::uint32_t fills[] = {0x404040, colours[c], colours[c] + 0x303030, 0x202020};
     for (int s = 0; s < 4; ++s) {
-      strip.Fill(s * 340, 0, 340, 440, fills[s]);
-      strip.Frame(s * 340, 0, 340, 440, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
+      strip.Fill(s * 340, 0, 340, 470, fills[s]);
+      strip.Frame(s * 340, 0, 340, 470, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
       strip.Disc(s * 340 + 170, 170, 90, s == 0 ? 0x808080 : 0xF0D0B0);
       strip.Text(zvn::Utf8ToCp932(names[c]), 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
     }
@@ -636,8 +636,8 @@ void MakeSounds() {
 
 void MakeGame(const std::string& start) {
   WriteLines("MAHJONG/Game.ZVN", {"; the demo game", "$GSS=\"MAHJONG/start.zsn\"", std::string("$GCP=\"") + "麻雀デモ"_sj + "\"",
-                                  "#GWS=800,600", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#run",
-                                  "@CDW #rul[35],#sop[2],#matches,#result"});
+                                  "#GWS=800,600", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#fst",
+                                  "@CDW #rul[35],#sop[2],#mtc,#res"});
   if (!start.empty()) {
     WriteBytes("MAHJONG/start.zsn", std::vector<std::uint8_t>(start.begin(), start.end()));
     return;
@@ -647,14 +647,14 @@ void MakeGame(const std::string& start) {
   rules[16] = 2;
   WriteLines("MAHJONG/start.zsn",
              {"; the demo's start scenario: settings on the first run, then one match after the other",
-              "@CIF #run!=0,\":EVERY\"",
+              "@CIF #fst!=0,\":EVR\"",
               // NORMAL, no stacking off, recommendation icons on; some item points.
-              "@CSS #opt,1,0,1,0", "@CSS #ipt,3000", "@CSS #run,1", ":EVERY", "@CSS #rul," + Join(rules),
-              "@CSS #sop,#opt[0],#opt[1]", ":MATCH", "@CIP 100", "@CIR #result", "@CSS #matches,#matches+1",
-              "@FWN \"matches\",#matches", "@FWN \"result\",#result",
+              "@CSS #opt,1,0,1,0", "@CSS #ipt,3000", "@CSS #fst,1", ":EVR", "@CSS #rul," + Join(rules),
+              "@CSS #sop,#opt[0],#opt[1]", ":MAT", "@CIP 100", "@CIR #res", "@CSS #mtc,#mtc+1",
+              "@FWN \"matches\",#mtc", "@FWN \"result\",#res",
               // Both characters beaten: the selection could not end any more.
-              "@CIF #lvg[0]>=5&#lvg[1]>=5,\":RESET\"", "@CJP \":MATCH\"", ":RESET", "@CSS #lvg,0,0",
-              "@CJP \":MATCH\""});
+              "@CIF #lvg[0]>=5&#lvg[1]>=5,\":RST\"", "@CJP \":MAT\"", ":RST", "@CSS #lvg,0,0",
+              "@CJP \":MAT\""});
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -683,8 +683,9 @@ int main(int argc, char** argv) {
     }
   }
   g_Root = fs::path(argv[2]) / "mahjong";
+  // Files are written over, never the folder removed: the settings,
+  // progress and saves of the player stay.
   std::error_code error;
-  fs::remove_all(g_Root, error);
   fs::create_directories(g_Root / "MAHJONG", error);
   std::string userFont = "ＭＳ ゴシック"_sj;
   ZZftFile fonts(userFont);

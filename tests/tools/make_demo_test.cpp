@@ -1,0 +1,260 @@
+// The demo game generator: the same bytes on every run, the files and the
+// image and button numbers the match asks for, and the first screen of the
+// game it makes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/program_main.h"
+#include "layers/cell_control.h"
+#include "layers/draw_context.h"
+#include "layers/layer_file.h"
+#include "platform/cp932.h"
+#include "platform/file_path.h"
+#include "platform/sj.h"
+#include "script/engine_state.h"
+#include "testing/fake_frame_input.h"
+#include "testing/report_capture.h"
+#include "testing/script_fakes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the generator into out; start replaces the start scenario when given.
+int MakeDemo(const fs::path& out, const std::string& start = "") {
+  std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" + out.string() + "'";
+  if (!start.empty()) command += " '" + start + "'";
+  return std::system((command + " 2>&1").c_str());
+}
+
+std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = Bytes(entry.path());
+  return files;
+}
+
+class MakeDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(MakeDemo(folder.Path() / "a"), 0); }
+  fs::path Program() const { return folder.Path() / "a/mahjong"; }
+  std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
+  bool Has(const std::string& cp932) const { return fs::exists(Program() / fs::u8path(zvn::Cp932ToUtf8(cp932))); }
+
+  zvn::testing::TempFolder folder;
+};
+
+TEST_F(MakeDemoTest, TwoRunsGiveTheSameBytes) {
+  ASSERT_EQ(MakeDemo(folder.Path() / "b"), 0);
+  const auto a = Tree(folder.Path() / "a"), b = Tree(folder.Path() / "b");
+  EXPECT_GT(a.size(), 20u);
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [name, bytes] : a) {
+    ASSERT_TRUE(b.count(name)) << name;
+    EXPECT_TRUE(bytes == b.at(name)) << name;
+  }
+}
+
+TEST_F(MakeDemoTest, TheMatchFindsItsFilesBesideTheProgram) {
+  for (const std::string& name : std::vector<std::string>{
+           "MAHJONG/Game.ZVN", "MAHJONG/start.zsn", "MJ/麻雀牌.zan"_sj, "MJ/キャラ選択通常.zbt"_sj,
+           "MJ/キャラ選択通常ICON.zan"_sj, "MJ/麻雀ダイアログ.zbt"_sj, "MJ/アイテムDLG.zbt"_sj,
+           "MJ/麻雀Loading0.jpg"_sj, "MJ/麻雀Loading1.jpg"_sj, "MJ/SE効果音.zse"_sj, "Data/麻雀ＡＩ設定.csv"_sj,
+           "Data/麻雀ツミコミ設定.csv"_sj, "Data/麻雀ツミコミ共通.csv"_sj, "Track/002.wav", "Track/003.wav",
+           "Track/004.wav"})
+    EXPECT_TRUE(Has(name)) << zvn::Cp932ToUtf8(name);
+  // The generator leaves out what would fix every wall.
+  EXPECT_FALSE(Has("原点定義ファイル.csv"_sj));
+}
+
+// Layer files loaded as the match loads them, from the program folder.
+class DemoLayerFiles : public MakeDemoTest {
+ protected:
+  void SetUp() override {
+    MakeDemoTest::SetUp();
+    m_OldBase = GetBaseFolder();
+    SetBaseFolder(Program().string() + "/");
+    zvn::SetFrameInput(&m_Input);
+    zvn::SetEngineState(&m_State);
+  }
+  void TearDown() override {
+    zvn::SetFrameInput(nullptr);
+    zvn::SetEngineState(nullptr);
+    SetBaseFolder(m_OldBase);
+  }
+  std::unique_ptr<ZLayerFile> Open(const std::string& name, ZCellControl& cells) {
+    std::unique_ptr<ZLayerFile> file = CreateLayerFile(GetLayerFileType(name), name);
+    EXPECT_TRUE(file) << name;
+    if (!file) return file;
+    file->SetCellControl(&cells);
+    file->Load(name);
+    return file;
+  }
+  static bool CellIs(const ZCellControl& cells, int c, int w, int h) {
+    if (c >= cells.GetCellCount()) return false;
+    int cw = 0, ch = 0;
+    cells.CellGetSize(c, &cw, &ch);
+    return cw == w && ch == h;
+  }
+  static bool CellShows(const ZCellControl& cells, int c) {
+    int w = 0, h = 0;
+    if (c < cells.GetCellCount()) cells.CellGetSize(c, &w, &h);
+    return w > 0 && h > 0;
+  }
+  // The button's hit box holds the point (relative to the layer).
+  static bool BoxHolds(const ZButtonInfo* b, int x, int y) {
+    return b && x >= b->m_X && x < b->m_X + b->m_Width && y >= b->m_Y && y < b->m_Y + b->m_Height;
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (const std::string& l : m_Capture.lines)
+      if (l.find("【エラー】"_sj) != std::string::npos) out.push_back(l);
+    return out;
+  }
+
+  zvn::testing::ReportCapture m_Capture;
+  zvn::testing::FakeFrameInput m_Input;
+  ZEngineState m_State;
+  std::string m_OldBase;
+};
+
+TEST_F(DemoLayerFiles, TheTileSheetHasEveryImageAtItsSize) {
+  ZCellControl cells;
+  auto file = Open("MJ/麻雀牌.zan"_sj, cells);
+  const struct {
+    int row, w, h;
+  } rows[] = {{0, 39, 53},   {40, 39, 53},  {80, 53, 39},  {120, 39, 53}, {240, 30, 42}, {280, 30, 40},
+              {320, 30, 40}, {360, 40, 30}, {440, 30, 40}, {480, 30, 40}, {520, 40, 30}};
+  for (const auto& r : rows)
+    for (int t = 0; t <= 38; ++t) EXPECT_TRUE(CellIs(cells, r.row + t, r.w, r.h)) << r.row + t;
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(DemoLayerFiles, TheSelectionButtonsHoldTheAutomaticTargets) {
+  ZCellControl cells;
+  auto file = Open("MJ/キャラ選択通常.zbt"_sj, cells);
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(0), 360, 560));
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(1), 760, 560));
+  EXPECT_FALSE(BoxHolds(cells.ButtonGetInfo(0), 760, 560));
+  ZCellControl icons;
+  auto hearts = Open("MJ/キャラ選択通常ICON.zan"_sj, icons);
+  EXPECT_TRUE(CellShows(icons, 0));
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
+  ZCellControl cells;
+  auto file = Open("MJ/麻雀ダイアログ.zbt"_sj, cells);
+  // Draw numbers 0 to 30 are the patterns the selection and the prompts set.
+  ASSERT_GE(cells.GetDrawCount(), 31);
+  for (int n = 1; n <= 22; ++n) {
+    if (n > 7 && n < 10) continue;
+    const ZButtonInfo* b = cells.ButtonGetInfo(n);
+    ASSERT_TRUE(b) << n;
+    EXPECT_GE(cells.ButtonFind(n), 31) << n;
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
+    // The automatic play moves the cursor to the button's own target.
+    EXPECT_TRUE(BoxHolds(b, b->m_X + b->m_CursorX, b->m_Y + b->m_CursorY)) << n;
+  }
+  // Action buttons where the selection puts them hold the targets (x + 20, 487).
+  for (int n : {1, 2, 3, 4, 5, 6}) {
+    ZButtonInfo b = *cells.ButtonGetInfo(n);
+    for (int x : {628, 668, 708, 748}) {
+      b.m_X = x;
+      b.m_Y = 407;
+      EXPECT_TRUE(BoxHolds(&b, x + 20, 487)) << n << " at " << x;
+    }
+  }
+  std::vector<int> images = {27, 28, 78, 110, 120, 121, 130, 140};
+  for (int i = 17; i <= 22; ++i) images.push_back(i);
+  for (int i = 30; i < 60; ++i) images.push_back(i);
+  for (int i = 70; i < 78; ++i) images.push_back(i);
+  for (int i = 80; i < 86; ++i) images.push_back(i);
+  for (int i = 100; i < 105; ++i) images.push_back(i);
+  for (int i : images) EXPECT_TRUE(CellShows(cells, i)) << i;
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(DemoLayerFiles, TheItemWindowHasItsButtons) {
+  ZCellControl cells;
+  auto file = Open("MJ/アイテムDLG.zbt"_sj, cells);
+  for (int n = 1; n <= 16; ++n) EXPECT_TRUE(cells.ButtonGetInfo(n)) << n;
+  EXPECT_TRUE(cells.ButtonGetInfo(101));
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(100), 777, 21));
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(102), 777, 21));
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+int RunZvn(std::vector<std::string> args) {
+  args.insert(args.begin(), "zvn");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+}
+
+std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
+  const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
+  return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
+}
+
+// The first screen: 800 x 600 and the scenario runs without an error line.
+// The match does not show its selection yet, so a second start scenario
+// shows the selection page and tiles the way the match will.
+TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
+  zvn::testing::ReportCapture report;
+  const std::string shot = (folder.Path() / "select.bmp").string();
+  ASSERT_EQ(RunZvn({"--headless", "300", "--screenshot", shot, ProgramPath()}), 0);
+  const std::vector<std::uint8_t> bmp = Bytes(shot);
+  ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+  // The first run stored the options and the story options.
+  const std::vector<std::uint8_t> sgv = Bytes(Program() / "MAHJONG.SGV");
+  EXPECT_FALSE(sgv.empty());
+
+  const fs::path show = folder.Path() / "show.zsn";
+  {
+    std::ofstream out(show, std::ios::binary);
+    out << "@LLD 0,\"" << "MJ/キャラ選択通常.zbt"_sj << "\"\r\n@LLD 1,\"" << "MJ/麻雀牌.zan"_sj
+        << "\"\r\n@ANC 1,0,37,400,540\r\n@LUD \r\n@CWT 100000\r\n";
+  }
+  ASSERT_EQ(MakeDemo(folder.Path() / "s", show.string()), 0);
+  const std::string shown = (folder.Path() / "shown.bmp").string();
+  ASSERT_EQ(RunZvn({"--headless", "50", "--screenshot", shown,
+                    (folder.Path() / "s/mahjong/MAHJONG.EXE").string()}),
+            0);
+  const std::vector<std::uint8_t> page = Bytes(shown);
+  ASSERT_EQ(page.size(), 54u + 800 * 600 * 3);
+  // Both portraits in their normal colours, the background between them,
+  // and the red dragon's tile.
+  EXPECT_EQ(BmpPixel(page, 60, 130), 0x8040A0u);
+  EXPECT_EQ(BmpPixel(page, 460, 130), 0x2080A0u);
+  EXPECT_EQ(BmpPixel(page, 410, 300), 0x1C2A48u);
+  EXPECT_EQ(BmpPixel(page, 402, 542), 0xFAF6EAu);
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+}
+
+TEST(DemoProgramPath, TheDemoBesideTheExecutableOrNone) {
+  zvn::testing::TempFolder folder;
+  const std::string exe = (folder.Path() / "zvn").string();
+  EXPECT_EQ(DemoProgramPath(exe), "");
+  ASSERT_EQ(MakeDemo(folder.Path() / "demo"), 0);
+  EXPECT_EQ(DemoProgramPath(exe), (folder.Path() / "demo/mahjong/MAHJONG.EXE").string());
+}
+
+}  // namespace
