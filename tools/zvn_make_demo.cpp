@@ -518,10 +518,10 @@ void MakeTables(const std::string& aiTemplete) {
   row("rate", fixed("100"));
   row("[sets]", fixed("-"));
   row("-", fixed("-"));
-  // Easier templates stack more sets for the side they serve.
-  row("sets min", [](int t) { return std::to_string(t == 0 || t >= 10 ? 2 : 1); });
-  row("sets max", fixed("3"));
-  row("pairs min", fixed("0"));
+  // The ordinary wall everywhere: the difficulty lies in the computer.
+  row("sets min", fixed("4"));
+  row("sets max", fixed("5"));
+  row("pairs min", fixed("1"));
   row("pairs max", fixed("2"));
   row("[yaku]", fixed("-"));
   for (int k = 0; k < 5; ++k) {
@@ -529,10 +529,10 @@ void MakeTables(const std::string& aiTemplete) {
     row("yaku step", fixed("40"));
   }
   row("[shapes]", fixed("-"));
-  row("sequences min", fixed("0"));
+  row("sequences min", fixed("1"));
   row("triplets min", fixed("0"));
-  row("middle min", fixed("0"));
-  row("terminal min", fixed("0"));
+  row("middle min", fixed("1"));
+  row("terminal min", fixed("1"));
   row("[rates]", fixed("-"));
   row("kanzai", fixed("10"));
   row("suituki", fixed("30"));

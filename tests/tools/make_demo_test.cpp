@@ -17,6 +17,9 @@
 
 #include "engine/program_main.h"
 #include "layers/cell_control.h"
+#include "mahjong/rules/mj_ai.h"
+#include "mahjong/rules/mj_services.h"
+#include "mahjong/rules/stock.h"
 #include "layers/draw_context.h"
 #include "layers/layer_file.h"
 #include "platform/cp932.h"
@@ -199,6 +202,25 @@ TEST_F(DemoLayerFiles, TheItemWindowHasItsButtons) {
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(100), 777, 21));
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(102), 777, 21));
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The wall and the computer player find a template for every choice the
+// match makes over the difficulties, items, levels and characters.
+TEST_F(DemoLayerFiles, EveryTemplateTheMatchAsksForIsThere) {
+  ZMJStock stock;
+  stock.LoadTemplete("Data/麻雀ツミコミ設定.csv"_sj, "Data/麻雀ツミコミ共通.csv"_sj);
+  std::vector<int> pcTypes = {0, 1, 2}, comTypes = {0, 1, 2, 3, 20, 21};
+  for (int item = 10; item < 18; ++item) pcTypes.push_back(item);
+  for (int pc : pcTypes)
+    for (int com : comTypes) {
+      stock.InitTempleteDirect(pc, com);
+      EXPECT_EQ(stock.m_PcTemplete.m_Type, pc);
+      EXPECT_EQ(stock.m_ComTemplete.m_Type, com);
+      EXPECT_EQ(stock.m_PcTemplete.m_MentuMax, 5);
+    }
+  MJAI().LoadTemplete(ZPath("Data/麻雀ＡＩ設定.csv"_sj));
+  for (int difficulty = 0; difficulty < 3; ++difficulty) MJAI().InitTempleteDirect(difficulty);
+  EXPECT_TRUE(m_Capture.logged().empty()) << m_Capture.logged().front();
 }
 
 int RunZvn(std::vector<std::string> args) {
