@@ -195,15 +195,15 @@ Canvas TileFace(int t, int w, int h, TileLook look) {
     const int suit = t / 10;
     const int n = t % 10 == 0 ? 5 : t % 10;
     const bool red = t % 10 == 0;
-    static const char* const kNumerals[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    static const char* const kDigits[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    static const char* const kNumerals[] = {"", "一"_sj, "二"_sj, "三"_sj, "四"_sj, "五"_sj, "六"_sj, "七"_sj, "八"_sj, "九"_sj};
+    static const char* const kDigits[] = {"", "１"_sj, "２"_sj, "３"_sj, "４"_sj, "５"_sj, "６"_sj, "７"_sj, "８"_sj, "９"_sj};
     const std::uint32_t ink = red ? 0xE01010 : suit == 0 ? 0x101010 : suit == 1 ? 0x1040B0 : 0x107030;
     const int mid = (h - 3) / 2;
     if (suit == 0) {
-      c.Text(zvn::Utf8ToCp932(kNumerals[n]), small, ink, (w - 3) / 2, mid / 2 + 2, true);
+      c.Text(kNumerals[n], small, ink, (w - 3) / 2, mid / 2 + 2, true);
       c.Text("萬"_sj, small, red ? 0xE01010 : 0xC01818, (w - 3) / 2, mid + mid / 2, true);
     } else {
-      c.Text(zvn::Utf8ToCp932(kDigits[n]), small, ink, (w - 3) / 2, mid / 2 + 2, true);
+      c.Text(kDigits[n], small, ink, (w - 3) / 2, mid / 2 + 2, true);
       const double cx = (w - 3) / 2.0, cy = mid + mid / 2.0, r = (w - 3) * 0.28;
       if (suit == 1) {
         c.Ring(cx, cy, r, r * 0.45, ink);
@@ -217,12 +217,12 @@ Canvas TileFace(int t, int w, int h, TileLook look) {
       }
     }
   } else if (t >= 31 && t <= 37) {
-    static const char* const kHonours[] = {"東", "南", "西", "北", "白", "發", "中"};
+    static const char* const kHonours[] = {"東"_sj, "南"_sj, "西"_sj, "北"_sj, "白"_sj, "發"_sj, "中"_sj};
     const std::uint32_t inks[] = {0x101010, 0x101010, 0x101010, 0x101010, 0, 0x107030, 0xD01010};
     if (t == 35)
       c.Frame(w / 5, h / 6, w - 3 - 2 * (w / 5), h - 3 - 2 * (h / 6), 2, 0x2050C0);
     else
-      c.Text(zvn::Utf8ToCp932(kHonours[t - 31]), h * 3 / 5, inks[t - 31], (w - 3) / 2, (h - 3) / 2, true);
+      c.Text(kHonours[t - 31], h * 3 / 5, inks[t - 31], (w - 3) / 2, (h - 3) / 2, true);
   }
   if (look == TileLook::Taken) c.Darken(35);
   return c;
@@ -317,7 +317,7 @@ void MakeCharacterSelection() {
   Canvas back(800, 600, 0x1C2A48);
   back.Text("対戦相手を選んでください"_sj, 32, 0xFFFFFF, 400, 50, true);
   back.Save("MJ/select_back.bmp");
-  const char* const names[] = {"ミサヤ", "ルコナ"};
+  const char* const names[] = {"ミサヤ"_sj, "ルコナ"_sj};
   const std::uint32_t colours[] = {0x8040A0, 0x2080A0};
   std::vector<std::string> lines = {"; the character selection: buttons 0 and 1",
                                     "$CGF=\"select_back.bmp\",\"select_0.bmp\",\"select_1.bmp\"", "#ALL=8,0",
@@ -331,7 +331,7 @@ void MakeCharacterSelection() {
       strip.Fill(s * 340, 0, 340, 470, fills[s]);
       strip.Frame(s * 340, 0, 340, 470, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
       strip.Disc(s * 340 + 170, 170, 90, s == 0 ? 0x808080 : 0xF0D0B0);
-      strip.Text(zvn::Utf8ToCp932(names[c]), 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
+      strip.Text(names[c], 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
     }
     strip.Save("MJ/select_" + std::to_string(c) + ".bmp");
   }
@@ -365,14 +365,14 @@ void MakeDialogButtons() {
     const char* label;
     std::uint32_t colour;
   };
-  const Action actions[] = {{1, 628, "ロン", 0xC02020}, {2, 668, "ポン", 0x2060C0}, {3, 708, "チー", 0x20A060},
-                            {4, 748, "カン", 0x806020}, {5, 708, "リーチ", 0xC04080}, {6, 748, "続行", 0x406080},
-                            {7, 748, "アイテム", 0x8060C0}};
+  const Action actions[] = {{1, 628, "ロン"_sj, 0xC02020}, {2, 668, "ポン"_sj, 0x2060C0}, {3, 708, "チー"_sj, 0x20A060},
+                            {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080},
+                            {7, 748, "アイテム"_sj, 0x8060C0}};
   std::vector<int> bfc(31, -1), bps, bab, bnp, bdm;
   for (const Action& a : actions) {
     const int y = a.number == 7 ? 300 : 407;
     const int cell = 200 + 4 * a.number;
-    cells.push_back("#DIV=" + Join({cell, image(ButtonStrip(38, 100, zvn::Utf8ToCp932(a.label), a.colour, true),
+    cells.push_back("#DIV=" + Join({cell, image(ButtonStrip(38, 100, a.label, a.colour, true),
                                                  "dlg_b" + std::to_string(a.number) + ".bmp", true),
                                      0, 0, 38, 100, 4, 1}));
     bfc.push_back(a.number);
@@ -387,22 +387,22 @@ void MakeDialogButtons() {
     const char* label;
     int width;
   };
-  const char* const itemNames[] = {"配牌アップ", "ドラ増量", "役牌集め", "対子集め", "清一色", "国士無双",
-                                   "大三元", "四暗刻", "配牌交換", "ツモ牌捨て", "嶺上ツモ", "裏ドラ確認",
-                                   "一発保証", "聴牌確認", "相手手牌", "流局回避"};
+  const char* const itemNames[] = {"配牌アップ"_sj, "ドラ増量"_sj, "役牌集め"_sj, "対子集め"_sj, "清一色"_sj, "国士無双"_sj,
+                                   "大三元"_sj, "四暗刻"_sj, "配牌交換"_sj, "ツモ牌捨て"_sj, "嶺上ツモ"_sj, "裏ドラ確認"_sj,
+                                   "一発保証"_sj, "聴牌確認"_sj, "相手手牌"_sj, "流局回避"_sj};
   std::vector<Prompt> prompts;
   for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, itemNames[i], 350});
-  prompts.push_back({18, 56, "使う", 350});
-  prompts.push_back({19, 58, "使わない", 350});
-  prompts.push_back({20, 80, "いいえ", 420});
-  prompts.push_back({21, 82, "はい", 420});
-  prompts.push_back({22, 84, "ＯＫ", 420});
+  prompts.push_back({18, 56, "使う"_sj, 350});
+  prompts.push_back({19, 58, "使わない"_sj, 350});
+  prompts.push_back({20, 80, "いいえ"_sj, 420});
+  prompts.push_back({21, 82, "はい"_sj, 420});
+  prompts.push_back({22, 84, "ＯＫ"_sj, 420});
   for (const Prompt& p : prompts) {
     Canvas strip(2 * p.width, 30, 0);
     for (int s = 0; s < 2; ++s) {
       strip.Fill(s * p.width, 0, p.width, 30, s ? 0x305080 : 0x203050);
       strip.Frame(s * p.width, 0, p.width, 30, 1, s ? 0xFFE060 : 0x8090B0);
-      strip.Text(zvn::Utf8ToCp932(p.label), 20, 0xFFFFFF, s * p.width + p.width / 2, 15, true);
+      strip.Text(p.label, 20, 0xFFFFFF, s * p.width + p.width / 2, 15, true);
     }
     cells.push_back("#DIV=" + Join({p.image, image(strip, "dlg_p" + std::to_string(p.number) + ".bmp", false), 0,
                                      0, p.width, 30, 2, 1}));
@@ -413,21 +413,21 @@ void MakeDialogButtons() {
     bdm.insert(bdm.end(), {p.number, p.width / 2, 15});
   }
   // Titles: message prompts 100 + t, the item list 78, one item 62 + item.
-  const char* const titles[] = {"九種九牌で流局しますか？", "四槓散了で流局します", "四風連打で流局します",
-                                "四家立直で流局します", "続けますか？"};
+  const char* const titles[] = {"九種九牌で流局しますか？"_sj, "四槓散了で流局します"_sj, "四風連打で流局します"_sj,
+                                "四家立直で流局します"_sj, "続けますか？"_sj};
   auto title = [&](int number, const std::string& text, int width) {
     Canvas c(width, 30, 0x102040);
     c.Frame(0, 0, width, 30, 1, 0xFFFFFF);
     c.Text(text, 20, 0xFFFFFF, width / 2, 15, true);
     cells.push_back("#ALL=" + Join({number, image(c, "dlg_t" + std::to_string(number) + ".bmp", false)}));
   };
-  for (int t = 0; t < 5; ++t) title(100 + t, zvn::Utf8ToCp932(titles[t]), 420);
+  for (int t = 0; t < 5; ++t) title(100 + t, titles[t], 420);
   title(78, "使うアイテムを選んでください"_sj, 350);
-  for (int i = 8; i < 16; ++i) title(62 + i, zvn::Utf8ToCp932(std::string(itemNames[i]) + "を使いますか？"), 350);
+  for (int i = 8; i < 16; ++i) title(62 + i, std::string(itemNames[i]) + "を使いますか？"_sj, 350);
   // Counts 30 + n.
   for (int n = 0; n < 10; ++n) {
     Canvas c(30, 30, kKey);
-    c.Text(zvn::Utf8ToCp932(std::string("×") + std::to_string(n)), 18, 0xFFFF80, 15, 15, true);
+    c.Text(std::string("×"_sj) + std::to_string(n), 18, 0xFFFF80, 15, 15, true);
     still(30 + n, c, "dlg_n" + std::to_string(n) + ".bmp");
   }
   // Frames around the running sub-step's button (17 + sub-step).
