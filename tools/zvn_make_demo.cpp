@@ -62,6 +62,9 @@ std::string Join(const std::vector<int>& values) {
 
 ZTextDraw* g_Text = nullptr;
 
+// The transparent colour of keyed pictures ("$CGF" names with ":@0,0:").
+constexpr std::uint32_t kKey = 0xFF00FF;
+
 // A 0xRRGGBB picture drawn at build time.
 class Canvas {
  public:
@@ -74,7 +77,8 @@ class Canvas {
   }
   void Blend(int x, int y, std::uint32_t c, int alpha) {
     if (x < 0 || y < 0 || x >= m_W || y >= m_H || alpha <= 0) return;
-    const std::uint32_t b = At(x, y);
+    // Over the key the edges fade to black, never to the key's colour.
+    const std::uint32_t b = At(x, y) == kKey ? 0 : At(x, y);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
       const int v = (static_cast<int>((c >> shift) & 255) * alpha + static_cast<int>((b >> shift) & 255) * (255 - alpha)) / 255;
@@ -173,9 +177,6 @@ class Canvas {
   int m_W, m_H;
   std::vector<std::uint32_t> m_Pixels;
 };
-
-// The transparent colour of keyed pictures ("$CGF" names with ":@0,0:").
-constexpr std::uint32_t kKey = 0xFF00FF;
 
 // ---------------------------------------------------------------- tiles
 
@@ -495,6 +496,201 @@ void MakeItemButtons() {
   WriteLines("MJ/アイテムDLG.zbt"_sj, lines);
 }
 
+// ---------------------------------------------------------------- layers
+
+// Cells packed into one keyed picture, row by row; the lines of an
+// animation file that cut them out.
+class Sheet {
+ public:
+  void Add(int cell, const Canvas& c) { m_Cells.push_back({cell, c}); }
+  void Write(const std::string& zan, const std::string& picture, const std::string& comment) const {
+    int width = 800, height = 1, x = 0, y = 1, row = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const auto& [cell, c] : m_Cells) {
+      if (x + c.W() > width) {
+        x = 0;
+        y += row;
+        row = 0;
+      }
+      width = std::max(width, c.W());
+      at.push_back({x, y});
+      x += c.W();
+      row = std::max(row, c.H());
+      height = std::max(height, y + c.H());
+    }
+    Canvas sheet(width, height, kKey);
+    std::vector<std::string> lines = {"; " + comment, "$CGF=\":@0,0:" + picture + "\""};
+    for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+      const Canvas& c = m_Cells[i].second;
+      sheet.Paste(c, at[i].first, at[i].second);
+      lines.push_back("#DIV=" + Join({m_Cells[i].first, 0, at[i].first, at[i].second, c.W(), c.H(), 1, 1}));
+    }
+    sheet.Save(picture.find('/') == std::string::npos ? "MJ/" + picture : picture);
+    WriteLines(zan, lines);
+  }
+
+ private:
+  std::vector<std::pair<int, Canvas>> m_Cells;
+};
+
+// A label on a plate; kKey as the fill leaves only the letters.
+Canvas Label(const std::string& text, int w, int h, int size, std::uint32_t ink, std::uint32_t fill,
+             std::uint32_t frame = kKey) {
+  Canvas c(w, h, fill);
+  if (frame != kKey) c.Frame(0, 0, w, h, 2, frame);
+  c.Text(text, size, ink, w / 2, h / 2, true);
+  return c;
+}
+
+std::string Digit(int d) { return std::to_string(d); }
+
+void MakeBackgrounds() {
+  const char* const files[] = {"MJ/麻雀背景ミサヤ.zan"_sj, "MJ/麻雀背景ルコナ.zan"_sj};
+  const char* const names[] = {"ミサヤ"_sj, "ルコナ"_sj};
+  const std::uint32_t colours[] = {0x8040A0, 0x2080A0};
+  const char* const moods[] = {"", "リーチ中"_sj, "勝ち"_sj, "聴牌"_sj, "負け"_sj};
+  for (int c = 0; c < 2; ++c) {
+    Sheet sheet;
+    Canvas table(800, 600, 0x1E6B3A);
+    for (int y = 0; y < 600; y += 4)
+      for (int x = (y / 4) % 2 * 2; x < 800; x += 4) table.Set(x, y, 0x1A6034);
+    table.Fill(0, 0, 256, 70, 0x103020);  // the round, honba and deposits
+    table.Frame(0, 0, 256, 70, 2, 0x60A070);
+    table.Text("本場"_sj, 12, 0xC0E0C0, 210, 58);
+    table.Text("供託"_sj, 12, 0xC0E0C0, 155, 58);
+    table.Fill(140, 112, 80, 44, 0x103020);  // the draws left
+    table.Text("残り"_sj, 12, 0xC0E0C0, 150, 134);
+    table.Fill(6, 210, 160, 44, 0x103020);  // the computer's points
+    table.Fill(630, 364, 166, 44, 0x103020);  // the user's points
+    table.Fill(652, 324, 144, 38, 0x102030);  // the item points
+    table.Fill(4, 160, 300, 1, 0x2E8B4A);
+    sheet.Add(0, table);
+    sheet.Add(1, Label(names[c], 70, 100, 18, 0xFFFFFF, colours[c], 0xFFFFFF));
+    sheet.Add(2, Label("アイテム"_sj, 140, 24, 14, 0xFFFFFF, 0x203050));
+    for (int m = 0; m < 5; ++m) {
+      Canvas face(120, 150, colours[c]);
+      face.Frame(0, 0, 120, 150, 2, 0xFFFFFF);
+      face.Disc(60, 60, 40, 0xF0D0B0);
+      face.Text(names[c], 18, 0xFFFFFF, 60, 118, true);
+      if (moods[m][0]) face.Text(moods[m], 14, 0xFFFF80, 60, 138, true);
+      sheet.Add(3 + m, face);
+    }
+    sheet.Write(files[c], "back_" + std::to_string(c) + ".bmp", "the table and the opponent's picture");
+  }
+}
+
+void MakeInfoPanel() {
+  Sheet s;
+  for (int d = 0; d < 10; ++d) {
+    s.Add(d, Label(Digit(d), 24, 32, 24, 0xFFFFFF, kKey));
+    s.Add(30 + d, Label(Digit(d), 10, 16, 13, 0xFFFFFF, kKey));
+    s.Add(50 + d, Label(Digit(d), 22, 30, 24, 0xFFF0A0, kKey));
+    s.Add(60 + d, Label(Digit(d), 22, 30, 24, 0xFFB0B0, kKey));
+    s.Add(70 + d, Label(Digit(d), 22, 30, 24, 0xB0D0FF, kKey));
+    s.Add(90 + d, Label(Digit(d), 20, 28, 22, 0x60FF60, kKey));
+    s.Add(100 + d, Label(Digit(d), 20, 28, 22, 0xFF6060, kKey));
+  }
+  const char* const winds[] = {"東"_sj, "南"_sj, "西"_sj, "北"_sj};
+  const char* const hands[] = {"一"_sj, "二"_sj, "三"_sj, "四"_sj};
+  for (int w = 0; w < 2; ++w)
+    for (int h = 1; h <= 4; ++h)
+      s.Add(9 + 4 * w + h, Label(std::string(winds[w]) + hands[h - 1] + "局"_sj, 110, 32, 24, 0xFFFFFF, kKey));
+  s.Add(26, Label("５本場"_sj, 60, 20, 14, 0xFFFF40, 0x803010));
+  for (int k = 0; k < 4; ++k) {
+    Canvas marker(57, 57, kKey), flash(57, 57, kKey);
+    marker.Disc(28.5, 28.5, 27, k == 0 ? 0xC02020 : 0x304070);
+    marker.Text(winds[k], 30, 0xFFFFFF, 28, 28, true);
+    flash.Disc(28.5, 28.5, 27 - 4 * k, 0xFFFFA0);
+    s.Add(40 + k, marker);
+    s.Add(44 + k, flash);
+  }
+  s.Add(80, Label("点"_sj, 30, 30, 20, 0xFFF0A0, kKey));
+  s.Add(81, Label("点"_sj, 30, 30, 20, 0xFFB0B0, kKey));
+  s.Add(82, Label("pt", 30, 30, 18, 0xB0D0FF, kKey));
+  s.Add(83, Label("+", 20, 28, 24, 0x60FF60, kKey));
+  s.Add(84, Label("-", 20, 28, 24, 0xFF6060, kKey));
+  s.Write("MJ/麻雀情報.zan"_sj, "info.bmp", "the info panel");
+}
+
+// The dice, the wait box's pieces, counts and tiles.
+void MakePopups() {
+  Sheet s;
+  const std::uint32_t gold = 0xE0C060;
+  s.Add(0, [&] { Canvas c(8, 55, gold); return c; }());
+  s.Add(1, [&] { Canvas c(8, 55, gold); return c; }());
+  s.Add(2, [&] {
+    Canvas c(30, 15, kKey);
+    for (int y = 0; y < 15; ++y) c.Fill(y, y, 30 - 2 * y, 1, gold);
+    return c;
+  }());
+  for (int i = 3; i <= 6; ++i) s.Add(i, [&] { Canvas c(16, 8, kKey); c.Fill(0, 5, 16, 3, gold); return c; }());
+  for (int n = 0; n <= 4; ++n) {
+    s.Add(7 + n, Label(Digit(n), 14, 16, 14, 0xFFFFFF, kKey));
+    s.Add(12 + n, Label(Digit(n), 14, 16, 14, 0xFF6060, kKey));
+  }
+  for (int kind = 1; kind <= 37; ++kind) {
+    if (kind % 10 == 0) continue;
+    s.Add(17 + kind, TileFace(kind, 28, 30, TileLook::Plain));
+    s.Add(57 + kind, TileFace(kind, 28, 30, TileLook::Taken));
+  }
+  // Die faces 1..6 (100 + face), turned a little in each rolling frame.
+  const int pips[6][6][2] = {{{1, 1}}, {{0, 0}, {2, 2}}, {{0, 0}, {1, 1}, {2, 2}},
+                             {{0, 0}, {2, 0}, {0, 2}, {2, 2}}, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}},
+                             {{0, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {2, 2}}};
+  const int counts[6] = {1, 2, 3, 4, 5, 6};
+  for (int frame = 0; frame < 6; ++frame)
+    for (int face = 0; face < 6; ++face) {
+      Canvas die(32, 32, kKey);
+      die.Fill(1, 1, 30, 30, frame % 2 ? 0xF0F0F0 : 0xFFFFFF);
+      die.Frame(1, 1, 30, 30, 1, 0x606060);
+      for (int p = 0; p < counts[face]; ++p) {
+        const int px = pips[face][p][0], py = pips[face][p][1];
+        const int gx = frame % 3 == 1 ? py : px, gy = frame % 3 == 1 ? px : py;
+        die.Disc(8 + 8 * gx, 8 + 8 * gy, face == 0 ? 5 : 3, face == 0 ? 0xD01010 : 0x202020);
+      }
+      s.Add(100 + face + 6 * frame, die);
+    }
+  s.Write("MJ/麻雀ポップアップ.zan"_sj, "popup.bmp", "dice and the wait box");
+}
+
+// Banners (layer 14), the draw announcement (9), the call words and the
+// result popup (15).
+void MakeMessages() {
+  Sheet banner;
+  const char* const banners[] = {"交換する牌を選んでください"_sj, "５本場以上は二翻縛り"_sj, "暗槓は搶槓できません"_sj,
+                                 "役がないので和了れません"_sj,  "八連荘"_sj,           "対局終了"_sj};
+  for (int i = 0; i < 6; ++i) banner.Add(i, Label(banners[i], 420, 36, 22, 0xFFFFFF, 0x202840, 0xE0C060));
+  banner.Write("MJ/麻雀簡易メッセージ.zan"_sj, "banner.bmp", "the banner lines");
+
+  Sheet draw;
+  draw.Add(0, Label("流局"_sj, 240, 90, 64, 0xFFFFFF, kKey));
+  draw.Add(1, Label("聴牌"_sj, 200, 50, 40, 0xFFE040, kKey));
+  draw.Add(2, Label("不聴"_sj, 200, 50, 40, 0xA0A0FF, kKey));
+  draw.Add(3, Label("ＰＣ"_sj, 600, 40, 24, 0xFFFFFF, 0x203050));
+  draw.Add(4, Label("ＣＯＭ"_sj, 600, 40, 24, 0xFFFFFF, 0x502030));
+  draw.Write("MJ/麻雀流局.zan"_sj, "draw.bmp", "the draw announcement");
+
+  Sheet call;
+  const char* const words[] = {"ツモ"_sj, "ロン"_sj, "ポン"_sj, "チー"_sj, "カン"_sj, "リーチ"_sj};
+  const std::uint32_t inks[] = {0xFF4040, 0xFF4040, 0x40A0FF, 0x40FF80, 0xFFA040, 0xFF40C0};
+  for (int k = 0; k < 6; ++k) call.Add(42 + k, Label(words[k], 240, 100, 72, inks[k], kKey));
+  // Particles: base + variant * 6 + frame, growing rings.
+  for (int base : {0, 18, 30})
+    for (int v = 0; v < (base ? 2 : 3); ++v)
+      for (int f = 0; f < 6; ++f) {
+        Canvas p(48, 48, kKey);
+        p.Ring(24, 24, 6 + 3 * f, 3, base == 0 ? 0xFFE040 : base == 18 ? 0x80C0FF : 0xFF80E0);
+        if (v) p.Disc(24, 24, 3, 0xFFFFFF);
+        call.Add(base + v * 6 + f, p);
+      }
+  call.Add(60, Label("勝利"_sj, 64, 32, 26, 0xFFE040, kKey));
+  call.Add(61, Label("敗北"_sj, 64, 32, 26, 0x80A0FF, kKey));
+  call.Add(62, Label("あなたの勝ちです"_sj, 600, 60, 40, 0xFFE040, kKey));
+  call.Add(63, Label("あなたの負けです"_sj, 600, 60, 40, 0x80A0FF, kKey));
+  call.Add(64, Canvas(800, 600, 0x000000));
+  call.Write("MJ/麻雀効果鳴き.zan"_sj, "call.bmp", "call words, particles and the result popup");
+}
+
 // ---------------------------------------------------------------- tables
 
 void MakeTables(const std::string& aiTemplete) {
@@ -696,6 +892,10 @@ int main(int argc, char** argv) {
   MakeCharacterSelection();
   MakeDialogButtons();
   MakeItemButtons();
+  MakeBackgrounds();
+  MakeInfoPanel();
+  MakePopups();
+  MakeMessages();
   MakeTables(aiTemplete);
   MakeSounds();
   return g_Failed ? 1 : 0;

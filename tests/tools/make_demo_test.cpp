@@ -223,6 +223,34 @@ TEST_F(DemoLayerFiles, EveryTemplateTheMatchAsksForIsThere) {
   EXPECT_TRUE(m_Capture.logged().empty()) << m_Capture.logged().front();
 }
 
+std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
+  for (int i = from; i <= to; ++i) more.push_back(i);
+  return more;
+}
+
+TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
+  const struct {
+    std::string file;
+    std::vector<int> images;
+  } files[] = {
+      {"MJ/麻雀背景ミサヤ.zan"_sj, Range(0, 7)},
+      {"MJ/麻雀背景ルコナ.zan"_sj, Range(0, 7)},
+      // Digits, rounds, the five-honba mark, seat markers, units and changes.
+      {"MJ/麻雀情報.zan"_sj, Range(0, 17, Range(26, 26, Range(30, 47, Range(50, 84, Range(90, 109)))))},
+      // The wait box's pieces, counts and tiles, and the dice.
+      {"MJ/麻雀ポップアップ.zan"_sj, Range(0, 16, Range(18, 26, Range(100, 135, {58, 94})))},
+      {"MJ/麻雀簡易メッセージ.zan"_sj, Range(0, 5)},
+      {"MJ/麻雀流局.zan"_sj, Range(0, 4)},
+      {"MJ/麻雀効果鳴き.zan"_sj, Range(0, 47, Range(60, 64))},
+  };
+  for (const auto& f : files) {
+    ZCellControl cells;
+    auto file = Open(f.file, cells);
+    for (int i : f.images) EXPECT_TRUE(CellShows(cells, i)) << zvn::Cp932ToUtf8(f.file) << " " << i;
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 int RunZvn(std::vector<std::string> args) {
   args.insert(args.begin(), "zvn");
   std::vector<char*> argv;
