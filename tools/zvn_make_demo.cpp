@@ -554,26 +554,24 @@ void MakeBackgrounds() {
     Canvas table(800, 600, 0x1E6B3A);
     for (int y = 0; y < 600; y += 4)
       for (int x = (y / 4) % 2 * 2; x < 800; x += 4) table.Set(x, y, 0x1A6034);
-    table.Fill(0, 0, 256, 70, 0x103020);  // the round, honba and deposits
-    table.Frame(0, 0, 256, 70, 2, 0x60A070);
-    table.Text("本場"_sj, 12, 0xC0E0C0, 210, 58);
-    table.Text("供託"_sj, 12, 0xC0E0C0, 155, 58);
-    table.Fill(140, 112, 80, 44, 0x103020);  // the draws left
-    table.Text("残り"_sj, 12, 0xC0E0C0, 150, 134);
+    table.Fill(0, 0, 130, 52, 0x103020);  // the round
+    table.Frame(0, 0, 130, 52, 2, 0x60A070);
     table.Fill(6, 210, 160, 44, 0x103020);  // the computer's points
     table.Fill(630, 364, 166, 44, 0x103020);  // the user's points
     table.Fill(652, 324, 144, 38, 0x102030);  // the item points
-    table.Fill(4, 160, 300, 1, 0x2E8B4A);
     sheet.Add(0, table);
     sheet.Add(1, Label(names[c], 70, 100, 18, 0xFFFFFF, colours[c], 0xFFFFFF));
     sheet.Add(2, Label("アイテム"_sj, 140, 24, 14, 0xFFFFFF, 0x203050));
+    // The deposits, honba and draws panel, framed by the match's mood.
+    const std::uint32_t frames[] = {0x60A070, 0xFF6060, 0xFFE040, 0x60C0FF, 0x808080};
     for (int m = 0; m < 5; ++m) {
-      Canvas face(120, 150, colours[c]);
-      face.Frame(0, 0, 120, 150, 2, 0xFFFFFF);
-      face.Disc(60, 60, 40, 0xF0D0B0);
-      face.Text(names[c], 18, 0xFFFFFF, 60, 118, true);
-      if (moods[m][0]) face.Text(moods[m], 14, 0xFFFF80, 60, 138, true);
-      sheet.Add(3 + m, face);
+      Canvas panel(130, 160, 0x103020);
+      panel.Frame(0, 0, 130, 160, 3, frames[m]);
+      panel.Text("供託"_sj, 12, 0xC0E0C0, 50, 56);
+      panel.Text("本場"_sj, 12, 0xC0E0C0, 107, 56);
+      panel.Text("残り"_sj, 12, 0xC0E0C0, 62, 106);
+      if (moods[m][0]) panel.Text(moods[m], 14, frames[m], 65, 80, true);
+      sheet.Add(3 + m, panel);
     }
     sheet.Write(files[c], "back_" + std::to_string(c) + ".bmp", "the table and the opponent's picture");
   }
