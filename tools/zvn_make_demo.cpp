@@ -465,6 +465,10 @@ void MakeDialogButtons() {
   lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
                              "#BDM=" + Join(bdm), "#BCP=-1", "#BOP=-1"});
   WriteLines("MJ/麻雀ダイアログ.zbt"_sj, lines);
+  // The prompts grow their entry images on the effect layer: the same cells.
+  std::vector<std::string> effects = {"; the prompts' growing entries", cgf};
+  effects.insert(effects.end(), cells.begin(), cells.end());
+  WriteLines("MJ/麻雀ダイアログEFC.zan"_sj, effects);
 }
 
 // "MJ/アイテムDLG.zbt": one button per item, the close buttons.
@@ -689,6 +693,40 @@ void MakeMessages() {
   call.Write("MJ/麻雀効果鳴き.zan"_sj, "call.bmp", "call words, particles and the result popup");
 }
 
+// The win screen (layer 8): yaku names by slot (20 + slot), han counts
+// (80 + shown value), the heading, limit classes and the digits.
+void MakeWinScreen() {
+  const char* const yaku[58] = {
+      "平和"_sj,     "断幺九"_sj,   "一盃口"_sj,   "役牌 白"_sj,  "役牌 發"_sj,  "役牌 中"_sj,   "自風牌"_sj,
+      "場風牌"_sj,   "混全帯幺九"_sj, "混老頭"_sj, "三色同順"_sj, "一気通貫"_sj, "対々和"_sj,   "三色同刻"_sj,
+      "三暗刻"_sj,   "三槓子"_sj,   "小三元"_sj,   "七対子"_sj,   "一色三順"_sj, "三連刻"_sj,   "二盃口"_sj,
+      "純全帯幺九"_sj, "混一色"_sj, "清一色"_sj,   "四暗刻"_sj,   "四暗刻単騎"_sj, "大三元"_sj, "字一色"_sj,
+      "小四喜"_sj,   "大四喜"_sj,   "緑一色"_sj,   "九蓮宝燈"_sj, "純正九蓮宝燈"_sj, "清老頭"_sj, "四槓子"_sj,
+      "四連刻"_sj,   "大車輪"_sj,   "国士無双"_sj, "国士無双十三面"_sj, "ドラ"_sj, "裏ドラ"_sj, "槓ドラ"_sj,
+      "槓裏ドラ"_sj, "赤ドラ"_sj,   "立直"_sj,     "ダブル立直"_sj, "一発"_sj,   "門前清自摸和"_sj, "嶺上開花"_sj,
+      "搶槓"_sj,     "海底摸月"_sj, "河底撈魚"_sj, "天和"_sj,     "地和"_sj,     "人和"_sj,     "八連荘"_sj,
+      "十三不塔"_sj, ""};
+  Sheet s;
+  for (int slot = 0; slot < 57; ++slot) s.Add(20 + slot, Label(yaku[slot], 170, 21, 17, 0xFFFFFF, 0x102040));
+  for (int han = 1; han <= 19; ++han) s.Add(80 + han, Label(std::to_string(han) + "翻"_sj, 60, 21, 17, 0xFFE060, 0x102040));
+  for (int k = 1; k <= 4; ++k)
+    s.Add(130 + k, Label(std::to_string(k) + "00翻"_sj, 60, 21, 15, 0xFFE060, 0x102040));
+  const char* const yakuman[] = {"役満"_sj, "二倍役満"_sj, "三倍役満"_sj};
+  for (int k = 0; k < 3; ++k) s.Add(135 + k, Label(yakuman[k], 60, 21, 14, 0xFF8080, 0x102040));
+  s.Add(138, Label("和了"_sj, 230, 17, 15, 0xFFFFFF, 0x803020));
+  s.Add(139, Label("", 230, 21, 12, 0xFFFFFF, 0x102040));
+  const char* const limits[] = {"", "満貫"_sj, "跳満"_sj, "倍満"_sj, "三倍満"_sj, "役満"_sj, "二倍役満"_sj,
+                                "三倍役満"_sj, "数え役満"_sj};
+  for (int k = 0; k < 9; ++k) s.Add(140 + k, Label(limits[k], 100, 21, 17, 0xFF8080, 0x102040));
+  s.Add(155, Label("親"_sj, 40, 21, 17, 0xFFFFFF, 0x803020));
+  s.Add(156, Label("子"_sj, 40, 21, 17, 0xFFFFFF, 0x204080));
+  s.Add(157, Label("符"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
+  s.Add(158, Label("翻"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
+  s.Add(159, Label("点"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
+  for (int d = 0; d < 10; ++d) s.Add(160 + d, Label(Digit(d), 15, 21, 17, 0xFFFFFF, 0x102040));
+  s.Write("MJ/麻雀役表示.zan"_sj, "win.bmp", "the win screen");
+}
+
 // ---------------------------------------------------------------- tables
 
 void MakeTables(const std::string& aiTemplete) {
@@ -894,6 +932,7 @@ int main(int argc, char** argv) {
   MakeInfoPanel();
   MakePopups();
   MakeMessages();
+  MakeWinScreen();
   MakeTables(aiTemplete);
   MakeSounds();
   return g_Failed ? 1 : 0;

@@ -242,6 +242,9 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀簡易メッセージ.zan"_sj, Range(0, 5)},
       {"MJ/麻雀流局.zan"_sj, Range(0, 4)},
       {"MJ/麻雀効果鳴き.zan"_sj, Range(0, 47, Range(60, 64))},
+      // Yaku names by slot, han, the heading, limit classes, words and digits.
+      {"MJ/麻雀役表示.zan"_sj, Range(20, 76, Range(81, 99, Range(131, 148, Range(155, 169))))},
+      {"MJ/麻雀ダイアログEFC.zan"_sj, Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 104))))},
   };
   for (const auto& f : files) {
     ZCellControl cells;
