@@ -279,7 +279,8 @@ Canvas ButtonStrip(int w, int h, const std::string& label, std::uint32_t colour,
   Canvas c(4 * w, h, kKey);
   const std::uint32_t fills[] = {0x707070, colour, 0xFFD040, 0xC08000};
   for (int s = 0; s < 4; ++s) {
-    c.Fill(s * w, 0, w, h, fills[s]);
+    // A button without a colour of its own is a frame over its picture.
+    if (colour != kKey) c.Fill(s * w, 0, w, h, fills[s]);
     c.Frame(s * w, 0, w, h, 2, s == 2 ? 0xFFFFFF : 0x202020);
     const std::uint32_t ink = s == 0 ? 0xB0B0B0 : 0xFFFFFF;
     if (vertical) {
@@ -347,6 +348,11 @@ void MakeCharacterSelection() {
   Scene("MJ/麻雀Loading1.jpg"_sj, 0x103050, 0x081018, "Loading…"_sj);
 }
 
+// The sixteen items, in inventory order.
+const char* const kItemNames[16] = {"配牌アップ"_sj, "ドラ増量"_sj, "役牌集め"_sj, "対子集め"_sj, "清一色"_sj, "国士無双"_sj,
+                                    "大三元"_sj, "四暗刻"_sj, "配牌交換"_sj, "相手手牌"_sj, "ツモ牌捨て"_sj, "嶺上ツモ"_sj,
+                                    "裏ドラ確認"_sj, "一発保証"_sj, "聴牌確認"_sj, "流局回避"_sj};
+
 // "MJ/麻雀ダイアログ.zbt": the action buttons, the prompt buttons and the
 // draw patterns of the selection and the prompts.
 void MakeDialogButtons() {
@@ -388,11 +394,8 @@ void MakeDialogButtons() {
     const char* label;
     int width;
   };
-  const char* const itemNames[] = {"配牌アップ"_sj, "ドラ増量"_sj, "役牌集め"_sj, "対子集め"_sj, "清一色"_sj, "国士無双"_sj,
-                                   "大三元"_sj, "四暗刻"_sj, "配牌交換"_sj, "ツモ牌捨て"_sj, "嶺上ツモ"_sj, "裏ドラ確認"_sj,
-                                   "一発保証"_sj, "聴牌確認"_sj, "相手手牌"_sj, "流局回避"_sj};
   std::vector<Prompt> prompts;
-  for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, itemNames[i], 350});
+  for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, kItemNames[i], 350});
   prompts.push_back({18, 56, "使う"_sj, 350});
   prompts.push_back({19, 58, "使わない"_sj, 350});
   prompts.push_back({20, 80, "いいえ"_sj, 420});
@@ -424,7 +427,7 @@ void MakeDialogButtons() {
   };
   for (int t = 0; t < 5; ++t) title(100 + t, titles[t], 420);
   title(78, "使うアイテムを選んでください"_sj, 350);
-  for (int i = 8; i < 16; ++i) title(62 + i, std::string(itemNames[i]) + "を使いますか？"_sj, 350);
+  for (int i = 8; i < 16; ++i) title(62 + i, std::string(kItemNames[i]) + "を使いますか？"_sj, 350);
   // Counts 30 + n.
   for (int n = 0; n < 10; ++n) {
     Canvas c(30, 30, kKey);
@@ -486,8 +489,7 @@ void MakeItemButtons() {
     bab.insert(bab.end(), {number, w, h});
     bnp.insert(bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
   };
-  for (int i = 0; i < 16; ++i)
-    add(1 + i, 130 + (i % 4) * 140, 120 + (i / 4) * 80, 130, 60, "Item " + std::to_string(i + 1), 0x405080);
+  for (int i = 0; i < 16; ++i) add(1 + i, 20 + 190 * (i / 4), 100 + 100 * (i % 4), 180, 90, "", kKey);
   add(100, 760, 4, 36, 36, "×"_sj, 0x803030);
   add(101, 340, 460, 120, 40, "閉じる"_sj, 0x406040);
   add(102, 0, 0, 800, 44, "", 0x303030);
@@ -727,6 +729,64 @@ void MakeWinScreen() {
   s.Write("MJ/麻雀役表示.zan"_sj, "win.bmp", "the win screen");
 }
 
+// The riichi sticks (layers 6 and 7) and both characters' cut-ins (16).
+void MakeRiichi() {
+  Sheet stick;
+  Canvas bar(118, 10, 0xF8F8F0);
+  bar.Frame(0, 0, 118, 10, 1, 0x808080);
+  bar.Disc(59, 5, 3.5, 0xD01010);
+  stick.Add(0, bar);
+  stick.Write("MJ/麻雀リーチ棒.zmb"_sj, "stick.bmp", "the riichi stick");
+  Sheet glow;
+  for (int k = 0; k < 2; ++k) {
+    Canvas c(118, 10, kKey);
+    c.Frame(0, 0, 118, 10, 2, k ? 0xFFE040 : 0xFFFFFF);
+    glow.Add(k, c);
+  }
+  glow.Write("MJ/麻雀リーチ棒効果.zan"_sj, "stick_glow.bmp", "the riichi stick's glow");
+
+  const char* const files[] = {"MJ/麻雀リーチミサヤ.zan"_sj, "MJ/麻雀リーチルコナ.zan"_sj};
+  const char* const names[] = {"ミサヤ"_sj, "ルコナ"_sj};
+  const std::uint32_t colours[] = {0x8040A0, 0x2080A0};
+  for (int c = 0; c < 2; ++c) {
+    Sheet s;
+    s.Add(0, Canvas(800, 600, 0x000000));
+    Canvas figure(600, 600, kKey);
+    figure.Disc(300, 220, 150, 0xF0D0B0);
+    figure.Fill(150, 380, 300, 220, colours[c]);
+    s.Add(1, figure);
+    s.Add(2, Label(std::string(names[c]) + "「リーチ！」"_sj, 600, 80, 48, 0xFFFFFF, kKey));
+    Canvas lines(800, 600, kKey);
+    for (int y = 10; y < 600; y += 37) lines.Fill((y * 7) % 300, y, 500, 2, 0xFFFFFF);
+    s.Add(3, lines);
+    s.Write(files[c], "cutin_" + std::to_string(c) + ".bmp", "the riichi cut-in");
+  }
+}
+
+// The item window's background (layer 12) under its buttons (13).
+void MakeItemWindow() {
+  Sheet s;
+  for (int i = 0; i < 16; ++i)
+    s.Add(i, Label(kItemNames[i], 180, 90, 18, 0xFFFFFF, i < 8 ? 0x304878 : 0x487830, 0xC0C0C0));
+  for (int n = 0; n < 10; ++n) {
+    s.Add(20 + n, Label(std::string("×"_sj) + Digit(n), 30, 24, 18, 0xFFFF80, kKey));
+    s.Add(30 + n, Label(Digit(n), 22, 30, 24, 0xFFFFFF, kKey));
+  }
+  s.Add(40, Canvas(800, 600, 0x101828));
+  for (int mode = 0; mode < 2; ++mode) {
+    s.Add(41 + mode, Label(mode ? "アイテム一覧"_sj : "アイテムショップ"_sj, 800, 50, 28, 0xFFFFFF, 0x203050));
+    s.Add(43 + mode, Label("所持ポイント"_sj, 200, 30, 18, 0xFFFFFF, kKey));
+    s.Add(45 + mode, Label(mode ? "右クリックで閉じる"_sj : "クリックで購入、右クリックで閉じる"_sj, 560, 30, 18,
+                           0xC0C0C0, kKey));
+  }
+  s.Add(47, Label("pt", 30, 30, 20, 0xFFFFFF, kKey));
+  Canvas cover(180, 90, kKey);
+  for (int y = 0; y < 90; y += 2)
+    for (int x = y % 4 / 2; x < 180; x += 2) cover.Set(x, y, 0x000000);
+  s.Add(50, cover);
+  s.Write("MJ/アイテムDLG背景.zan"_sj, "item_back.bmp", "the item window");
+}
+
 // ---------------------------------------------------------------- tables
 
 void MakeTables(const std::string& aiTemplete) {
@@ -933,6 +993,8 @@ int main(int argc, char** argv) {
   MakePopups();
   MakeMessages();
   MakeWinScreen();
+  MakeRiichi();
+  MakeItemWindow();
   MakeTables(aiTemplete);
   MakeSounds();
   return g_Failed ? 1 : 0;

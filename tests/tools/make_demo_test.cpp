@@ -244,6 +244,12 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀効果鳴き.zan"_sj, Range(0, 47, Range(60, 64))},
       // Yaku names by slot, han, the heading, limit classes, words and digits.
       {"MJ/麻雀役表示.zan"_sj, Range(20, 76, Range(81, 99, Range(131, 148, Range(155, 169))))},
+      {"MJ/麻雀リーチ棒.zmb"_sj, Range(0, 0)},
+      {"MJ/麻雀リーチ棒効果.zan"_sj, Range(0, 1)},
+      {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 3)},
+      {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 3)},
+      // Items, counts, point digits, backdrop, titles and the cover.
+      {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 47, {50}))},
       {"MJ/麻雀ダイアログEFC.zan"_sj, Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 104))))},
   };
   for (const auto& f : files) {
