@@ -787,6 +787,51 @@ void MakeItemWindow() {
   s.Write("MJ/アイテムDLG背景.zan"_sj, "item_back.bmp", "the item window");
 }
 
+// The debug monitor's glyphs (layer 17, attached and hidden): 300 gauge and
+// digit glyphs, 301 single-byte and 302 double-byte characters by their
+// JIS row and cell, 400 a marker.
+void MakeDebugGlyphs() {
+  Canvas gauge(16 * 4, 2 * 6, kKey);
+  for (int c = 0; c < 32; ++c) {
+    const int x = c % 16 * 4, y = c / 16 * 6;
+    if (c < 10)
+      gauge.Text(Digit(c), 6, 0x000000, x + 2, y + 3);
+    else
+      gauge.Fill(x, y + 5 - (c - 10) % 6, 4, (c - 10) % 6 + 1, 0x2040C0);
+  }
+  gauge.Save("MJ/debug_gauge.bmp");
+  Canvas single(16 * 6, 7 * 10, kKey);
+  for (int code = 0; code < 112; ++code) {
+    Canvas glyph(6, 10, kKey);
+    const char letter = static_cast<char>(code + 16);
+    if (letter > ' ' && letter < 127) glyph.Text(std::string(1, letter), 10, 0x000000, 3, 5);
+    single.Paste(glyph, code % 16 * 6, code / 16 * 10);
+  }
+  single.Save("MJ/debug_single.bmp");
+  Canvas twin(94 * 10, 43 * 10, kKey);
+  for (int t = 1; t <= 94; ++t)
+    for (int s = 9; s <= 10; ++s) twin.Frame((t - 1) * 10 + 1, s * 10 + 1, 8, 8, 1, 0x000000);
+  for (int r = 1; r <= 47; ++r) {
+    if (r >= 9 && r <= 12) continue;  // these rows hold no characters
+    const int row = r <= 12 ? r - 1 : r - 5;
+    for (int t = 1; t <= 94; ++t) {
+      const int lead = (r - 1) / 2 + 0x81;
+      const int trail = r % 2 ? t + 0x3F + (t >= 64 ? 1 : 0) : t + 0x9E;
+      Canvas glyph(10, 10, kKey);
+      glyph.Text(std::string{static_cast<char>(lead), static_cast<char>(trail)}, 10, 0x000000, 5, 5);
+      twin.Paste(glyph, (t - 1) * 10, row * 10);
+    }
+  }
+  twin.Save("MJ/debug_double.bmp");
+  Canvas marker(8, 8, kKey);
+  marker.Disc(4, 4, 3.5, 0xFF2020);
+  marker.Save("MJ/debug_marker.bmp");
+  WriteLines("MJ/デバグ汎用.zan"_sj,
+             {"; the debug monitor's glyphs",
+              "$CGF=\":@0,0:debug_gauge.bmp\",\":@0,0:debug_single.bmp\",\":@0,0:debug_double.bmp\",\":@0,0:debug_marker.bmp\"",
+              "#ALL=300,0,301,1,302,2,400,3"});
+}
+
 // ---------------------------------------------------------------- tables
 
 void MakeTables(const std::string& aiTemplete) {
@@ -995,6 +1040,7 @@ int main(int argc, char** argv) {
   MakeWinScreen();
   MakeRiichi();
   MakeItemWindow();
+  MakeDebugGlyphs();
   MakeTables(aiTemplete);
   MakeSounds();
   return g_Failed ? 1 : 0;

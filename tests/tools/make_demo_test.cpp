@@ -245,6 +245,7 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       // Yaku names by slot, han, the heading, limit classes, words and digits.
       {"MJ/麻雀役表示.zan"_sj, Range(20, 76, Range(81, 99, Range(131, 148, Range(155, 169))))},
       {"MJ/麻雀リーチ棒.zmb"_sj, Range(0, 0)},
+      {"MJ/デバグ汎用.zan"_sj, Range(300, 302, {400})},
       {"MJ/麻雀リーチ棒効果.zan"_sj, Range(0, 1)},
       {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 3)},
       {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 3)},
