@@ -164,6 +164,7 @@ class Canvas {
   }
   void Darken(int percent) {
     for (std::uint32_t& p : m_Pixels) {
+      if (p == kKey) continue;  // transparent stays transparent
       std::uint32_t out = 0;
       for (int shift = 0; shift < 24; shift += 8) out |= (((p >> shift) & 255) * (100 - percent) / 100) << shift;
       p = out;
@@ -755,6 +756,9 @@ void MakeRiichi() {
     figure.Disc(300, 220, 150, 0xF0D0B0);
     figure.Fill(150, 380, 300, 220, colours[c]);
     s.Add(1, figure);
+    Canvas trail = figure;  // the afterimage left behind as it slides in
+    trail.Darken(40);
+    s.Add(4, trail);
     s.Add(2, Label(std::string(names[c]) + "「リーチ！」"_sj, 600, 80, 48, 0xFFFFFF, kKey));
     Canvas lines(800, 600, kKey);
     for (int y = 10; y < 600; y += 37) lines.Fill((y * 7) % 300, y, 500, 2, 0xFFFFFF);

@@ -247,8 +247,8 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀リーチ棒.zmb"_sj, Range(0, 0)},
       {"MJ/デバグ汎用.zan"_sj, Range(300, 302, {400})},
       {"MJ/麻雀リーチ棒効果.zan"_sj, Range(0, 1)},
-      {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 3)},
-      {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 3)},
+      {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 4)},
+      {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 4)},
       // Items, counts, point digits, backdrop, titles and the cover.
       {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 47, {50}))},
       {"MJ/麻雀ダイアログEFC.zan"_sj, Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 104))))},
