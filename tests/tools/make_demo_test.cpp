@@ -25,6 +25,8 @@
 #include "platform/cp932.h"
 #include "platform/file_path.h"
 #include "platform/sj.h"
+#include "script/script_file.h"
+#include "sound/pcm_reader.h"
 #include "script/engine_state.h"
 #include "testing/fake_frame_input.h"
 #include "testing/report_capture.h"
@@ -259,6 +261,30 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
     for (int i : f.images) EXPECT_TRUE(CellShows(cells, i)) << zvn::Cp932ToUtf8(f.file) << " " << i;
   }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The sound-effect set names 17 beeps, each different, and every beep and
+// music loop decodes.
+TEST_F(DemoLayerFiles, EveryBeepAndLoopDecodes) {
+  ZScriptFile zse;
+  ASSERT_TRUE(zse.Load("MJ/SE効果音.zse"_sj, 0));
+  zse.SelectDefinition("$SEF");
+  std::vector<std::string> names;
+  for (std::string name; zse.NextString(name, "");) names.push_back("MJ/" + name);
+  ASSERT_EQ(names.size(), 17u);
+  std::vector<std::vector<char>> pcms;
+  names.insert(names.end(), {"Track/002.wav", "Track/003.wav", "Track/004.wav"});
+  CPCMReaderFactory factory;
+  for (const std::string& name : names) {
+    ZPCMReaderPtr reader(factory.CreateReader(name));
+    ASSERT_TRUE(reader) << name;
+    reader->SetLoopMode(false);
+    pcms.emplace_back(reader->GetPCMLength());
+    ASSERT_FALSE(pcms.back().empty()) << name;
+    reader->Read(pcms.back().data(), static_cast<std::uint32_t>(pcms.back().size()));
+  }
+  for (std::size_t i = 0; i < pcms.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(pcms[i], pcms[j]) << names[i] << " " << names[j];
 }
 
 int RunZvn(std::vector<std::string> args) {
