@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,7 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_services.h"
+#include "engine/engine_test_support.h"
+#include "engine/game_app.h"
+#include "engine/headless_display.h"
 #include "engine/program_main.h"
+#include "graphics/screen.h"
+#include "mahjong/rules/mj_records.h"
+#include "script/fixed.h"
+#include "script/variables.h"
 #include "layers/cell_control.h"
 #include "mahjong/rules/mj_ai.h"
 #include "mahjong/rules/mj_services.h"
@@ -333,6 +342,53 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
   EXPECT_EQ(BmpPixel(page, 410, 300), 0x1C2A48u);
   EXPECT_EQ(BmpPixel(page, 402, 542), 0xFAF6EAu);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+}
+
+// The start scenario in process: the first run sets the options and item
+// points, every run the rules and the story options, then the match runs.
+// A second run keeps the options the player changed.
+TEST_F(MakeDemoTest, TheStartScenarioSetsTheMatchVariablesThenPlays) {
+  zvn::testing::FakeProbe probe(folder.Path());
+  zvn::testing::FakeLauncher launcher;
+  auto run = [&](const std::function<void(ZGameApp&)>& check) {
+    ZEngineServiceFactory factory(false);
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(ProgramPath());
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+    app.FrameRate().SetFPS(50);
+    app.Start(&screen);
+    app.CreateGameHost();
+    RunFrameLoop(app, [] { return true; }, [] {}, 20);
+    check(app);
+    app.DestroyGameHost();
+    app.Shutdown();
+  };
+  auto values = [](ZGameApp& app, const char* name, int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(static_cast<int>(app.Variables()->GetNumberByName(name, i) / zvn::kFixedOne));
+    return v;
+  };
+  std::vector<int> rules;
+  for (int i = 0; i < kRuleSlots; ++i) rules.push_back(i == 16 ? 2 : ZMJRule::DefaultValue(i));
+  run([&](ZGameApp& app) {
+    EXPECT_EQ(app.ScreenWidth(), 800);
+    EXPECT_EQ(app.ScreenHeight(), 600);
+    EXPECT_EQ(values(app, "#opt", 4), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(values(app, "#ipt", 1), (std::vector<int>{3000}));
+    EXPECT_EQ(values(app, "#rul", kRuleSlots), rules);
+    EXPECT_EQ(values(app, "#sop", 2), (std::vector<int>{1, 0}));
+    EXPECT_EQ(app.SystemMode, 100);
+    // The player turns to HARD with no stacking and spends points.
+    app.Variables()->SetNumberByName(2 * zvn::kFixedOne, "#opt", 0);
+    app.Variables()->SetNumberByName(zvn::kFixedOne, "#opt", 1);
+    app.Variables()->SetNumberByName(500 * zvn::kFixedOne, "#ipt", 0);
+  });
+  run([&](ZGameApp& app) {
+    EXPECT_EQ(values(app, "#opt", 4), (std::vector<int>{2, 1, 1, 0}));
+    EXPECT_EQ(values(app, "#ipt", 1), (std::vector<int>{500}));
+    EXPECT_EQ(values(app, "#sop", 2), (std::vector<int>{2, 1}));
+  });
 }
 
 TEST(DemoProgramPath, TheDemoBesideTheExecutableOrNone) {
