@@ -213,6 +213,13 @@ int Usage() {
 
 }  // namespace
 
+std::string DemoProgramPath(const std::string& executable) {
+  const std::filesystem::path program = std::filesystem::path(executable).parent_path() / "demo/mahjong/MAHJONG.EXE";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program.parent_path() / "MAHJONG/Game.ZVN", error)) return {};
+  return program.string();
+}
+
 std::string NoGameProgramPath() {
   std::string folder = ZFileSystemProbe().DataFolder();
   if (folder.empty()) folder = (std::filesystem::temp_directory_path() / "ZVN").string() + "/";
@@ -284,6 +291,10 @@ int ZvnMain(int argc, char** argv) {
     }
   }
   if ((!screenshot.empty() || headlessOnly) && frames < 0) return Usage();
+  if (program.empty()) {
+    std::error_code error;
+    program = DemoProgramPath(std::filesystem::read_symlink("/proc/self/exe", error).string());
+  }
   if (program.empty()) program = NoGameProgramPath();
 
   CSingleInstanceGuard guard(program);

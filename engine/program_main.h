@@ -36,5 +36,9 @@ int ZvnMain(int argc, char** argv);
 int RunFrameLoop(ZGameApp& app, const std::function<bool()>& pump, const std::function<void()>& switchScreenMode,
                  int maxFrames);
 
+// The demo game's program beside the executable, "<folder of executable>/
+// demo/mahjong/MAHJONG.EXE", when its boot file is there; else empty.
+std::string DemoProgramPath(const std::string& executable);
+
 // The "no game" program path: "<user data folder>NoGame/ZVN" (the folder is made).
 std::string NoGameProgramPath();
