@@ -37,6 +37,10 @@ class ZMJGameHost : public ZGameHostInterface {
   // One frame of the match's step machine: 0 while it runs, else its result.
   int Main();
   int GetStep() const { return m_Step; }
+  // The test bench and the tests start the machine at a step.
+  void SetStep(int step) { m_Step = step; }
+  // The drawn tile between the draw and its showing (step 250); -1 none.
+  HaiID GetDrawnTile() const { return m_Step == 250 ? m_TumoHai : -1; }
   int GetWinner() const { return m_Winner; }
   int GetLoser() const { return m_Loser; }
   // Bench displays. The rank of each grade, smallest first; on equal
