@@ -492,7 +492,7 @@ void ZMJGameHost::HandChange() {
   if (MJStock().GetYobiHai(0, size - n, spares) != 0 || static_cast<int>(spares.size()) != size - n) {
     // Without spare tiles the hand stays as dealt and the item is not spent.
     ErrorLogger().Out("MAIN(case 72)");
-    ++MJItem().m_ItemCnt[7];
+    ++MJItem().m_ItemCnt[8];
     m_Step = 80;
     return;
   }

@@ -1,0 +1,213 @@
+// The step machine's character selection, new match, dealer, tile exchange
+// and turn transitions on the recording layer files, each from a prepared
+// table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "mahjong/match/view/select.h"
+#include "match_steps_support.h"
+
+namespace {
+
+using zvn::testing::MatchSteps;
+using zvn::testing::RecordingErrorLogger;
+
+const std::string kDialogFile = "MJ/麻雀ダイアログ.zbt"_sj;
+const std::string kSelectFile = "MJ/キャラ選択通常.zbt"_sj;
+const std::string kFreeFile = "MJ/キャラ選択フリー.zbt"_sj;
+const std::string kIconFile = "MJ/キャラ選択通常ICON.zan"_sj;
+
+class Steps : public MatchSteps {
+ protected:
+  // Frames until the step is reached; false when it never is.
+  bool RunTo(int step, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+      if (host->GetStep() == step) return true;
+      Frame();
+    }
+    return host->GetStep() == step;
+  }
+  // A match of the mode standing at its first step, then moved to step.
+  void StartAt(int mode, int step) {
+    app.SystemMode = mode;
+    Frames(2);
+    host->SetStep(step);
+  }
+  // The table loaded (a plain match up to the first item prompt), then a
+  // shuffled wall dealt, the dealer's draw on row dealer.
+  void LoadTable() {
+    vars.SetNumberByName(100000000, "#opt", 1);
+    app.SystemMode = 130;
+    ASSERT_TRUE(RunTo(50));
+    MJMetaCtrl().NoStack = false;
+    MJMetaCtrl().Debug = false;
+  }
+  static void DealShuffled(int dealer) {
+    MJStock().ShuffleStock();
+    MJStock().GetHaipai(0, MJPlayer(0).m_Hand.m_Tehai);
+    MJStock().GetHaipai(1, MJPlayer(1).m_Hand.m_Tehai);
+    MJStock().GetTumo(dealer, MJPlayer(dealer).m_Hand.m_Tumo, false);
+    MJPlayer(0).m_Hand.SortTehaiWithTumo();
+    MJPlayer(1).m_Hand.SortTehaiWithTumo();
+    MJRound().m_CurPlayer = dealer;
+  }
+  static std::vector<HaiID> Tiles(const ZMJHandInfo& hand) {
+    std::vector<HaiID> all = hand.m_Tehai;
+    if (hand.m_Tumo >= 0) all.push_back(hand.m_Tumo);
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+};
+
+TEST_F(Steps, TheSelectionShowsTheHeartsAndTakesOnlyACharacterButton) {
+  vars.SetNumberByName(2 * 100000000LL, "#lvg", 0);
+  vars.SetNumberByName(5 * 100000000LL, "#lvg", 1);
+  // Other results and the cancel outside free play change nothing.
+  files.buttonResults[kSelectFile] = {3, -2, 1};
+  app.SystemMode = 100;
+  ASSERT_TRUE(RunTo(10, 40));
+  EXPECT_EQ(MJMetaCtrl().Girl, 1);
+  const zvn::testing::RecordingLayerFiles& f = files;
+  const auto ops = [&](const std::string& file, const std::string& op) {
+    std::vector<std::string> out;
+    for (const std::string& line : f.Lines(file + "." + op)) out.push_back(line.substr(file.size() + 1));
+    return out;
+  };
+  EXPECT_EQ(ops(kSelectFile, "ButtonSetEnable"),
+            (std::vector<std::string>{"ButtonSetEnable(0,1)", "ButtonSetEnable(1,0)"}));
+  EXPECT_EQ(ops(kIconFile, "AnimSetPos"),
+            (std::vector<std::string>{"AnimSetPos(0,355,555)", "AnimSetPos(1,315,555)", "AnimSetPos(5,755,555)",
+                                      "AnimSetPos(6,715,555)", "AnimSetPos(7,675,555)", "AnimSetPos(8,635,555)",
+                                      "AnimSetPos(9,595,555)"}));
+  EXPECT_EQ(ops(kIconFile, "DrawReserve"), std::vector<std::string>{"DrawReserve(10)"});
+}
+
+TEST_F(Steps, FreePlayCancelEndsTheMatchWithNine) {
+  files.buttonResults[kFreeFile] = {-2};
+  app.SystemMode = 110;
+  Frames(30);
+  EXPECT_EQ(app.InnerResult, 9);
+  EXPECT_EQ(app.SystemMode, 0);
+  EXPECT_EQ(files.Find(kIconFile), nullptr);
+}
+
+TEST_F(Steps, AutoPlayGlidesToARandomCharacterAndTakesTheOneUnderTheCursor) {
+  struct Case {
+    std::uint32_t seed;
+    std::deque<int> focus;
+  };
+  for (const Case& c : {Case{1, {}}, Case{2, {}}, Case{3, {}}, Case{4, {0}}, Case{5, {1}}}) {
+    ResetRecords();
+    host->ResetNativeMode();
+    host->SetStep(0);
+    host->SetRandomSeed(c.seed);
+    CMersenneTwister copy;
+    copy.SetSeed(c.seed);
+    const int bit = static_cast<int>(copy.Get() & 1);
+    files.buttonFocus[kSelectFile] = c.focus;
+    app.SystemMode = 120;
+    ASSERT_TRUE(RunTo(6, 20)) << c.seed;
+    int frames = 0;
+    while (host->GetStep() == 6 && frames < 400) {
+      Frame();
+      ++frames;
+    }
+    int x = 0, y = 0;
+    input.GetMousePos(x, y);
+    EXPECT_EQ(x, 360 + 400 * bit) << c.seed;
+    EXPECT_EQ(y, 560) << c.seed;
+    EXPECT_EQ(MJMetaCtrl().Girl, c.focus.empty() ? bit : c.focus.front()) << c.seed;
+    // One second after the glide: about 50 frames of 20 ms.
+    EXPECT_GE(frames, 50) << c.seed;
+  }
+}
+
+TEST_F(Steps, ANewMatchSetsItsValuesAndTheDiceChooseTheDealer) {
+  vars.SetNumberByName(100000000, "#opt", 1);
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    ResetRecords();
+    host->ResetNativeMode();
+    host->SetStep(0);
+    host->SetRandomSeed(seed);
+    app.SystemMode = 120;
+    ASSERT_TRUE(RunTo(31)) << seed;
+    EXPECT_EQ(MJPlayer(1).m_Status.m_CharaID, MJMetaCtrl().Girl);
+    EXPECT_EQ(MJPlayer(0).m_Status.m_CharaID, -1);
+    EXPECT_EQ(MJPlayer(0).m_Status.m_Kaze, -1);
+    EXPECT_EQ(MJRound().m_ComLevel, 3);
+    int pc = 0, com = 0;
+    MJMetaCtrl().GetStartTensu(pc, com);
+    EXPECT_EQ(MJPlayer(0).m_Status.m_Tensu, pc);
+    EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, com);
+    ASSERT_TRUE(RunTo(40)) << seed;
+    const bool odd = MJDraw().GetDiceSum() % 2 == 1;
+    EXPECT_EQ(MJPlayer(0).m_Status.m_Kaze, odd ? 0 : 2) << seed;
+    EXPECT_EQ(MJPlayer(1).m_Status.m_Kaze, odd ? 2 : 0) << seed;
+    Frame();
+    // The dealer plays first.
+    EXPECT_EQ(MJRound().m_CurPlayer, odd ? 0 : 1) << seed;
+  }
+}
+
+TEST_F(Steps, TheExchangeReplacesTheTilesNotKeptWithSpares) {
+  struct Case {
+    bool drawn;
+    std::vector<int> kept;
+  };
+  for (const Case& c : {Case{true, {0, 5, 13}}, Case{false, {1, 2, 3, 12}}}) {
+    ResetRecords();
+    host->ResetNativeMode();
+    // Use item 8, click every tile not kept, decide.
+    const int size = c.drawn ? 14 : 13;
+    std::deque<int> answers = {18};
+    for (int p = 0; p < size; ++p)
+      if (std::find(c.kept.begin(), c.kept.end(), p) == c.kept.end()) answers.push_back(-3);
+    answers.push_back(-2);
+    files.buttonResults[kDialogFile] = answers;
+    LoadTable();
+    DealShuffled(c.drawn ? 0 : 1);
+    MJItem().m_ItemCnt[8] = 1;
+    const ZMJHandInfo before = MJPlayer(0).m_Hand;
+    std::vector<HaiID> expected;
+    for (int p : c.kept) expected.push_back(p == 13 ? before.m_Tumo : before.m_Tehai[p]);
+    const std::vector<HaiID>& spares = MJStock().m_Row[0].m_Yobi;
+    expected.insert(expected.end(), spares.begin(), spares.begin() + (size - static_cast<int>(c.kept.size())));
+    std::sort(expected.begin(), expected.end());
+    host->SetStep(70);
+    int p = 0;
+    for (int i = 0; i < 400 && host->GetStep() != 80; ++i) {
+      // Each frame of the choice clicks the next tile to change.
+      const bool choosing = host->GetStep() == 72 && MJSelect().GetState() == 721;
+      if (choosing) {
+        while (std::find(c.kept.begin(), c.kept.end(), p) != c.kept.end()) ++p;
+        input.SetMousePos(39 * p + 108, 564);
+      }
+      Frame();
+      if (choosing) ++p;
+    }
+    ASSERT_EQ(host->GetStep(), 80);
+    EXPECT_EQ(MJItem().m_ItemCnt[8], 0);
+    EXPECT_EQ(MJStock().m_YobiOut[0], size - static_cast<int>(c.kept.size()));
+    EXPECT_EQ(Tiles(MJPlayer(0).m_Hand), expected);
+  }
+}
+
+TEST_F(Steps, WithoutSparesTheExchangeIsSkippedAndTheItemGivenBack) {
+  RecordingErrorLogger logger;
+  files.buttonResults[kDialogFile] = {18, -2};
+  LoadTable();
+  DealShuffled(0);
+  // The spares were handed out already.
+  std::vector<HaiID> gone;
+  MJStock().GetYobiHai(0, 2, gone);
+  MJItem().m_ItemCnt[8] = 1;
+  const std::vector<HaiID> before = Tiles(MJPlayer(0).m_Hand);
+  host->SetStep(70);
+  ASSERT_TRUE(RunTo(80, 200));
+  EXPECT_EQ(Tiles(MJPlayer(0).m_Hand), before);
+  EXPECT_EQ(MJItem().m_ItemCnt[8], 1);
+  EXPECT_TRUE(logger.Has("MAIN(case 72)"));
+}
+
+}  // namespace
