@@ -210,4 +210,157 @@ TEST_F(Steps, WithoutSparesTheExchangeIsSkippedAndTheItemGivenBack) {
   EXPECT_TRUE(logger.Has("MAIN(case 72)"));
 }
 
+// 1m-9m, 1p-3p and 5p: riichi waits on 5p alone.
+std::vector<HaiID> TenpaiHand() { return {10, 20, 30, 40, 50, 60, 70, 80, 90, 110, 120, 130, 150}; }
+
+// 1m 2m 3m 4m 4m 5m 7p 8p 9p, a pair of east, south and west.
+std::vector<HaiID> PlainHand() { return {10, 20, 30, 40, 40, 50, 170, 180, 190, 310, 310, 320, 330}; }
+
+class Turns : public Steps {
+ protected:
+  // A shuffled wall dealt; row 0 then holds hand without a drawn tile.
+  void Table(std::vector<HaiID> hand) {
+    host->SetRandomSeed(7);
+    LoadTable();
+    DealShuffled(1);
+    MJPlayer(0).m_Hand.m_Tehai = std::move(hand);
+    MJPlayer(0).m_Hand.m_Tumo = -1;
+    for (int row = 0; row < 2; ++row) MJPlayer(row).m_Status.m_Tensu = 25000;
+  }
+  static void Discard(int row, HaiID tile, bool riichi = false) {
+    ZMJKawaHai entry;
+    entry.m_Hai = tile;
+    entry.m_ReachHai = riichi ? 1 : 0;
+    MJPlayer(row).m_Kawa.push_back(entry);
+  }
+};
+
+TEST_F(Turns, PassingAWinInRiichiMakesTheHandFuriten) {
+  files.buttonResults[kDialogFile] = {-2};
+  Table(TenpaiHand());
+  MJPlayer(0).m_Status.m_Reach = 1;
+  Discard(1, 150);
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(100);
+  ASSERT_TRUE(RunTo(240, 200));
+  EXPECT_EQ(MJPlayer(0).m_Status.m_ReachFuriten, 1);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tumo, -1);
+}
+
+TEST_F(Turns, ARiichiCostsItsThousandOnlyOnceItsDiscardHasPassed) {
+  Table(PlainHand());
+  MJPlayer(1).m_Status.m_ReachPending = 1;
+  Discard(1, 340, true);
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(100);
+  ASSERT_TRUE(RunTo(141, 50));
+  EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 25000);
+  se.TakePlayedNumbers();
+  ASSERT_TRUE(RunTo(240, 50));
+  EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 24000);
+  EXPECT_EQ(MJPlayer(1).m_Status.m_Reach, 1);
+  EXPECT_EQ(se.TakePlayedNumbers(), std::vector<int>{5});
+  // The next pass of the same discard charges nothing.
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(100);
+  ASSERT_TRUE(RunTo(240, 50));
+  EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 24000);
+}
+
+TEST_F(Turns, AnEmptyWallEndsTheHandWithoutADraw) {
+  Table(PlainHand());
+  MJStock().m_TumoPos[0] = MJStock().m_TumoPos[1] = 31;
+  MJRound().m_CurPlayer = 0;
+  host->SetStep(240);
+  Frame();
+  EXPECT_EQ(host->GetStep(), 500);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tumo, -1);
+}
+
+TEST_F(Turns, ItemTenOnARonAgainstARiichiDiscardCancelsItAndTheRiichiTakesEffect) {
+  files.buttonResults[kDialogFile] = {18};
+  Table(TenpaiHand());
+  MJPlayer(0).m_Status.m_ReachPending = 1;
+  Discard(0, 150, true);
+  MJItem().m_ItemCnt[10] = 1;
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(161);
+  ASSERT_TRUE(RunTo(240, 50));
+  EXPECT_EQ(MJItem().m_ItemCnt[10], 0);
+  EXPECT_EQ(MJPlayer(0).m_Kawa.back().m_Hai, 0);
+  EXPECT_EQ(MJPlayer(0).m_Status.m_Reach, 1);
+  EXPECT_EQ(MJPlayer(0).m_Status.m_Tensu, 24000);
+  EXPECT_EQ(host->GetWinner(), -1);
+}
+
+TEST_F(Turns, ItemElevenOnTheComputersTsumoDiscardsItsDrawnTileAsTileZero) {
+  files.buttonResults[kDialogFile] = {18};
+  Table(PlainHand());
+  MJItem().m_ItemCnt[11] = 1;
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(301);
+  ASSERT_TRUE(RunTo(100, 300));
+  EXPECT_EQ(MJItem().m_ItemCnt[11], 0);
+  ASSERT_FALSE(MJPlayer(1).m_Kawa.empty());
+  EXPECT_EQ(MJPlayer(1).m_Kawa.back().m_Hai, 0);
+  EXPECT_EQ(MJPlayer(1).m_Hand.m_Tumo, -1);
+  EXPECT_EQ(MJPlayer(1).m_Hand.m_Tehai.size(), 13u);
+  EXPECT_EQ(MJRound().m_ItemFlag3, 0);
+}
+
+TEST_F(Turns, ItemThirteenOnAPonTakesTheDiscardAsTheDrawnTile) {
+  // The pon button, then the item.
+  files.buttonResults[kDialogFile] = {2, 18};
+  Table(PlainHand());
+  Discard(1, 310);
+  MJItem().m_ItemCnt[13] = 1;
+  MJRound().m_CurPlayer = 1;
+  host->SetStep(100);
+  ASSERT_TRUE(RunTo(270, 300));
+  EXPECT_EQ(MJItem().m_ItemCnt[13], 0);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tumo, 310);
+  EXPECT_TRUE(MJPlayer(0).m_Hand.m_Mentu.empty());
+  EXPECT_EQ(MJPlayer(1).m_Kawa.back().m_Taken, 1);
+}
+
+TEST_F(Turns, TheRiichiItemDrawsAWaitFromTheWallOrLogsAndDrawsPlainly) {
+  for (bool waitLeft : {true, false}) {
+    RecordingErrorLogger logger;
+    ResetRecords();
+    host->ResetNativeMode();
+    // The win button of the win-only prompt.
+    files.buttonResults[kDialogFile] = {1};
+    Table(TenpaiHand());
+    MJPlayer(0).m_Status.m_Reach = 1;
+    MJRound().m_ItemFlag2 = 1;
+    MJRound().m_CurPlayer = 0;
+    ZMJStock& stock = MJStock();
+    // The last cell of the computer's stream holds a 5p at least.
+    if (waitLeft) stock.m_Row[1].m_Yama[30] = 150;
+    std::vector<HaiID> wall;
+    for (int r = 0; r < 2; ++r)
+      for (int p = stock.m_TumoPos[r]; p < 31; ++p) {
+        // Without a wait left, the 5p of the wall become 9s.
+        if (!waitLeft && stock.m_Row[r].m_Yama[p] / 10 == 15) stock.m_Row[r].m_Yama[p] = 290;
+        wall.push_back(stock.m_Row[r].m_Yama[p]);
+      }
+    host->SetStep(240);
+    ASSERT_TRUE(RunTo(262, 100)) << waitLeft;
+    const HaiID drawn = MJPlayer(0).m_Hand.m_Tumo;
+    EXPECT_NE(std::find(wall.begin(), wall.end(), drawn), wall.end()) << waitLeft;
+    EXPECT_EQ(drawn / 10 == 15, waitLeft) << MJRound().m_AgariCheck << " " << drawn;
+    EXPECT_EQ(logger.Has("MAIN(case 260)"), !waitLeft);
+    Frames(20);
+    // A forced win ends at 400; without one the turn goes on.
+    if (waitLeft) {
+      EXPECT_EQ(host->GetStep(), 400);
+      EXPECT_EQ(host->GetWinner(), 0);
+    } else {
+      EXPECT_TRUE(logger.Has("MAIN(case 261)"));
+      EXPECT_NE(host->GetStep(), 300);
+      EXPECT_EQ(host->GetWinner(), -1);
+    }
+  }
+}
+
 }  // namespace
