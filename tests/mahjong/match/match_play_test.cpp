@@ -7,8 +7,6 @@
 #include <set>
 
 #include "match_steps_support.h"
-#include "mahjong/match/view/select.h"
-#include "platform/sj.h"
 
 namespace {
 
@@ -17,7 +15,6 @@ using zvn::testing::MatchSteps;
 using zvn::testing::RecordingErrorLogger;
 using MatchPlay = MatchSteps;
 
-const std::string kDialogFile = "MJ/麻雀ダイアログ.zbt"_sj;
 
 const std::set<int> kHandled = {
     0,   1,   2,   5,   6,   10,  11,  20,  21,  30,  31,  40,  41,  50,  51,  52,  60,  61,  70,  71,  72,  73,
@@ -35,16 +32,7 @@ struct HandRun {
 
 class AutoHands : public MatchPlay {
  protected:
-  AutoHands() {
-    // The automatic click lands on the button of the recommended action:
-    // its number is the action word, the pass of a win prompt is 6.
-    files.focusSource[kDialogFile] = [] {
-      const ZMJSelect& select = MJSelect();
-      const int act = select.m_OsusumeAct;
-      if (select.GetState() == 701) return act == 1 ? 1 : 6;
-      return select.GetState() == 1 && act >= 1 && act <= 5 ? act : -1;
-    };
-  }
+  AutoHands() { rig.ClickRecommended(); }
   HandRun PlayHand(std::uint32_t seed) {
     ResetRecords();
     host->ResetNativeMode();
