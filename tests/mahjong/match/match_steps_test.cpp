@@ -363,4 +363,48 @@ TEST_F(Turns, TheRiichiItemDrawsAWaitFromTheWallOrLogsAndDrawsPlainly) {
   }
 }
 
+TEST_F(Turns, AnswersNobodyHandlesTakeASafeBranch) {
+  RecordingErrorLogger logger;
+  Table(PlainHand());
+  ZMJSelect& select = MJSelect();
+  MJRound().m_CurPlayer = 1;
+  // An answer to a discard: a pass.
+  MJRound().m_PonCheck = 0;
+  select.m_OsusumeAct = 9;
+  select.SelectBeforeTumo(1, 340);
+  host->SetStep(141);
+  EXPECT_TRUE(RunTo(240, 5));
+  EXPECT_TRUE(logger.Has("MAIN(case 145)"));
+  // The decision after a draw: the drawn tile goes.
+  const HaiID drawn = MJPlayer(1).m_Hand.m_Tumo;
+  ASSERT_GE(drawn, 0);
+  select.m_OsusumeAct = 9;
+  select.SelectAfterTumo(1, {});
+  host->SetStep(291);
+  ASSERT_TRUE(RunTo(100, 300));
+  EXPECT_TRUE(logger.Has("MAIN(case 291)"));
+  EXPECT_EQ(MJPlayer(1).m_Kawa.back().m_Hai, drawn);
+  // A kan of two tiles: they go back and the turn goes on.
+  MJPlayer(1).m_Hand.m_Tumo = 340;
+  const std::vector<HaiID> before = Tiles(MJPlayer(1).m_Hand);
+  select.m_OsusumeAct = 4;
+  select.m_OsusumeList = {0, 1};
+  select.SelectAfterTumo(1, {});
+  host->SetStep(291);
+  ASSERT_TRUE(RunTo(280, 300));
+  EXPECT_TRUE(logger.Has("MAIN(case 361)"));
+  EXPECT_EQ(Tiles(MJPlayer(1).m_Hand), before);
+  EXPECT_TRUE(MJPlayer(1).m_Hand.m_Mentu.empty());
+  EXPECT_GE(MJPlayer(1).m_Hand.m_Tumo, 0);
+  // The answer to a concealed kan: the kan stands.
+  MJRound().m_CurPlayer = 0;
+  MJRound().m_AgariCheck = 0;
+  select.m_OsusumeAct = 9;
+  select.SelectAgari(1, false);
+  host->SetStep(392);
+  EXPECT_TRUE(RunTo(220, 3));
+  EXPECT_TRUE(logger.Has("MAIN(case 392)"));
+  EXPECT_EQ(host->GetWinner(), -1);
+}
+
 }  // namespace
