@@ -62,6 +62,7 @@ class MatchRig {
     services.input = &input;
     services.frameRate = &frameRate;
     services.vars = &vars;
+    services.setCaption = [this](const std::string& text) { captions.push_back(text); };
     host = std::make_unique<ZMJGameHost>(services);
     host->ResetNativeMode();
   }
@@ -144,6 +145,8 @@ class MatchRig {
   ZFrameRateManager frameRate;
   ZVariableManager vars;
   ZGameHostServices services;
+  // Every window caption the host set.
+  std::vector<std::string> captions;
   std::unique_ptr<ZMJGameHost> host;
 };
 

@@ -407,4 +407,64 @@ TEST_F(Turns, AnswersNobodyHandlesTakeASafeBranch) {
   EXPECT_EQ(host->GetWinner(), -1);
 }
 
+TEST_F(Steps, DebugKeysAndTheCaption) {
+  vars.SetNumberByName(100000000, "#opt", 1);
+  app.SystemMode = 130;
+  Frames(10);
+  ASSERT_FALSE(rig.captions.empty());
+  EXPECT_EQ(rig.captions.front(), "PC難易度:NORMAL  COM難易度:3  COM手牌オープン:OFF  COM選択:OFF  (Step   0)"_sj);
+  ASSERT_TRUE(RunTo(50));
+  // Without stacking the level word is the plain one.
+  EXPECT_EQ(rig.captions.back(), "PC難易度:完全サマ無し  COM難易度:3  COM手牌オープン:OFF  COM選択:OFF  (Step  41)"_sj);
+  input.functionKeyFrames[input.frame + 1] = 11;
+  input.functionKeyFrames[input.frame + 2] = 12;
+  Frames(2);
+  EXPECT_TRUE(MJMetaCtrl().ComOpen);
+  EXPECT_TRUE(MJMetaCtrl().ComSelect);
+  EXPECT_NE(rig.captions.back().find("COM手牌オープン:ON  COM選択:ON"_sj), std::string::npos);
+}
+
+TEST_F(Steps, F6ReplaysTheHandFromItsSnapshotAndWall) {
+  vars.SetNumberByName(100000000, "#opt", 1);
+  // F6 before a hand has started does nothing.
+  input.functionKeyFrames[1] = 6;
+  app.SystemMode = 130;
+  ASSERT_TRUE(RunTo(70));
+  const ZMJPlayerInfo dealt[2] = {MJPlayer(0), MJPlayer(1)};
+  const ZMJRoundInfo round = MJRound();
+  ASSERT_TRUE(RunTo(240, 400));
+  MJPlayer(0).m_Status.m_Tensu = 1000;
+  MJItem().m_ItemCnt[3] = 9;
+  input.functionKeyFrames[input.frame + 1] = 6;
+  Frame();
+  // The loading screen's step ran at once.
+  EXPECT_EQ(host->GetStep(), 11);
+  ASSERT_TRUE(RunTo(41, 100));
+  EXPECT_EQ(MJPlayer(0).m_Status.m_Tensu, dealt[0].m_Status.m_Tensu);
+  EXPECT_EQ(MJItem().m_ItemCnt[3], 0);
+  ASSERT_TRUE(RunTo(70));
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(MJPlayer(row).m_Hand.m_Tehai, dealt[row].m_Hand.m_Tehai) << row;
+    EXPECT_EQ(MJPlayer(row).m_Hand.m_Tumo, dealt[row].m_Hand.m_Tumo) << row;
+  }
+  EXPECT_EQ(MJRound().m_DoraHyouji[0], round.m_DoraHyouji[0]);
+}
+
+TEST_F(Steps, CtrlF11AndF12EndTheMatchForEitherSide) {
+  vars.SetNumberByName(100000000, "#opt", 1);
+  for (int key : {11, 12}) {
+    ResetRecords();
+    host->ResetNativeMode();
+    host->SetStep(0);
+    app.SystemMode = 120;
+    ASSERT_TRUE(RunTo(50));
+    input.skipFrames.insert(input.frame + 1);
+    input.functionKeyFrames[input.frame + 1] = key;
+    Frame();
+    EXPECT_EQ(host->GetStep(), 600) << key;
+    EXPECT_EQ(MJPlayer(key == 11 ? 1 : 0).m_Status.m_Tensu, 0) << key;
+    EXPECT_NE(MJPlayer(key == 11 ? 0 : 1).m_Status.m_Tensu, 0) << key;
+  }
+}
+
 }  // namespace
