@@ -432,7 +432,7 @@ TEST_F(Steps, F6ReplaysTheHandFromItsSnapshotAndWall) {
   ASSERT_TRUE(RunTo(70));
   const ZMJPlayerInfo dealt[2] = {MJPlayer(0), MJPlayer(1)};
   const ZMJRoundInfo round = MJRound();
-  ASSERT_TRUE(RunTo(240, 400));
+  ASSERT_TRUE(RunTo(80, 400));
   MJPlayer(0).m_Status.m_Tensu = 1000;
   MJItem().m_ItemCnt[3] = 9;
   input.functionKeyFrames[input.frame + 1] = 6;
@@ -465,6 +465,53 @@ TEST_F(Steps, CtrlF11AndF12EndTheMatchForEitherSide) {
     EXPECT_EQ(MJPlayer(key == 11 ? 1 : 0).m_Status.m_Tensu, 0) << key;
     EXPECT_NE(MJPlayer(key == 11 ? 0 : 1).m_Status.m_Tensu, 0) << key;
   }
+}
+
+TEST_F(Turns, ADoubleRiichiOnTheFirstTurnCostsItsThousandWhenItsDiscardPasses) {
+  Table(PlainHand());
+  ZMJPlayerStatus& com = MJPlayer(1).m_Status;
+  com.m_FirstTurn = 1;
+  MJRound().m_CurPlayer = 1;
+  MJSelect().m_OsusumeAct = 5;
+  MJSelect().m_OsusumeList = {-1};
+  MJSelect().SelectAfterTumo(1, {});
+  host->SetStep(291);
+  ASSERT_TRUE(RunTo(100, 300));
+  EXPECT_EQ(com.m_ReachPending, 2);
+  EXPECT_EQ(com.m_Reach, 0);
+  EXPECT_EQ(com.m_Tensu, 25000);
+  EXPECT_EQ(com.m_Ippatsu, 1);
+  EXPECT_EQ(com.m_FirstTurn, 0);
+  EXPECT_EQ(MJPlayer(1).m_Kawa.back().m_ReachHai, 1);
+  ASSERT_TRUE(RunTo(240, 300));
+  EXPECT_EQ(com.m_Reach, 2);
+  EXPECT_EQ(com.m_Tensu, 24000);
+}
+
+TEST_F(Turns, AnAddedKanIsNeverRobbedAndItsReplacementDrawIsSituationFour) {
+  Table(PlainHand());
+  ZMJHandInfo& hand = MJPlayer(1).m_Hand;
+  hand.m_Tehai = {10, 20, 30, 40, 50, 60, 70, 80, 90, 110};
+  hand.m_Tumo = 310;
+  hand.m_Mentu.assign(1, ZMJMentu());
+  ASSERT_TRUE(hand.m_Mentu[0].SetMentu(1, 310, {310, 310, 310}));
+  MJRound().m_CurPlayer = 1;
+  MJSelect().m_OsusumeAct = 4;
+  MJSelect().m_OsusumeList = {-1};
+  MJSelect().SelectAfterTumo(1, {});
+  host->SetStep(291);
+  std::vector<int> trace;
+  for (int i = 0; i < 300 && host->GetStep() != 290; ++i) {
+    Frame();
+    if (trace.empty() || trace.back() != host->GetStep()) trace.push_back(host->GetStep());
+  }
+  ASSERT_EQ(host->GetStep(), 290);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), 390), 0);
+  EXPECT_NE(std::count(trace.begin(), trace.end(), 220), 0);
+  EXPECT_EQ(hand.m_Mentu[0].m_Hai.size(), 4u);
+  EXPECT_EQ(hand.m_AgariType, 4);
+  // Rule slot 14 off: no indicator at the kan.
+  EXPECT_EQ(MJRound().m_DoraHyouji[1], -1);
 }
 
 }  // namespace
