@@ -64,6 +64,7 @@ class ZMJGameHost : public ZGameHostInterface {
   // phase (false: not a step of that phase).
   void MainPrologue();
   void Caption() const;
+  void EndByKey(int key);
   bool StepStart(int& result);
   bool StepTurn();
   void NewMatch();

@@ -77,6 +77,14 @@ void ZMJGameHost::Caption() const {
   m_Services.setCaption(text);
 }
 
+void ZMJGameHost::EndByKey(int key) {
+  // F11 leaves the computer without points, F12 the user: the match ends
+  // at the next check.
+  if (key != 11 && key != 12) return;
+  MJPlayer(key == 11 ? 1 : 0).m_Status.m_Tensu = 0;
+  m_Step = 600;
+}
+
 void ZMJGameHost::MainPrologue() {
   ZMJMetaCtrl& meta = MJMetaCtrl();
   if (m_Step < 800 && meta.Debug) {
@@ -113,23 +121,13 @@ void ZMJGameHost::MainPrologue() {
     }
     Caption();
   } else if (m_Step < 800 && m_Step > 40 && m_Services.input && m_Services.input->IsSkipPress()) {
-    switch (FunctionKey()) {
-      case 6:
-        MJDebugMonitor().ToggleShow();
-        break;
-      case 11:
-        MJPlayer(1).m_Status.m_Tensu = 0;
-        m_Step = 600;
-        break;
-      case 12:
-        MJPlayer(0).m_Status.m_Tensu = 0;
-        m_Step = 600;
-        break;
-      default:
-        break;
-    }
+    const int key = FunctionKey();
+    if (key == 6) MJDebugMonitor().ToggleShow();
+    EndByKey(key);
   } else if (m_Step >= 800 && m_Step <= 819) {
-    switch (FunctionKey()) {
+    const int key = FunctionKey();
+    EndByKey(key);
+    switch (key) {
       case 1:
         m_Step = 0;
         meta.FreePlay = meta.AutoPlay = false;
@@ -151,14 +149,6 @@ void ZMJGameHost::MainPrologue() {
           ++meta.Difficulty;
         }
         meta.SaveOptions();
-        break;
-      case 11:
-        MJPlayer(1).m_Status.m_Tensu = 0;
-        m_Step = 600;
-        break;
-      case 12:
-        MJPlayer(0).m_Status.m_Tensu = 0;
-        m_Step = 600;
         break;
       default:
         break;
