@@ -70,7 +70,7 @@ TEST_F(AutoHands, SeededHandsRunFromTheDealToTheirEndAndRepeat) {
   vars.SetNumberByName(100000000, "#opt", 1);
   RecordingErrorLogger logger;
   std::set<int> ends;
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
     const HandRun run = PlayHand(seed);
     ASSERT_TRUE(IsHandEnd(run.trace.back())) << seed << ::testing::PrintToString(std::vector<int>(run.trace.end() - std::min<std::size_t>(run.trace.size(), 30), run.trace.end())) << ::testing::PrintToString(logger.m_Lines);
     ends.insert(run.trace.back());
@@ -85,6 +85,7 @@ TEST_F(AutoHands, SeededHandsRunFromTheDealToTheirEndAndRepeat) {
   for (const std::string& line : logger.m_Lines)
     if (line.rfind("rest:", 0) != 0) ADD_FAILURE() << line;
   EXPECT_TRUE(ends.count(400));
+  EXPECT_TRUE(ends.count(500));
 }
 
 }  // namespace

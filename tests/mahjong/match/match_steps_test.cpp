@@ -514,4 +514,24 @@ TEST_F(Turns, AnAddedKanIsNeverRobbedAndItsReplacementDrawIsSituationFour) {
   EXPECT_EQ(MJRound().m_DoraHyouji[1], -1);
 }
 
+TEST_F(Turns, ThirteenOrphansRobsAConcealedKan) {
+  // The user's thirteen orphans wait on north.
+  files.buttonResults[kDialogFile] = {1};
+  Table({10, 10, 90, 110, 190, 210, 290, 310, 320, 330, 350, 360, 370});
+  ZMJHandInfo& hand = MJPlayer(1).m_Hand;
+  hand.m_Tehai = {10, 20, 30, 40, 50, 60, 70, 80, 90, 110, 340, 340, 340};
+  hand.m_Tumo = 340;
+  MJRound().m_CurPlayer = 1;
+  MJSelect().m_OsusumeAct = 4;
+  MJSelect().m_OsusumeList = {10, 11, 12, -1};
+  MJSelect().SelectAfterTumo(1, {});
+  host->SetStep(291);
+  ASSERT_TRUE(RunTo(400, 300));
+  EXPECT_EQ(host->GetWinner(), 0);
+  EXPECT_EQ(host->GetLoser(), 1);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tumo, 340);
+  ASSERT_EQ(hand.m_Mentu.size(), 1u);
+  EXPECT_EQ(hand.m_Mentu[0].m_Hai.size(), 4u);
+}
+
 }  // namespace
