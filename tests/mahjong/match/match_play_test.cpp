@@ -41,6 +41,7 @@ class AutoHands : public MatchPlay {
     app.SystemMode = 120;
     HandRun run;
     bool dealt = false;
+    ZMJRoundInfo answerChecks;
     for (int frame = 0; frame < 200000 && !IsHandEnd(host->GetStep()); ++frame) {
       const int before = host->GetStep();
       Frame();
@@ -52,6 +53,13 @@ class AutoHands : public MatchPlay {
       // river nor a set.
       const bool moving = step == 191 || step == 201;
       if (dealt && !moving && SupplyCount() != 86 && run.lost++ == 0) run.firstLost = step * 1000 + SupplyCount();
+      // The answer to a discard goes where the checks written before it
+      // allowed (step 141 clears them once it has its answer).
+      if (step == 141) answerChecks = MJRound();
+      if (before != step && ((step == 160 && answerChecks.m_AgariCheck < 0) ||
+          (step == 180 && answerChecks.m_PonCheck < 0 && answerChecks.m_TiiCheck < 0) ||
+          (step == 200 && answerChecks.m_KanCheck < 0)))
+        ++run.disallowed;
       // The decision after a draw goes where its check allowed.
       if (before == 291 && step != 291) {
         const ZMJRoundInfo& round = MJRound();
