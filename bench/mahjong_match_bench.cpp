@@ -181,4 +181,73 @@ void BM_UnscaledBlit800x600(benchmark::State& state) {
 }
 BENCHMARK(BM_UnscaledBlit800x600)->Unit(benchmark::kMicrosecond);
 
+// Automatic hands without a screen, each a new match from the character
+// choice to the end of its first hand, on plain shuffled walls: the hands
+// played per CPU second (target: at least 50 over 200 seeded hands), and the
+// frames that took a decision of the computer player apart from the rest.
+class AutoHandScene {
+ public:
+  AutoHandScene()
+      : m_Folder(std::filesystem::temp_directory_path() / ("zvn_match_hands_" + std::to_string(getpid()))) {
+    SetReportStderr(false);
+    SetErrorLogger(&m_Quiet);
+    SetBaseFolder(m_Folder.string() + "/");
+    m_Rig = std::make_unique<zvn::testing::MatchRig>();
+    m_Rig->WriteMatchFiles(m_Folder, ZVN_TEST_DATA "/mahjong/ai_templete.csv");
+    m_Rig->ClickRecommended();
+    // "#opt"[1]: no stacking.
+    m_Rig->vars.SetNumberByName(100000000, "#opt", 1);
+  }
+  ~AutoHandScene() {
+    m_Rig.reset();
+    zvn::testing::ResetMatchRecords();
+    MJMetaCtrl() = ZMJMetaCtrl();
+    SetBaseFolder("");
+    SetErrorLogger(nullptr);
+    SetReportStderr(true);
+    std::error_code ec;
+    std::filesystem::remove_all(m_Folder, ec);
+  }
+
+  // The frames of one hand; 0 when it did not end.
+  int PlayHand(std::uint32_t seed) {
+    zvn::testing::ResetMatchRecords();
+    m_Rig->host->ResetNativeMode();
+    m_Rig->host->SetStep(0);
+    m_Rig->host->SetRandomSeed(seed);
+    m_Rig->app.SystemMode = 120;
+    for (int frame = 1; frame <= 20000; ++frame) {
+      m_Rig->Frame();
+      const int step = m_Rig->host->GetStep();
+      if (step == 400 || step == 500 || step == 580) return frame;
+    }
+    return 0;
+  }
+
+ private:
+  std::filesystem::path m_Folder;
+  QuietLogger m_Quiet;
+  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
+};
+
+void BM_AutoPlayHands(benchmark::State& state) {
+  AutoHandScene scene;
+  std::uint32_t seed = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 200; ++i) {
+      const int n = scene.PlayHand(++seed);
+      if (n == 0) {
+        state.SkipWithError("a hand did not end");
+        return;
+      }
+      frames += n;
+    }
+  }
+  state.counters["hands"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_hand"] =
+      static_cast<double>(frames) / (200.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AutoPlayHands)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

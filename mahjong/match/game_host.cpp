@@ -156,6 +156,10 @@ void ZMJGameHost::RestoreSound() {
 }
 
 int ZMJGameHost::Main() {
+  MainPrologue();
+  int result = 0;
+  if (StepStart(result)) return result;
+  if (StepTurn()) return 0;
   switch (m_Step) {
     case 980:
       MJRule().OpenRuleScreen(false);

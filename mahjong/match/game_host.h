@@ -11,6 +11,7 @@
 
 #include "mahjong/match/match_services.h"
 #include "mahjong/match/option_screen.h"
+#include "mahjong/rules/mj_records.h"
 #include "script/services_host.h"
 
 class ZMJGameHost : public ZGameHostInterface {
@@ -36,6 +37,12 @@ class ZMJGameHost : public ZGameHostInterface {
   // One frame of the match's step machine: 0 while it runs, else its result.
   int Main();
   int GetStep() const { return m_Step; }
+  // The test bench and the tests start the machine at a step.
+  void SetStep(int step) { m_Step = step; }
+  // The drawn tile between the draw and its showing (step 250); -1 none.
+  HaiID GetDrawnTile() const { return m_Step == 250 ? m_TumoHai : -1; }
+  int GetWinner() const { return m_Winner; }
+  int GetLoser() const { return m_Loser; }
   // Bench displays. The rank of each grade, smallest first; on equal
   // grades the later candidate ranks first.
   static std::vector<int> RankByGrade(const std::vector<int>& grades);
@@ -53,6 +60,29 @@ class ZMJGameHost : public ZGameHostInterface {
 
  private:
   using State = void (ZMJGameHost::*)();
+  // The step machine: the prologue of every frame, then the step of its
+  // phase (false: not a step of that phase).
+  void MainPrologue();
+  void Caption() const;
+  void EndByKey(int key);
+  bool StepStart(int& result);
+  bool StepTurn();
+  void NewMatch();
+  void StartHand();
+  void Deal();
+  void HandChange();
+  void DrawWithSearch();
+  void DrawForRiichiItem();
+  // A call or an own kan forms its set once the tiles have moved out;
+  // true when the step may go on.
+  bool CallCompletion(bool fromDiscard, bool keepLastAsDrawn);
+  // A riichi whose discard has passed takes effect: the stick, sound and
+  // the 1000 points; false when the discarder had none pending.
+  bool RiichiTakesEffect(int discarder);
+  void UseItem(int answer);
+  void SaveSnapshot();
+  void LoadSnapshot();
+  int Other() const;
   void NativeModeIdle();
   void StartMatch();
   void RunMatch();
@@ -71,6 +101,26 @@ class ZMJGameHost : public ZGameHostInterface {
   int m_AutoPlayHands = -1;
   // Which of BGM, voice and sound effects the automatic mode turned off.
   bool m_SoundOff[3] = {false, false, false};
+  // The step machine's work: the action word and positions of the last
+  // decision, the moved tiles, the drawn tile, the discard answered.
+  int m_Act = 0;
+  std::vector<int> m_SelList;
+  std::vector<HaiID> m_WorkList;
+  HaiID m_TumoHai = -1;
+  HaiID m_SuteHai = 0;
+  int m_Winner = -1;
+  int m_Loser = -1;
+  int m_ItemAnswer = -1;
+  int m_PreItem = -1;
+  bool m_Replay = false;
+  int m_WaitTimer = 0;
+  int m_RandomGirl = 0;
+  // Where step 142 goes once the riichi stick is placed.
+  int m_AfterRiichi = 145;
+  // The hand a replay starts from.
+  ZMJRoundInfo m_SnapRound;
+  ZMJPlayerInfo m_SnapPlayer[2];
+  ZMJItemInfo m_SnapItem;
   ZMJOptionScreen m_OptionScreen;
   ZMJLogoScreen m_LogoScreen;
   State m_State = &ZMJGameHost::NativeModeIdle;

@@ -100,7 +100,9 @@ class ZMJAI {
   // ---- templates and state ----
   void LoadTemplete(const ZPath& fileName);
   void LoadTempleteFromMemory(const char* data, std::size_t size);
-  void InitTempleteDirect(int difficulty);
+  // The user's template is of type 0, the computer's of type 10 + the
+  // opponent character the match passes (0 in the test modes).
+  void InitTempleteDirect(int girl);
   const ZMJAITemplete& Templete(int row) const { return row == 0 ? pcTemplete : comTemplete; }
   void ResetState(int row) { state[row == 0 ? 0 : 1].Reset(); }
 

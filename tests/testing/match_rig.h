@@ -22,13 +22,30 @@
 #include "script/engine_state.h"
 #include "script/variables.h"
 #include "sound/se_manager.h"
+#include "mahjong/match/view/select.h"
+#include "mahjong/match/view/table_draw.h"
+#include "mahjong/rules/mj_ai.h"
+#include "mahjong/rules/stock.h"
 #include "tests/testing/recording_layer_files.h"
+#include "tests/testing/stock_templates.h"
 
 namespace zvn::testing {
 
 inline const std::string kRuleBack = "MJ/麻雀ルール背景.jpg"_sj;
 inline const std::string kRuleButtons = "MJ/麻雀ルール.zbt"_sj;
 inline const std::string kRuleInfo = "MJ/麻雀ルールINFO.zan"_sj;
+
+// The records, the wall, the computer player and the view objects as a
+// match finds them in a fresh program.
+inline void ResetMatchRecords() {
+  for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
+  MJRound().Init();
+  MJItem().Clear();
+  MJDraw() = ZMJDraw();
+  MJSelect() = ZMJSelect();
+  MJStock() = ZMJStock();
+  MJAI() = ZMJAI();
+}
 
 class MatchRig {
  public:
@@ -45,6 +62,7 @@ class MatchRig {
     services.input = &input;
     services.frameRate = &frameRate;
     services.vars = &vars;
+    services.setCaption = [this](const std::string& text) { captions.push_back(text); };
     host = std::make_unique<ZMJGameHost>(services);
     host->ResetNativeMode();
   }
@@ -66,6 +84,49 @@ class MatchRig {
     for (int i = 0; i < kRuleSlots; ++i) files.radioGroups[kRuleButtons].push_back({i, i + 40, i + 80});
   }
 
+  // Every file a match loads under folder: empty layer files, a plain
+  // loading picture, wall templates for reading (they build no wall: the
+  // matches that must play use plain shuffles), and the computer player's
+  // templates copied from aiTemplates.
+  void WriteMatchFiles(const std::filesystem::path& folder, const std::string& aiTemplates) {
+    const auto write = [&](const std::string& name, const std::string& text) {
+      const std::filesystem::path path = folder / name;
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << text;
+    };
+    for (const char* name :
+         {"MJ/キャラ選択フリー.zbt"_sj, "MJ/キャラ選択通常.zbt"_sj, "MJ/キャラ選択通常ICON.zan"_sj, "MJ/麻雀背景ミサヤ.zan"_sj,
+          "MJ/麻雀背景ルコナ.zan"_sj, "MJ/麻雀情報.zan"_sj, "MJ/麻雀牌.zan"_sj, "MJ/麻雀ポップアップ.zan"_sj,
+          "MJ/麻雀リーチ棒.zmb"_sj, "MJ/麻雀リーチ棒効果.zan"_sj, "MJ/麻雀役表示.zan"_sj, "MJ/麻雀流局.zan"_sj,
+          "MJ/麻雀ダイアログEFC.zan"_sj, "MJ/麻雀ダイアログ.zbt"_sj, "MJ/アイテムDLG背景.zan"_sj, "MJ/アイテムDLG.zbt"_sj,
+          "MJ/麻雀簡易メッセージ.zan"_sj, "MJ/麻雀効果鳴き.zan"_sj, "MJ/麻雀リーチミサヤ.zan"_sj, "MJ/麻雀リーチルコナ.zan"_sj})
+      write(name, "; layer\r\n");
+    const std::vector<std::uint8_t> bmp = zvn::EncodeBitmap24(8, 8, [](int, int) { return 0x404040u; });
+    for (const char* name : {"MJ/麻雀Loading0.jpg"_sj, "MJ/麻雀Loading1.jpg"_sj})
+      write(name, std::string(bmp.begin(), bmp.end()));
+    // The user's three difficulties, the computer's four levels and its
+    // four special templates.
+    std::vector<std::vector<std::string>> columns;
+    for (int type : {0, 1, 2, 3, 20, 21, 22, 23}) columns.push_back(TempleteColumn("T", type, "和了牌"_sj));
+    write(kStockTempleteFile, TempleteCsv(columns));
+    write(kStockCommonFile, "項目,値\r\nx,x\r\nscale,30\r\nexp,2\r\n"_sj);
+    std::ifstream ai(aiTemplates, std::ios::binary);
+    write(ZMJAI::kTempleteFile, std::string(std::istreambuf_iterator<char>(ai), {}));
+    for (const auto& [name, count] : std::vector<std::pair<std::string, int>>{{"#itm", 16}, {"#iuf", 1}, {"#ipt", 1}})
+      vars.DefineWork(name, count);
+  }
+
+  // Automatic play clicks the button of the recommended action: its
+  // number is the action word, the pass of a win prompt is 6.
+  void ClickRecommended() {
+    files.focusSource["MJ/麻雀ダイアログ.zbt"_sj] = [] {
+      const ZMJSelect& select = MJSelect();
+      const int act = select.m_OsusumeAct;
+      if (select.GetState() == 701) return act == 1 ? 1 : 6;
+      return select.GetState() == 1 && act >= 1 && act <= 5 ? act : -1;
+    };
+  }
+
   // One frame as the engine runs it: input, the native mode, the layers.
   void Frame() {
     input.Update();
@@ -84,6 +145,8 @@ class MatchRig {
   ZFrameRateManager frameRate;
   ZVariableManager vars;
   ZGameHostServices services;
+  // Every window caption the host set.
+  std::vector<std::string> captions;
   std::unique_ptr<ZMJGameHost> host;
 };
 

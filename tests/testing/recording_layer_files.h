@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,7 +70,7 @@ class RecordingLayerFile : public ZLayerFile {
   void ButtonSetCheck(int button, bool check) override;
   bool ButtonGetCheck(int button) override { return m_Checked.count(button) != 0; }
   int ButtonGetResult() override { return Answer(m_Results, "ButtonGetResult"); }
-  int ButtonGetFocus() override { return Answer(m_Focus, "ButtonGetFocus"); }
+  int ButtonGetFocus() override;
   int AnimGetNumber(int handle) override { return Answer(m_Anime, "AnimGetNumber"); }
 
   const std::string& Name() const { return m_Name; }
@@ -119,6 +120,8 @@ class RecordingLayerFiles {
   std::vector<std::string> log;
   // Answers by file name, taken when the file loads.
   std::map<std::string, std::deque<int>> buttonResults, buttonFocus, animNumbers;
+  // The focus once a file's script is used up, asked each time.
+  std::map<std::string, std::function<int()>> focusSource;
   // Checking a button of a group unchecks the others of it.
   std::map<std::string, std::vector<std::vector<int>>> radioGroups;
   std::vector<RecordingLayerFile*> files;
@@ -154,6 +157,17 @@ inline void RecordingLayerFile::ButtonSetCheck(int button, bool check) {
     if (std::find(group.begin(), group.end(), button) != group.end())
       for (int other : group) m_Checked.erase(other);
   m_Checked.insert(button);
+}
+
+inline int RecordingLayerFile::ButtonGetFocus() {
+  if (m_Focus.empty()) {
+    auto source = m_Owner.focusSource.find(m_Name);
+    if (source != m_Owner.focusSource.end() && source->second) {
+      Log("ButtonGetFocus");
+      return source->second();
+    }
+  }
+  return Answer(m_Focus, "ButtonGetFocus");
 }
 
 template <typename... Args>

@@ -4,6 +4,13 @@
 
 #include "mahjong/rules/mj_services.h"
 
-class ZDebugMonitor : public ZDebugMonitorSink {};
+class ZDebugMonitor : public ZDebugMonitorSink {
+ public:
+  void Attach(int layer) {}
+  void Detach() {}
+  void Show(bool show) {}
+  void ToggleShow() {}
+  void ClearLines() {}
+};
 
 ZDebugMonitor& MJDebugMonitor();

@@ -11,6 +11,12 @@ class ZMJInfoDraw {
   void TensuPointAdd(int pcChange, int comChange, int itemChange);
   // One frame of the count: 0 running, -1 idle.
   int TensuExecuteLoop() { return -1; }
+  void Init() {}
+  // -1 the panel's background; 0 plain, 1 and 3 the riichi marks.
+  void SetMode(int mode) {}
+  void KyokuDraw() {}
+  void TensuReset() {}
+  void RestDraw(int rest) {}
   void SeatCheck() {}
   int SeatExecuteLoop() { return -1; }
 };

@@ -33,6 +33,23 @@ class ZMJSelect {
   // -1 while undecided, else the action word; 0 with result -1 when idle.
   int ExecuteLoop();
 
+  // The prompts, which never run beside a selection. A message prompt
+  // (kind 10) with a title and one or two answer buttons (second -1 none);
+  // under AutoPlay it answers m_OsusumeAct unseen.
+  void InitDialog(int title, int first, int second);
+  // Item 8..15: a yes/no prompt for that item (kind 11); item 0..7: the
+  // list of the held items 0..7 (kind 12). Suppressed (answer 0 at once)
+  // by the flag, when nothing is held, when items are not allowed and
+  // under AutoPlay.
+  void InitItemDialog(bool suppress, int item);
+  // -1 while open, else the answer: 1 or 0 for a message, the item number
+  // (index + 1) or 0 for an item prompt.
+  int DialogExecuteLoop();
+  // The item picture on the effect layer: item -1 hides it; progress a of
+  // total b slides its two copies together while it fades in.
+  void ItemInfoDraw(int item, int a, int b);
+  int GetDialogItem() const { return m_DialogItem; }
+
   bool IsAtoduke(int row, HaiID tile);
   void IsAtodukePreCheck(int row, HaiID tile);
   void SetActionButtons(int type, int step);
@@ -98,8 +115,22 @@ class ZMJSelect {
   // the automatic click answers instead.
   void AutoUncovered(const char* text, int step);
 
+  static constexpr int kDialogEntries = 10;
+  void DialogOpening();
+  int DialogAnswer();
+  void DialogHover();
+  void DialogClose();
+
   int m_Result = -1;
   std::vector<int> m_ResultList;
+  int m_Progress = 0;
+  int m_DialogItem = -1;
+  int m_EntryCnt = 0;
+  int m_EntryButton[kDialogEntries] = {};
+  int m_EntryImage[kDialogEntries] = {};
+  int m_EntryNumber[kDialogEntries] = {};
+  int m_DialogX = 0;
+  int m_DialogY[kDialogEntries + 1] = {};
   int m_State = -1;
   int m_Row = 0;
   int m_Type = -1;

@@ -8,6 +8,8 @@ class ZMJSimpleMessage {
   // Slides in, holds 4000 ms or until a click, fades out.
   void ShowTimed(int image, int y) {}
   void ExecuteLoop() {}
+  // Back to the state before any match: no banner, no layer.
+  void Reset() { m_Layer = -1; }
   void SetLayer(int layer) { m_Layer = layer; }
   int GetLayer() const { return m_Layer; }
 

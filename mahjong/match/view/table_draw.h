@@ -97,6 +97,7 @@ class ZMJDraw : public ZMJHandDrawPos {
   int DiceExecuteLoop();
   void DiceHide();
   int GetDiceValue(int i) const { return m_DiceValue[i]; }
+  int GetDiceSum() const { return m_DiceValue[0] + m_DiceValue[1]; }
 
   // ---- dora ----
   // kind 0 the dora faces, 1 the stacks turned for the reveal, 2 the

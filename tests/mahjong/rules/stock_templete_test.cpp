@@ -5,65 +5,17 @@
 
 #include "platform/sj.h"
 #include "stock_test_support.h"
+#include "testing/stock_templates.h"
 
 namespace zvn::testing {
 namespace {
 
 using TempleteTest = StockTest;
 
-constexpr int kRows = 39;
-
-// A template file: one column of cell texts per template (a short column
-// leaves its remaining cells missing); every row keeps one cell so that the
-// reader counts it.
-std::string TempleteCsv(const std::vector<std::vector<std::string>>& columns) {
-  std::string csv = "項目,テンプレ\r\n"_sj;
-  for (int row = 0; row < kRows; ++row) {
-    csv += "row" + std::to_string(row);
-    bool any = false;
-    for (const std::vector<std::string>& column : columns) {
-      if (row >= static_cast<int>(column.size())) continue;
-      csv += "," + column[row];
-      any = true;
-    }
-    if (!any) csv += ",";
-    csv += "\r\n";
-  }
-  return csv;
-}
-
-std::vector<std::string> Column(const std::string& name, int type, const std::string& gather) {
-  std::vector<std::string> c(kRows, "x");
-  c[1] = name;
-  c[2] = std::to_string(type);
-  c[3] = "12.5";
-  c[6] = "2";
-  c[7] = "4";
-  c[8] = "1";
-  c[9] = "3";
-  for (int k = 0; k < 5; ++k) {
-    c[11 + 2 * k] = std::to_string(10 * (k + 1)) + ".25";
-    c[12 + 2 * k] = "0.004";
-  }
-  c[22] = "1";
-  c[23] = "2";
-  c[24] = "3";
-  c[25] = "4";
-  c[27] = "5";
-  c[28] = "50";
-  c[29] = "100";
-  c[32] = "1";
-  c[35] = gather;
-  c[36] = "13";
-  c[37] = "6";
-  c[38] = "2";
-  return c;
-}
-
 TEST_F(TempleteTest, TemplateFileFillsOneTemplatePerColumn) {
   GameFolder folder;
-  folder.Write(kStockTempleteFile, TempleteCsv({Column("ＥＡＳＹ"_sj, 0, "和了牌"_sj), Column("B", 21, "対子"_sj),
-                                                Column("C", 7, "ほげ"_sj)}));
+  folder.Write(kStockTempleteFile, TempleteCsv({TempleteColumn("ＥＡＳＹ"_sj, 0, "和了牌"_sj), TempleteColumn("B", 21, "対子"_sj),
+                                                TempleteColumn("C", 7, "ほげ"_sj)}));
   stock->LoadTemplete(kStockTempleteFile, "");
   ASSERT_EQ(stock->m_TempleteTbl.size(), 3u);
   const ZMJStockTemplete& t = stock->m_TempleteTbl[0];
@@ -98,7 +50,7 @@ TEST_F(TempleteTest, TemplateFileFillsOneTemplatePerColumn) {
 
 TEST_F(TempleteTest, EveryGatherTextGivesItsType) {
   std::vector<std::vector<std::string>> columns;
-  for (int i = 0; i < kGatherTypeCount; ++i) columns.push_back(Column("T", i, kGatherTypeTexts[i]));
+  for (int i = 0; i < kGatherTypeCount; ++i) columns.push_back(TempleteColumn("T", i, kGatherTypeTexts[i]));
   GameFolder folder;
   folder.Write(kStockTempleteFile, TempleteCsv(columns));
   stock->LoadTemplete(kStockTempleteFile, "");
@@ -108,15 +60,15 @@ TEST_F(TempleteTest, EveryGatherTextGivesItsType) {
 
 TEST_F(TempleteTest, MissingCellsReadAsZeroAfterAnEarlierLoad) {
   GameFolder folder;
-  folder.Write(kStockTempleteFile, TempleteCsv({Column("A", 1, "対子"_sj), Column("B", 2, "対子"_sj)}));
+  folder.Write(kStockTempleteFile, TempleteCsv({TempleteColumn("A", 1, "対子"_sj), TempleteColumn("B", 2, "対子"_sj)}));
   stock->LoadTemplete(kStockTempleteFile, "");
   ASSERT_EQ(stock->m_TempleteTbl[1].m_DoraMin, 1);
 
   // Column B now ends after its yaku rows; the reader stops at the first
   // missing cell, and nothing of the earlier load shows through.
-  std::vector<std::string> shortColumn = Column("B", 2, "対子"_sj);
+  std::vector<std::string> shortColumn = TempleteColumn("B", 2, "対子"_sj);
   shortColumn.resize(15);
-  folder.Write(kStockTempleteFile, TempleteCsv({Column("A", 1, "対子"_sj), shortColumn}));
+  folder.Write(kStockTempleteFile, TempleteCsv({TempleteColumn("A", 1, "対子"_sj), shortColumn}));
   stock->LoadTemplete(kStockTempleteFile, "");
   ASSERT_EQ(stock->m_TempleteTbl.size(), 2u);
   const ZMJStockTemplete& b = stock->m_TempleteTbl[1];
@@ -132,7 +84,7 @@ TEST_F(TempleteTest, MissingCellsReadAsZeroAfterAnEarlierLoad) {
   EXPECT_EQ(stock->m_TempleteTbl[0].m_GatherMin, 13);
 
   // A file with one template shrinks the table.
-  folder.Write(kStockTempleteFile, TempleteCsv({Column("A", 1, "対子"_sj)}));
+  folder.Write(kStockTempleteFile, TempleteCsv({TempleteColumn("A", 1, "対子"_sj)}));
   stock->LoadTemplete(kStockTempleteFile, "");
   EXPECT_EQ(stock->m_TempleteTbl.size(), 1u);
 }

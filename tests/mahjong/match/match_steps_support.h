@@ -1,0 +1,53 @@
+// The match's step machine on the recording layer files: a base folder
+// with every file the match loads, fresh records and view objects, and the
+// count of the supply's tiles.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "match_test_support.h"
+#include "mahjong/match/view/select.h"
+#include "mahjong/match/view/table_draw.h"
+#include "mahjong/rules/mj_ai.h"
+#include "mahjong/rules/stock.h"
+#include "platform/random.h"
+#include "platform/sj.h"
+#include "testing/mahjong_fakes.h"
+
+namespace zvn::testing {
+
+// The steps the turns end at until the settlement is built.
+inline bool IsHandEnd(int step) { return step == 400 || step == 500 || step == 580; }
+
+class MatchSteps : public MatchTest {
+ protected:
+  MatchSteps() {
+    ResetRecords();
+    rig.WriteMatchFiles(folder.Path(), ZVN_TEST_DATA "/mahjong/ai_templete.csv");
+  }
+  ~MatchSteps() override { ResetRecords(); }
+
+  static void ResetRecords() { ResetMatchRecords(); }
+
+  // Tiles of the supply where they are now: hands with their sets, the
+  // rivers (a called tile once, in its set), the undrawn wall, the ten
+  // indicator cells, the spares not handed out and a drawn tile on its way.
+  int SupplyCount() const {
+    int n = 0;
+    for (int row = 0; row < 2; ++row) {
+      const ZMJPlayerInfo& p = MJPlayer(row);
+      n += static_cast<int>(p.m_Hand.m_Tehai.size()) + (p.m_Hand.m_Tumo >= 0 ? 1 : 0);
+      for (const ZMJMentu& set : p.m_Hand.m_Mentu) n += static_cast<int>(set.m_Hai.size());
+      for (const ZMJKawaHai& k : p.m_Kawa) n += k.m_Taken ? 0 : 1;
+    }
+    const ZMJStock& stock = MJStock();
+    n += stock.GetRestTumoCnt() + 10 + static_cast<int>(stock.m_Row[0].m_Yobi.size()) - stock.m_YobiOut[0];
+    return n + (host->GetDrawnTile() >= 0 ? 1 : 0);
+  }
+};
+
+}  // namespace zvn::testing
