@@ -8,11 +8,11 @@
 
 #include "mahjong/match/view/effect_naki.h"
 #include "platform/random.h"
-#include "script/services_sound.h"
 
 namespace {
 
 using zvn::testing::RecordingErrorLogger;
+using zvn::testing::CountingSe;
 using zvn::testing::TableTest;
 
 const std::string kNakiFile = "MJ/麻雀効果鳴き.zan"_sj;
@@ -20,20 +20,6 @@ const std::string kRyukyokuFile = "MJ/麻雀流局.zan"_sj;
 const std::string kStickFile = "MJ/麻雀リーチ棒.zmb"_sj;
 const std::string kStickEffectFile = "MJ/麻雀リーチ棒効果.zan"_sj;
 const std::string kCutInFile = "MJ/cutin.zan";
-
-class CountingSe : public ZSeManagerInterface {
- public:
-  void Update() override {}
-  void SetFile(const std::string&) override {}
-  void Play(int index) override { played.push_back(index); }
-  void PlayLoop(int) override {}
-  void Stop(int) override {}
-  void FadeOut(int, int) override {}
-  void StopAll() override {}
-  void SetEnabled(bool) override {}
-  bool IsEnabled() const override { return true; }
-  std::vector<int> played;
-};
 
 class RecordingVoice : public ZNullChannel {
  public:

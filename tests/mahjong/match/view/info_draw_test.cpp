@@ -5,29 +5,14 @@
 #include "table_test_support.h"
 
 #include "mahjong/match/view/info_draw.h"
-#include "script/services_sound.h"
 
 namespace {
 
 using zvn::testing::RecordingErrorLogger;
+using zvn::testing::CountingSe;
 using zvn::testing::TableTest;
 
 const std::string kPanelFile = "MJ/麻雀情報.zan"_sj;
-
-// Counts the sound effects the panel plays.
-class CountingSe : public ZSeManagerInterface {
- public:
-  void Update() override {}
-  void SetFile(const std::string&) override {}
-  void Play(int index) override { played.push_back(index); }
-  void PlayLoop(int) override {}
-  void Stop(int) override {}
-  void FadeOut(int, int) override {}
-  void StopAll() override {}
-  void SetEnabled(bool) override {}
-  bool IsEnabled() const override { return true; }
-  std::vector<int> played;
-};
 
 class InfoPanel : public TableTest {
  protected:
