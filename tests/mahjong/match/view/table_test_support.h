@@ -14,9 +14,25 @@
 #include "mahjong/match/view/table_draw.h"
 #include "mahjong/rules/mj_records.h"
 #include "platform/sj.h"
+#include "script/services_sound.h"
 #include "testing/mahjong_fakes.h"
 
 namespace zvn::testing {
+
+// Keeps the sound effects played, in order.
+class CountingSe : public ZSeManagerInterface {
+ public:
+  void Update() override {}
+  void SetFile(const std::string&) override {}
+  void Play(int index) override { played.push_back(index); }
+  void PlayLoop(int) override {}
+  void Stop(int) override {}
+  void FadeOut(int, int) override {}
+  void StopAll() override {}
+  void SetEnabled(bool) override {}
+  bool IsEnabled() const override { return true; }
+  std::vector<int> played;
+};
 
 inline const std::string kTileFile = "MJ/麻雀牌.zan"_sj;
 inline const std::string kPopupFile = "MJ/麻雀ポップアップ.zan"_sj;
