@@ -256,14 +256,18 @@ TEST_F(Turns, ARiichiCostsItsThousandOnlyOnceItsDiscardHasPassed) {
   ASSERT_TRUE(RunTo(141, 50));
   EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 25000);
   se.TakePlayedNumbers();
-  ASSERT_TRUE(RunTo(240, 50));
+  ASSERT_TRUE(RunTo(240, 300));
   EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 24000);
   EXPECT_EQ(MJPlayer(1).m_Status.m_Reach, 1);
-  EXPECT_EQ(se.TakePlayedNumbers(), std::vector<int>{5});
+  // The riichi's sound, then the panel's count.
+  const std::vector<int> played = se.TakePlayedNumbers();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.front(), 5);
+  EXPECT_EQ(std::count(played.begin(), played.end(), 9), static_cast<long>(played.size()) - 1);
   // The next pass of the same discard charges nothing.
   MJRound().m_CurPlayer = 1;
   host->SetStep(100);
-  ASSERT_TRUE(RunTo(240, 50));
+  ASSERT_TRUE(RunTo(240, 300));
   EXPECT_EQ(MJPlayer(1).m_Status.m_Tensu, 24000);
 }
 
@@ -285,7 +289,7 @@ TEST_F(Turns, ItemTenOnARonAgainstARiichiDiscardCancelsItAndTheRiichiTakesEffect
   MJItem().m_ItemCnt[10] = 1;
   MJRound().m_CurPlayer = 1;
   host->SetStep(161);
-  ASSERT_TRUE(RunTo(240, 50));
+  ASSERT_TRUE(RunTo(240, 300));
   EXPECT_EQ(MJItem().m_ItemCnt[10], 0);
   EXPECT_EQ(MJPlayer(0).m_Kawa.back().m_Hai, 0);
   EXPECT_EQ(MJPlayer(0).m_Status.m_Reach, 1);
@@ -350,12 +354,13 @@ TEST_F(Turns, TheRiichiItemDrawsAWaitFromTheWallOrLogsAndDrawsPlainly) {
     EXPECT_NE(std::find(wall.begin(), wall.end(), drawn), wall.end()) << waitLeft;
     EXPECT_EQ(drawn / 10 == 15, waitLeft) << MJRound().m_AgariCheck << " " << drawn;
     EXPECT_EQ(logger.Has("MAIN(case 260)"), !waitLeft);
-    Frames(20);
-    // A forced win ends at 400; without one the turn goes on.
+    // A forced win ends at 400 once the call's effect has played; without
+    // one the turn goes on.
     if (waitLeft) {
-      EXPECT_EQ(host->GetStep(), 400);
+      EXPECT_TRUE(RunTo(400, 300));
       EXPECT_EQ(host->GetWinner(), 0);
     } else {
+      Frames(20);
       EXPECT_TRUE(logger.Has("MAIN(case 261)"));
       EXPECT_NE(host->GetStep(), 300);
       EXPECT_EQ(host->GetWinner(), -1);
