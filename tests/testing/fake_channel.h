@@ -1,18 +1,15 @@
-// Stand-ins for the BGM and voice channels while those subsystems are not
-// part of the program yet. Each says once, in the error log, that it is not
-// there; the channels keep only their switch and fade time.
+// A BGM or voice channel that plays nothing and keeps only its switch and
+// fade time: for tests of callers that need a channel but no sound.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "script/services_sound.h"
-#include "script/services_text.h"
 
-// Serves as BGM or voice channel: nothing ever plays.
-class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface {
+namespace zvn::testing {
+
+class FakeChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface {
  public:
-  explicit ZNullChannel(const char* name);
   void Update() override {}
   bool Load(const std::string&) override { return false; }
   bool Play(bool) override { return false; }
@@ -32,3 +29,4 @@ class ZNullChannel : public ZBgmChannelInterface, public ZVoiceChannelInterface 
   int m_FadeSpeed = 0;
 };
 
+}  // namespace zvn::testing
