@@ -1,0 +1,85 @@
+// Any bytes as a sound-effect definition file beside two small sounds,
+// then plays, looped plays, fades, stops and frames of every channel
+// number on an offline device: nothing may crash, leak a player or read
+// out of bounds.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz/quiet_logger.h"
+#include "platform/file_path.h"
+#include "platform/os/clock.h"
+#include "platform/os/idle_task.h"
+#include "sound/audio_backend.h"
+#include "sound/se_manager.h"
+#include "sound/sound.h"
+
+namespace {
+
+std::string Le(std::uint32_t v, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+  return s;
+}
+
+// Mono 16-bit 44.1 kHz of frames samples.
+std::string Wave(std::uint32_t frames) {
+  const std::string fmt = Le(1, 2) + Le(1, 2) + Le(44100, 4) + Le(88200, 4) + Le(2, 2) + Le(16, 2);
+  std::string data(frames * 2, '\x10');
+  return "RIFF" + Le(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4) + "WAVE" + "fmt " +
+         Le(static_cast<std::uint32_t>(fmt.size()), 4) + fmt + "data" + Le(static_cast<std::uint32_t>(data.size()), 4) + data;
+}
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    auto f = std::filesystem::temp_directory_path() / ("zvn_zse_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    std::ofstream(f / "a.wav", std::ios::binary) << Wave(900);
+    std::ofstream(f / "b.wav", std::ios::binary) << Wave(3000);
+    SetBaseFolder(f.string() + "/");
+    return f;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static QuietLogger quiet;
+  SetErrorLogger(&quiet);
+  static ZVirtualClock clock;
+  SetClock(&clock);
+  static ZOfflineAudioBackend backend;
+  CDirectSound::SetBackend(&backend);
+  std::ofstream(Folder() / "set.zse", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    ZSeManager se;
+    se.SetFile("set.zse");
+    const int count = se.GetChannelCount();
+    for (int round = 0; round < 3; ++round) {
+      for (int n = -1; n <= count; ++n) {
+        switch ((n + round) % 4) {
+          case 0: se.Play(n); break;
+          case 1: se.PlayLoop(n); break;
+          case 2: se.FadeOut(n, round * 30 - 1); break;
+          default: se.Play(n); se.Play(n); break;
+        }
+      }
+      for (int f = 0; f < 4; ++f) {
+        clock.Advance(20);
+        RunIdleTasks();
+        backend.Pull(882);
+        se.Update();
+      }
+      if (round == 1) se.Stop(count / 2);
+    }
+    se.StopAll();
+  }
+  RunIdleTasks();
+  if (GetIdleTaskCount() != 0) __builtin_trap();
+  return 0;
+}
