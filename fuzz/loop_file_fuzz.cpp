@@ -13,6 +13,7 @@
 #include "platform/file_path.h"
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
+#include "platform/reporter.h"
 #include "sound/audio_backend.h"
 #include "sound/bgm_channel.h"
 #include "sound/sound.h"
@@ -37,6 +38,7 @@ std::string Wave(std::uint32_t frames) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietLogger quiet;
   SetErrorLogger(&quiet);
+  SetReportStderr(false);
   static ZVirtualClock clock;
   SetClock(&clock);
   static ZOfflineAudioBackend backend;

@@ -14,6 +14,7 @@
 #include "platform/file_path.h"
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
+#include "platform/reporter.h"
 #include "sound/audio_backend.h"
 #include "sound/se_manager.h"
 #include "sound/sound.h"
@@ -51,6 +52,7 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietLogger quiet;
   SetErrorLogger(&quiet);
+  SetReportStderr(false);
   static ZVirtualClock clock;
   SetClock(&clock);
   static ZOfflineAudioBackend backend;
