@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/quiet_logger.h"
+#include "fuzz/small_wave.h"
 #include "platform/file_path.h"
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
@@ -17,23 +18,6 @@
 #include "sound/audio_backend.h"
 #include "sound/bgm_channel.h"
 #include "sound/sound.h"
-
-namespace {
-
-std::string Le(std::uint32_t v, int bytes) {
-  std::string s;
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
-  return s;
-}
-
-std::string Wave(std::uint32_t frames) {
-  const std::string fmt = Le(1, 2) + Le(1, 2) + Le(44100, 4) + Le(88200, 4) + Le(2, 2) + Le(16, 2);
-  std::string data(frames * 2, '\x10');
-  return "RIFF" + Le(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4) + "WAVE" + "fmt " +
-         Le(static_cast<std::uint32_t>(fmt.size()), 4) + fmt + "data" + Le(static_cast<std::uint32_t>(data.size()), 4) + data;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietLogger quiet;
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return f;
   }();
   const std::uint32_t frames = size >= 2 ? (data[0] | data[1] << 8) % 5000 : 0;
-  std::ofstream(folder / "m.wav", std::ios::binary) << Wave(frames);
+  std::ofstream(folder / "m.wav", std::ios::binary) << SmallWave(frames);
   std::ofstream(folder / "m.wav.sli", std::ios::binary)
       .write(reinterpret_cast<const char*>(data) + (size >= 2 ? 2 : 0), static_cast<std::streamsize>(size >= 2 ? size - 2 : 0));
   {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/quiet_logger.h"
+#include "fuzz/small_wave.h"
 #include "platform/file_path.h"
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
@@ -21,26 +22,12 @@
 
 namespace {
 
-std::string Le(std::uint32_t v, int bytes) {
-  std::string s;
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
-  return s;
-}
-
-// Mono 16-bit 44.1 kHz of frames samples.
-std::string Wave(std::uint32_t frames) {
-  const std::string fmt = Le(1, 2) + Le(1, 2) + Le(44100, 4) + Le(88200, 4) + Le(2, 2) + Le(16, 2);
-  std::string data(frames * 2, '\x10');
-  return "RIFF" + Le(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4) + "WAVE" + "fmt " +
-         Le(static_cast<std::uint32_t>(fmt.size()), 4) + fmt + "data" + Le(static_cast<std::uint32_t>(data.size()), 4) + data;
-}
-
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     auto f = std::filesystem::temp_directory_path() / ("zvn_zse_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(f);
-    std::ofstream(f / "a.wav", std::ios::binary) << Wave(900);
-    std::ofstream(f / "b.wav", std::ios::binary) << Wave(3000);
+    std::ofstream(f / "a.wav", std::ios::binary) << SmallWave(900);
+    std::ofstream(f / "b.wav", std::ios::binary) << SmallWave(3000);
     SetBaseFolder(f.string() + "/");
     return f;
   }();

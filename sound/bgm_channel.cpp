@@ -248,16 +248,9 @@ void ZBgmChannel::LoadState(ZSerializer& s) {
   Stop();
   ZChannelState state;
   if (!state.Load(s, "BGM")) return;
-  m_FadeSpeed = state.fadeSpeed;
   m_WaitEnd = false;
   m_TimedWait = 0;
-  m_Enabled = state.enabled;
-  Load(state.fileName);
-  if (state.isPlay)
-    Play(true);
-  else
-    Stop();
-  Load(state.fileNameReady);
+  RestoreItems(*this, state);
 }
 
 void ZBgmChannel::TrialLoad(ZSerializer& s) {

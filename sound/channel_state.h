@@ -17,3 +17,18 @@ struct ZChannelState {
   // False when the group is missing.
   bool Load(ZSerializer& s, const char* tag);
 };
+
+// The switch and the fade time read back, then the item loaded again:
+// playing from its start when it played looped, else loaded and stopped;
+// then the ready item.
+template <class Channel>
+void RestoreItems(Channel& channel, const ZChannelState& state) {
+  channel.SetFadeSpeed(state.fadeSpeed);
+  channel.SetEnabled(state.enabled);
+  channel.Load(state.fileName);
+  if (state.isPlay)
+    channel.Play(true);
+  else
+    channel.Stop();
+  channel.Load(state.fileNameReady);
+}

@@ -112,16 +112,9 @@ void ZVoiceChannel::LoadState(ZSerializer& s) {
   Stop();
   ZChannelState state;
   if (!state.Load(s, "VOI")) return;
-  m_FadeSpeed = state.fadeSpeed;
   m_WaitEnd = false;
   m_TimedWait = 0;
-  m_Enabled = state.enabled;
-  Load(state.fileName);
-  if (state.isPlay)
-    Play(true);
-  else
-    Stop();
-  Load(state.fileNameReady);
+  RestoreItems(*this, state);
 }
 
 void ZVoiceChannel::TrialLoad(ZSerializer& s) {

@@ -2,6 +2,7 @@
 // navigation, checks, sounds and the frame input from press to result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -504,6 +505,7 @@ namespace {
 // A cell control's button sounds come from the sound lines of its own
 // definition file and play through its own manager.
 TEST_F(CellButtons, ButtonSoundsPlayThroughTheControlsOwnManager) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   // One second of 16-bit mono at 22.05 kHz.
   auto le = [](std::uint32_t v, int n) {
     std::string s;
