@@ -1,11 +1,12 @@
 #include "engine/engine_services.h"
 
 #include "engine/engine_input.h"
-#include "engine/null_services.h"
 #include "engine/serialize.h"
 #include "layers/layer_base.h"
 #include "mahjong/match/game_host.h"
+#include "sound/bgm_channel.h"
 #include "sound/se_manager.h"
+#include "sound/voice_channel.h"
 #include "text/back_log.h"
 #include "text/text_draw.h"
 #include "text/zft_file.h"
@@ -28,14 +29,22 @@ std::unique_ptr<ZEngineInput> ZEngineServiceFactory::CreateInput(const ZFrameRat
 }
 
 std::unique_ptr<ZBgmChannelInterface> ZEngineServiceFactory::CreateBgmChannel() {
-  return std::make_unique<ZNullChannel>("BGM");
+  auto bgm = std::make_unique<ZBgmChannel>();
+  m_BgmPart = std::make_unique<ChannelPart<ZBgmChannel>>(*bgm);
+  return bgm;
 }
 
 std::unique_ptr<ZVoiceChannelInterface> ZEngineServiceFactory::CreateVoiceChannel() {
-  return std::make_unique<ZNullChannel>("voice");
+  auto voice = std::make_unique<ZVoiceChannel>();
+  m_VoicePart = std::make_unique<ChannelPart<ZVoiceChannel>>(*voice);
+  return voice;
 }
 
-std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() { return std::make_unique<ZSeManager>(); }
+std::unique_ptr<ZSeManagerInterface> ZEngineServiceFactory::CreateSeManager() {
+  auto se = std::make_unique<ZSeManager>();
+  m_SePart = std::make_unique<ChannelPart<ZSeManager>>(*se);
+  return se;
+}
 
 std::unique_ptr<ZBackLog> ZEngineServiceFactory::CreateBackLog() { return std::make_unique<ZBackLog>(); }
 

@@ -1,6 +1,6 @@
-// The components the program links: the layer manager and the
-// sound-effect manager, the window's input (scripted in headless runs),
-// the mahjong game host, and the stand-ins of the subsystems still to come.
+// The components the program links: the layer manager, the BGM and voice
+// channels and the sound-effect manager, the window's input (scripted in
+// headless runs) and the mahjong game host.
 #pragma once
 
 #include <memory>
@@ -26,6 +26,10 @@ class ZEngineServiceFactory : public ZServiceFactory {
   std::unique_ptr<ZGameHostInterface> CreateGameHost(const ZGameHostServices& services) override;
   // The layer groups of the layer manager made last; null before one is made.
   ZSnapshotPart* LayerSnapshot() override;
+  // The groups of the channels made last; null before they are made.
+  ZSnapshotPart* BgmSnapshot() override { return m_BgmPart.get(); }
+  ZSnapshotPart* VoiceSnapshot() override { return m_VoicePart.get(); }
+  ZSnapshotPart* SeSnapshot() override { return m_SePart.get(); }
 
  private:
   class LayerPart : public ZSnapshotPart {
@@ -39,6 +43,22 @@ class ZEngineServiceFactory : public ZServiceFactory {
     ZLayerBase& m_Layers;
   };
 
+  // A sound channel's group; the trial restore reads into scratch state.
+  template <class Channel>
+  class ChannelPart : public ZSnapshotPart {
+   public:
+    explicit ChannelPart(Channel& channel) : m_Channel(channel) {}
+    void SaveState(ZSerialize& s) override { m_Channel.SaveState(s); }
+    void LoadState(ZSerialize& s) override { m_Channel.LoadState(s); }
+    void TrialLoad(ZSerialize& s) override { Channel::TrialLoad(s); }
+
+   private:
+    Channel& m_Channel;
+  };
+
   bool m_WindowInput;
   std::unique_ptr<LayerPart> m_LayerPart;
+  std::unique_ptr<ZSnapshotPart> m_BgmPart;
+  std::unique_ptr<ZSnapshotPart> m_VoicePart;
+  std::unique_ptr<ZSnapshotPart> m_SePart;
 };

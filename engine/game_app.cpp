@@ -25,6 +25,7 @@
 #include "script/services_sound.h"
 #include "script/services_text.h"
 #include "script/variables.h"
+#include "sound/sound_settings.h"
 #include "text/back_log.h"
 #include "text/text_services.h"
 #include "text/text_draw.h"
@@ -52,6 +53,17 @@ void TransferGameState(ZSerialize& s, ZEngineState& st) {
 }
 
 // --- the snapshot parts the engine owns ---
+
+void ZGameApp::SyncSoundSettings() {
+  ZSoundSettings& sound = SoundSettings();
+  sound.musicMaxVolume = m_Config.m_MusicMaxVolume;
+  sound.voiceMaxVolume = m_Config.m_VoiceMaxVolume;
+  sound.seMaxVolume = m_Config.m_SEffectMaxVolume;
+  sound.useCD = m_Config.m_UseCD;
+  sound.cdDrive = m_Config.m_CDDrive;
+  sound.voiceSwitches = m_Config.VoiceSwitches;
+  if (sound.voicePrefixes != m_Paths.m_VoicePrefixes) sound.voicePrefixes = m_Paths.m_VoicePrefixes;
+}
 
 class ZGameApp::ProxyPart : public ZSnapshotPart {
  public:
@@ -192,6 +204,7 @@ void ZGameApp::Start(CDIBDraw* screen) {
   m_TextDraw = std::make_unique<ZTextDraw>();
   ZTextDrawInfo::SetRenderer(m_TextDraw.get());
   zvn::SetEngineState(this);
+  SyncSoundSettings();
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -272,6 +285,8 @@ bool ZGameApp::Step() {
   m_Input->Update();
   if (m_Input->IsEscapePress()) return false;
   if (m_Layers->GetState() == ZLayerBaseInterface::kStateMovie) return true;
+  // The options screen and the volume dialog change the settings in play.
+  SyncSoundSettings();
   m_Bgm->Update();
   m_Voice->Update();
   m_Se->Update();

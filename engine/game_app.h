@@ -84,7 +84,10 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   void OpenHomePage() override { m_Paths.OpenHomePage(m_Launcher); }
   void TakeSnapshot() override { m_Archive.TakeSnapshot(); }
   ZPath GetSettingsFile() const override { return ZPath::Absolute(m_Paths.m_IniFile); }
-  void SetVoiceSwitches(const std::string& switches) override { m_Config.VoiceSwitches = switches; }
+  void SetVoiceSwitches(const std::string& switches) override {
+    m_Config.VoiceSwitches = switches;
+    SyncSoundSettings();
+  }
   void ShowMessageBox(const std::string& caption, const std::string& text) override;
 
   ZGamePaths& Paths() { return m_Paths; }
@@ -108,6 +111,8 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   void DestroyGameHost();
 
  private:
+  // The sound channels read the settings record at each use.
+  void SyncSoundSettings();
   class StatePart;
   class ExecutorPart;
   class VariablesPart;

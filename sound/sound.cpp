@@ -192,6 +192,8 @@ int CSound::SetFrequency(int hz) {
   return 0;
 }
 
+std::uint64_t CSound::GetFrameCount() const { return m_Data ? m_Data->Frames() : 0; }
+
 int CSound::SetLoopRegion(std::uint32_t start, std::uint32_t end) {
   if (!m_Voice) return 1;
   zvn::SoundMixer().SetLoopRegion(m_Voice, start, end);

@@ -84,6 +84,8 @@ class CSound : public CSoundBase {
   // Frames [start, end) repeat while looping; end 0 is the end of the data.
   // 1 without a buffer.
   int SetLoopRegion(std::uint32_t start, std::uint32_t end);
+  // Frames of the data: the reader's claim while decoding; 0 without one.
+  std::uint64_t GetFrameCount() const;
 
   const std::string& GetFileName() const { return m_FileName; }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,8 @@ class FakeLauncher : public ZLauncher {
 class GameFolderTest : public ::testing::Test {
  protected:
   GameFolderTest() : probe(folder.Path()) {
+    // The engine opens the sound device at start-up.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::filesystem::create_directories(Program());
     std::filesystem::create_directories(Program() / "GAME");
   }

@@ -12,7 +12,7 @@
 
 #include "engine/program_main.h"
 #include "engine/game_config.h"
-#include "engine/null_services.h"
+#include "testing/fake_channel.h"
 #include "engine/system_dialogs.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
@@ -279,7 +279,7 @@ TEST(XvfbDialogs, EachViewDrawsAndEscapeClosesIt) {
   zvn::testing::BodyApp app([&](zvn::testing::BodyApp& a) {
     std::vector<std::uint32_t> picture(640 * 480, 0xFF204060u);
     a.GetWindow().Present(ZPixelView{picture.data(), 640, 480, 640});
-    ZStandInMixer mixer;
+    zvn::testing::FakeMixer mixer;
     ZNoCDDrives drives;
     ZFontconfigFamilies families;
     Counted<ZTextSpeedDialog> speed(config);

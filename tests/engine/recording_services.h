@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/engine_input.h"
-#include "engine/null_services.h"
+#include "tests/testing/fake_channel.h"
 #include "engine/service_factory.h"
 #include "script/services_host.h"
 #include "layers/layer_base.h"
@@ -105,9 +105,9 @@ class RecLayerBase : public ZLayerBaseInterface {
   RecLayer m_Layer;
 };
 
-class RecChannel : public ZNullChannel {
+class RecChannel : public FakeChannel {
  public:
-  RecChannel(Events& e, std::string name) : ZNullChannel(name.c_str()), m_E(e), m_Name(std::move(name)) {
+  RecChannel(Events& e, std::string name) : m_E(e), m_Name(std::move(name)) {
     m_E.push_back("new " + m_Name);
   }
   ~RecChannel() override { m_E.push_back("delete " + m_Name); }

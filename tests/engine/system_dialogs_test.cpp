@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/game_config.h"
-#include "engine/null_services.h"
+#include "testing/fake_channel.h"
 #include "platform/cp932.h"
 #include "platform/sj.h"
 
@@ -204,29 +204,29 @@ TEST(FontPreview, DarkLettersCentredOnWhite) {
 }
 
 // Lines as the stand-in keeps them; a line may be made to fail.
-class RecMixer : public ZStandInMixer {
+class RecMixer : public zvn::testing::FakeMixer {
  public:
   int GetVolume(int line, int& volume, int& balance) override {
-    return line == failing ? -1 : ZStandInMixer::GetVolume(line, volume, balance);
+    return line == failing ? -1 : zvn::testing::FakeMixer::GetVolume(line, volume, balance);
   }
   int SetVolume(int line, int volume, int balance) override {
     if (line == failing) return -1;
     calls.push_back("vol " + std::to_string(line) + " " + std::to_string(volume) + " " + std::to_string(balance));
-    return ZStandInMixer::SetVolume(line, volume, balance);
+    return zvn::testing::FakeMixer::SetVolume(line, volume, balance);
   }
-  int GetMute(int line, bool& muted) override { return line == failing ? -1 : ZStandInMixer::GetMute(line, muted); }
+  int GetMute(int line, bool& muted) override { return line == failing ? -1 : zvn::testing::FakeMixer::GetMute(line, muted); }
   int SetMute(int line, bool muted) override {
     if (line == failing) return -1;
     calls.push_back("mute " + std::to_string(line) + (muted ? " on" : " off"));
-    return ZStandInMixer::SetMute(line, muted);
+    return zvn::testing::FakeMixer::SetMute(line, muted);
   }
   int StoreVolumes() override {
     calls.push_back("store volumes");
-    return ZStandInMixer::StoreVolumes();
+    return zvn::testing::FakeMixer::StoreVolumes();
   }
   int StoreMutes() override {
     calls.push_back("store mutes");
-    return ZStandInMixer::StoreMutes();
+    return zvn::testing::FakeMixer::StoreMutes();
   }
   int failing = -1;
   std::vector<std::string> calls;
@@ -292,7 +292,7 @@ TEST(VolumeDialog, WithoutMixerNothingMoves) {
 }
 
 TEST(StandInMixer, KeepsWhatIsSetAndStoredAndRefusesBadLines) {
-  ZStandInMixer m;
+  zvn::testing::FakeMixer m;
   int v = 0, b = 1;
   bool muted = true;
   EXPECT_EQ(m.GetVolume(0, v, b), 0);

@@ -58,8 +58,8 @@ TEST_F(TextServices, TheHeadlessProgramRunsWithTheRealBackLog) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
-  // The stand-ins that remain still say so; the back log is none of them.
-  EXPECT_TRUE(log.Contains("is not part of this program yet"));
+  // No stand-in is left to say it is missing.
+  EXPECT_FALSE(log.Contains("is not part of this program yet"));
   EXPECT_FALSE(log.Contains("back log"));
 }
 

@@ -2,6 +2,7 @@
 // navigation, checks, sounds and the frame input from press to result.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -495,6 +496,46 @@ TEST_F(CellButtons, WithoutInputAPageOnlyWaits) {
   m_Input.Move(1, 1);
   Frame();
   EXPECT_EQ(Focused(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A cell control's button sounds come from the sound lines of its own
+// definition file and play through its own manager.
+TEST_F(CellButtons, ButtonSoundsPlayThroughTheControlsOwnManager) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // One second of 16-bit mono at 22.05 kHz.
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(v >> 8 * i & 0xFF));
+    return s;
+  };
+  const std::string data(44100, '\x20');
+  const std::string fmt = le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) + le(2, 2) + le(16, 2);
+  WriteLines("se/click.wav", "RIFF" + le(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4) + "WAVE" +
+                                 "fmt " + le(16, 4) + fmt + "data" + le(static_cast<std::uint32_t>(data.size()), 4) + data);
+  WriteLines("se/buttons.zbt", "$SEF = \"\",\"click.wav\"");
+  ZScriptFile sounds;
+  ASSERT_TRUE(sounds.Load("se/buttons.zbt", -1));
+  m_Cells.ButtonLoadSounds(sounds);
+  ASSERT_EQ(m_Cells.GetSeManager().GetChannelCount(), 2);
+  const ZSeChannel& click = *m_Cells.GetSeManager().GetChannel(1);
+  ASSERT_EQ(click.GetPlayerCount(), 1) << "loaded in advance";
+  Add(Make(1, 0, 0));
+  ZButtonCommonInfo common;
+  common.m_CancelOn = true;
+  common.m_CancelSound = 1;
+  m_Cells.ButtonSetCommon(common);
+  m_Cells.ButtonEnableInput(true);
+  EXPECT_FALSE(click.IsPlay());
+  m_Input.Move(40, 30);
+  m_Input.right = true;
+  Frame();
+  EXPECT_EQ(Result(), -2);
+  EXPECT_TRUE(click.IsPlay());
+  m_Cells.GetSeManager().Clear();
 }
 
 }  // namespace

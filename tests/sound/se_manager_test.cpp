@@ -21,7 +21,8 @@ class SeManager : public ::testing::Test {
     m_Dir = std::filesystem::temp_directory_path() / ("zvn_se_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_Dir / "se");
     SetBaseFolder(m_Dir.string() + "/");
-    std::ofstream(m_Dir / "se" / "set.zse") << "$SEF = \"a.wav\",\"\",\"c.ogg\"\n";
+    // Not loaded in advance: the files need not exist.
+    std::ofstream(m_Dir / "se" / "set.zse") << "$SEF = \"a.wav\",\"\",\"c.ogg\"\r\n#SEP = 0, 1, 2\r\n";
   }
   void TearDown() override {
     SetBaseFolder(m_Old);
@@ -41,8 +42,8 @@ TEST_F(SeManager, ChannelsFromEachKindOfName) {
   const Case cases[] = {
       {"se/set.zse", true, {"se/a.wav", "", "se/c.ogg"}, "se/set.zse"},
       {"se/set.zse", false, {}, ""},
-      {"one.WAV", true, {"one.WAV"}, ""},
-      {"one.mp3", true, {"one.mp3"}, ""},
+      {"one.WAV", true, {"one.WAV"}, "one.WAV"},
+      {"one.mp3", true, {"one.mp3"}, "one.mp3"},
       {"one.mid", true, {}, ""},
       {"", true, {}, ""},
   };
@@ -64,7 +65,7 @@ TEST_F(SeManager, ChannelsFromEachKindOfName) {
   EXPECT_EQ(se.GetChannelCount(), 3);
   se.SetFile("x.ogg");
   EXPECT_EQ(se.GetChannelCount(), 1);
-  EXPECT_TRUE(se.GetFileName().empty());
+  EXPECT_EQ(se.GetFileName(), "x.ogg");
 }
 
 }  // namespace

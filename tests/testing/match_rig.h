@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine_input.h"
-#include "engine/null_services.h"
+#include "tests/testing/fake_channel.h"
 #include "graphics/bitmap_writer.h"
 #include "layers/layer_base.h"
 #include "mahjong/match/game_host.h"
@@ -138,8 +138,8 @@ class MatchRig {
   RecordingLayerFiles files;
   ZEngineState app;
   ZLayerBase layers;
-  ZNullChannel bgm{"BGM"};
-  ZNullChannel voice{"voice"};
+  FakeChannel bgm;
+  FakeChannel voice;
   ZSeManager se;
   ZScriptedInput input;
   ZFrameRateManager frameRate;

@@ -45,14 +45,14 @@ class MatchTest : public ::testing::Test {
   RecordingLayerFile* Buttons() const { return files.Find(kRuleButtons); }
 
   TempFolder folder;
-  // Before the rig: its channels report that they are stand-ins.
+  // Before the rig, so that what it reports is captured.
   ReportCapture report;
   MatchRig rig;
   RecordingLayerFiles& files;
   ZEngineState& app;
   ZLayerBase& layers;
-  ZNullChannel& bgm;
-  ZNullChannel& voice;
+  FakeChannel& bgm;
+  FakeChannel& voice;
   ZSeManager& se;
   ZScriptedInput& input;
   ZFrameRateManager& frameRate;

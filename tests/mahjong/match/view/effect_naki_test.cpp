@@ -8,6 +8,7 @@
 
 #include "mahjong/match/view/effect_naki.h"
 #include "platform/random.h"
+#include "testing/fake_channel.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ const std::string kStickFile = "MJ/麻雀リーチ棒.zmb"_sj;
 const std::string kStickEffectFile = "MJ/麻雀リーチ棒効果.zan"_sj;
 const std::string kCutInFile = "MJ/cutin.zan";
 
-class RecordingVoice : public ZNullChannel {
+class RecordingVoice : public zvn::testing::FakeChannel {
  public:
-  RecordingVoice() : ZNullChannel("voice") {}
   bool Load(const std::string& file) override {
     events.push_back("Load " + file);
     return true;

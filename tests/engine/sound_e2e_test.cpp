@@ -1,0 +1,107 @@
+// The headless program's sound: a script plays music through a loop file,
+// a voice and two effects, and SDL's disk driver writes the mix on the
+// virtual clock, sample for sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/program_main.h"
+#include "engine_test_support.h"
+#include "testing/sound_encoders.h"
+
+namespace {
+
+using namespace zvn::testing;
+
+constexpr int kFrame = 882;
+
+// Cosines: the first sample of each is its loudest, so its start shows.
+std::vector<std::int16_t> Wave(int frames, double hz, int amplitude) {
+  std::vector<std::int16_t> s(frames);
+  for (int i = 0; i < frames; ++i) s[i] = static_cast<std::int16_t>(amplitude * std::cos(2 * M_PI * hz * i / 44100));
+  return s;
+}
+
+class SoundE2e : public GameFolderTest {
+ protected:
+  void WriteWave(const std::string& name, const std::vector<std::int16_t>& samples) {
+    WaveFmt f;
+    f.rate = 44100;
+    std::ofstream(Program() / name, std::ios::binary) << MakeWave(f, PcmBytes(samples));
+  }
+};
+
+TEST_F(SoundE2e, TheMixHoldsMusicVoiceAndEffectsAtTheirFrames) {
+  const auto bgm = Wave(17640, 441, 8000);  // 0.4 s; frames 4410 to 13230 loop
+  const auto voice = Wave(4410, 1000, 6000);
+  const auto e1 = Wave(2205, 2000, 9000);
+  const auto e2 = Wave(3000, 300, 9000);
+  WriteWave("bgm.wav", bgm);
+  Write("bgm.wav.sli", {"LoopStart=4410", "LoopLength=8820"});
+  WriteWave("v.wav", voice);
+  std::filesystem::create_directories(Program() / "se");
+  WriteWave("se/e1.wav", e1);
+  WriteWave("se/e2.wav", e2);
+  Write("se/set.zse", {"$SEF = \"e1.wav\",\"e2.wav\""});
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@SML \"bgm.wav.sli\"", "@SME", "@CWT 100", "@SVD \"v.wav\"", "@SEL \"se/set.zse\"", "@SEP 0",
+                     "@CWT 60", "@SEP 1", "@CWT 100000"});
+
+  const std::string raw = (folder.Path() / "out.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  const std::string shot = (folder.Path() / "shot.bmp").string();
+  std::vector<std::string> args{"zvn", "--headless", "40", "--screenshot", shot, ProgramPath()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  ASSERT_EQ(status, 0);
+
+  std::ifstream in(raw, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t frames = bytes.size() / 4;
+  ASSERT_GE(frames, 36u * kFrame);
+  std::vector<int> left(frames), right(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
+    right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
+  }
+  // Music and effects at -12 dB, the voice at full volume.
+  const double g = std::pow(10.0, -1200 / 2000.0);
+  auto music = [&](std::size_t i) { return bgm[i < 13230 ? i : 4410 + (i - 13230) % 8820]; };
+  auto at = [](const std::vector<std::int16_t>& s, std::size_t i, std::size_t start) {
+    return i >= start && i - start < s.size() ? s[i - start] : 0;
+  };
+  // The voice and the first effect start in one frame, the second later:
+  // where the output first leaves the music alone, then music, voice and
+  // the first effect.
+  const std::size_t n = 36 * kFrame;
+  std::size_t v = 0;
+  while (v < n && std::abs(left[v] - std::lround(g * music(v))) <= 1) ++v;
+  ASSERT_LT(v, n);
+  auto upToFirst = [&](std::size_t i) { return g * music(i) + at(voice, i, v) + g * at(e1, i, v); };
+  std::size_t e = v;
+  while (e < n && std::abs(left[e] - std::lround(upToFirst(e))) <= 1) ++e;
+  ASSERT_LT(e, n);
+  EXPECT_EQ(v % kFrame, 0u) << v;
+  EXPECT_EQ(e % kFrame, 0u) << e;
+  EXPECT_GE(v, 5u * kFrame);   // after the 100 ms wait
+  EXPECT_GE(e - v, 3u * kFrame);  // after the 60 ms wait
+  int worst = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const long expected = std::lround(upToFirst(i) + g * at(e2, i, e));
+    worst = std::max(worst, static_cast<int>(std::abs(left[i] - expected)));
+    worst = std::max(worst, static_cast<int>(std::abs(right[i] - expected)));
+  }
+  EXPECT_LE(worst, 1);
+}
+
+}  // namespace
