@@ -141,7 +141,17 @@ class FilterSlots : public zvn::testing::GameFolderTest {
     app->Shutdown();
   }
 
-  ZEngineServiceFactory factory{false};
+  // The slot below comes from a program whose sound channels saved
+  // nothing; this one does the same, so only the layer groups are compared.
+  class SilentSaveFactory : public ZEngineServiceFactory {
+   public:
+    SilentSaveFactory() : ZEngineServiceFactory(false) {}
+    ZSnapshotPart* BgmSnapshot() override { return nullptr; }
+    ZSnapshotPart* VoiceSnapshot() override { return nullptr; }
+    ZSnapshotPart* SeSnapshot() override { return nullptr; }
+  };
+
+  SilentSaveFactory factory;
   CDIBDraw screen{std::make_unique<ZHeadlessDisplay>()};
   std::unique_ptr<ZGameApp> app;
   ZLayerBase* layers = nullptr;
