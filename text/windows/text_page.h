@@ -98,6 +98,11 @@ struct ZTextPage {
   // dropped).
   int m_PrevKind = ZTextItem::kReset;
   bool m_SkipActive = false;
+  // A left click taken by the click skip this frame; the click's
+  // outside-click result arrives the next frame and must not also pass
+  // the wait the skip ran into.
+  bool m_ClickSkipClick = false;
+  bool m_IgnoreOutsideClick = false;
 };
 
 class ZTextPageFile : public ZLayerFile {
@@ -121,8 +126,9 @@ class ZTextPageFile : public ZLayerFile {
   // definition lines read into the control and the page. False when the
   // file has nothing to show.
   bool LoadPage(const std::string& fileName, bool dialog);
-  // One reset record per role from 10 (dialog) or 3 to 199, toggles where
-  // `toggles` says, filled from the button lines; then set on the handles.
+  // One reset record per role from 10 to 199 (the text window's 22, 23,
+  // 33 and 37 toggles), filled from the button lines; then set on the
+  // handles.
   void MakeButtons(bool dialog);
   void AttachLabels();
 

@@ -102,7 +102,7 @@ void ZZtxFile::RunSystemFunction(int number) {
 
 bool ZZtxFile::IsAdvanceRequested() {
   ZTextHost& host = zvn::GetTextHost();
-  if (ButtonResult() == -3 || IsSkipPress() || host.IsFastForward() || m_Page.m_ClickSkip == 2) return true;
+  if ((ButtonResult() == -3 && !m_Page.m_IgnoreOutsideClick) || IsSkipPress() || host.IsFastForward() || m_Page.m_ClickSkip == 2) return true;
   if (!IsViewing()) {
     if (m_Page.m_SkipActive) return true;
     if (host.IsAutoMode() &&
@@ -120,7 +120,10 @@ void ZZtxFile::UpdateClickSkip() {
   if (m_Page.m_ClickSkip != 0) return;
   if (m_Page.m_State == ZTextPage::kTimedWait && m_Page.m_AfterWait > 0) return;
   const int mode = m_Control.GetLayout().m_ClickSkipMode;
-  if (IsLeftPush() && mode > 0) m_Page.m_ClickSkip = mode;
+  if (IsLeftPush() && mode > 0) {
+    m_Page.m_ClickSkip = mode;
+    m_Page.m_ClickSkipClick = true;
+  }
 }
 
 void ZZtxFile::UpdateSkipRead() {
@@ -493,6 +496,8 @@ bool ZZtxFile::IsAnimationWaiting() {
 
 void ZZtxFile::Update() {
   if (m_Cells == nullptr) return;
+  m_Page.m_IgnoreOutsideClick = m_Page.m_ClickSkipClick;
+  m_Page.m_ClickSkipClick = false;
   ZTextHost& host = zvn::GetTextHost();
   if (host.IsRewindRequested()) {
     OpenBackLog();
@@ -553,7 +558,7 @@ void ZZtxFile::UpdateTyping() {
   }
   ZTextHost& host = zvn::GetTextHost();
   // The pace of the letter about to appear.
-  const int speed = m_Control.GetNextItem().m_Draw.m_Speed;
+  const int speed = m_Control.GetComingItem().m_Draw.m_Speed;
   int interval = speed >= 0 ? speed : host.GetLetterInterval();
   if (m_Control.GetLayout().m_Selection != 0) interval = 0;
   m_Page.m_LetterInterval = interval;
