@@ -351,7 +351,7 @@ TEST_F(Ztx, EventsReachTheEngine) {
   EXPECT_EQ(cells.AnimGetNumber(0), 6);
   // Text animation 1: its in animation, then (a still picture ends at
   // once) its main one.
-  EXPECT_EQ(cells.AnimGetNumber(3), 3);
+  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 3);
 
   // An unknown id is logged and the cell keeps what it shows.
   Click();
@@ -359,7 +359,7 @@ TEST_F(Ztx, EventsReachTheEngine) {
   Show("<ANIIO=3,7,0,0>g#");
   Frame();
   EXPECT_EQ(Logged("ZZtxFile::_under_TextInOutAniPlay"), 1);
-  EXPECT_EQ(cells.AnimGetNumber(3), 3);
+  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 3);
 }
 
 TEST_F(Ztx, ToggleButtonsFollowTheEngineAndTheEngineFollowsAClick) {
