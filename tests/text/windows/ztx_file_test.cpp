@@ -349,9 +349,8 @@ TEST_F(Ztx, EventsReachTheEngine) {
   EXPECT_EQ(host.effects.calls, (std::vector<std::string>{"file s.wav", "play 0"}));
   EXPECT_EQ(host.events, (std::vector<std::string>{"filters", "end filters"}));
   EXPECT_EQ(cells.AnimGetNumber(0), 6);
-  // Text animation 1: its in animation, then (a still picture ends at
-  // once) its main one.
-  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 3);
+  // Text animation 1 starts with its in animation.
+  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 4);
 
   // An unknown id is logged and the cell keeps what it shows.
   Click();
@@ -359,7 +358,7 @@ TEST_F(Ztx, EventsReachTheEngine) {
   Show("<ANIIO=3,7,0,0>g#");
   Frame();
   EXPECT_EQ(Logged("ZZtxFile::_under_TextInOutAniPlay"), 1);
-  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 3);
+  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 4);
 }
 
 TEST_F(Ztx, ToggleButtonsFollowTheEngineAndTheEngineFollowsAClick) {
