@@ -355,10 +355,14 @@ TEST_F(Ztx, EventsReachTheEngine) {
   // An unknown id is logged and the cell keeps what it shows.
   Click();
   Frames(2);
+  const auto shown = [this] { return cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])); };
+  // The in animation has ended: the main one runs.
+  EXPECT_EQ(shown(), 3);
   Show("<ANIIO=3,7,0,0>g#");
   Frame();
   EXPECT_EQ(Logged("ZZtxFile::_under_TextInOutAniPlay"), 1);
-  EXPECT_EQ(cells.AnimGetNumber(cells.DrawFindId(Win().Page().m_FrameIds[3])), 4);
+  EXPECT_EQ(shown(), 3);
+  EXPECT_EQ(Win().Page().m_AniStates[3].id, 1);
 }
 
 TEST_F(Ztx, ToggleButtonsFollowTheEngineAndTheEngineFollowsAClick) {
