@@ -9,12 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/percentiles.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/draw_context.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kW = 800, kH = 600;
 
 std::string Page() {
@@ -117,72 +117,53 @@ class Window {
   std::string m_Page = ::Page();
 };
 
-template <typename Prepare, typename Run, typename Ref>
-void Percentiles(benchmark::State& state, int rounds, Prepare prepare, Run run, Ref reference) {
-  std::vector<double> a, b;
-  for (int i = 0; i < rounds; ++i) {
-    prepare();
-    auto t0 = Clock::now();
-    run();
-    auto t1 = Clock::now();
-    reference();
-    auto t2 = Clock::now();
-    a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+// The reference: one unscaled blit of a whole screen into the target.
+class ScreenBlit {
+ public:
+  explicit ScreenBlit(CDIBPlane& target) : m_Target(target) { m_Screen.CreateFilled(kW, kH, 0x123456); }
+  void operator()(int) {
+    m_Target.BltFast(&m_Screen, 0, 0, nullptr, nullptr, nullptr);
+    benchmark::ClobberMemory();
   }
-  auto at = [](std::vector<double>& v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-  };
-  state.counters["p50_us"] = at(a, 0.5);
-  state.counters["p99_us"] = at(a, 0.99);
-  state.counters["ref_p50_us"] = at(b, 0.5);
-  state.counters["ref_p99_us"] = at(b, 0.99);
-}
+
+ private:
+  CDIBPlane& m_Target;
+  CDIBPlane m_Screen;
+};
 
 void BM_PageTypedInOneFrame(benchmark::State& state) {
   Window w;
-  CDIBPlane screen;
-  screen.CreateFilled(kW, kH, 0x123456);
-  auto blit = [&] {
-    w.Target().BltFast(&screen, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  };
-  auto prepare = [&] {
+  ScreenBlit blit(w.Target());
+  auto prepare = [&](int) {
     w.Pass();
     w.Show();
   };
-  auto typed = [&] { w.Frame(true, false); };
+  auto typed = [&](int) { w.Frame(true, false); };
   // Warm: every glyph of the page is in the cache.
-  prepare();
-  typed();
+  prepare(0);
+  typed(0);
   if (w.File().Page().m_State != ZTextPage::kPageEndWait || w.Letters() != 660)
     state.SkipWithError("the page was not typed in one frame");
   for (auto _ : state) {
     state.PauseTiming();
-    prepare();
+    prepare(0);
     state.ResumeTiming();
-    typed();
+    typed(0);
   }
-  Percentiles(state, 300, prepare, typed, blit);
+  Percentiles(state, 300, typed, std::ref(blit), prepare);
   state.counters["letters"] = w.Letters();
 }
 BENCHMARK(BM_PageTypedInOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_PageWaitingForItsClick(benchmark::State& state) {
   Window w;
-  CDIBPlane screen;
-  screen.CreateFilled(kW, kH, 0x123456);
-  auto blit = [&] {
-    w.Target().BltFast(&screen, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  };
+  ScreenBlit blit(w.Target());
   w.Show();
   w.Frame(true, false);
   for (int i = 0; i < 5; ++i) w.Frame(false, false);
-  auto idle = [&] { w.Frame(false, false); };
-  for (auto _ : state) idle();
-  Percentiles(state, 5000, [] {}, idle, blit);
+  auto idle = [&](int) { w.Frame(false, false); };
+  for (auto _ : state) idle(0);
+  Percentiles(state, 5000, idle, std::ref(blit));
   if (w.File().Page().m_State != ZTextPage::kPageEndWait) state.SkipWithError("the page stopped waiting");
 }
 BENCHMARK(BM_PageWaitingForItsClick)->Unit(benchmark::kMicrosecond);

@@ -58,6 +58,7 @@ class TextFuzzRig {
     zvn::SetFrameInput(&m_Input);
   }
   ~TextFuzzRig() {
+    if (!m_Name.empty()) UnregisterMemoryView(m_Name);
     zvn::SetFrameInput(nullptr);
     zvn::SetEngineState(nullptr);
     zvn::SetTextBackLog(nullptr);
@@ -65,6 +66,13 @@ class TextFuzzRig {
   }
   TextFuzzRig(const TextFuzzRig&) = delete;
   TextFuzzRig& operator=(const TextFuzzRig&) = delete;
+
+  // The definition, as a file in memory, loaded by the file into cells.
+  void Load(ZCellControl& cells, ZLayerFile& file, const TextFuzzInput& in) {
+    m_Name = RegisterMemoryView(in.definition.data(), static_cast<std::uint32_t>(in.definition.size()));
+    file.SetCellControl(&cells);
+    file.Load(m_Name);
+  }
 
   // `step` runs after the file's and the cells' update of every frame.
   template <class Step>
@@ -97,4 +105,5 @@ class TextFuzzRig {
   ZBackLog m_BackLog;
   ZEngineState m_State;
   zvn::testing::FakeFrameInput m_Input;
+  std::string m_Name;
 };

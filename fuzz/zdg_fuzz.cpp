@@ -10,16 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TextFuzzInput in = SplitTextFuzzInput(data, size);
   TextFuzzRig rig;
-  const std::string name = RegisterMemoryView(in.definition.data(), static_cast<std::uint32_t>(in.definition.size()));
+  // The cells outlive the file, as a layer's do.
+  ZCellControl cells;
   {
-    ZCellControl cells;
     ZZdgFile file;
-    file.SetCellControl(&cells);
-    file.Load(name);
+    rig.Load(cells, file, in);
     file.PutText(in.text.c_str(), 0);
     file.StartInput();
     rig.Run(cells, file, in, [] {});
   }
-  UnregisterMemoryView(name);
   return 0;
 }

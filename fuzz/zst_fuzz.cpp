@@ -10,12 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TextFuzzInput in = SplitTextFuzzInput(data, size);
   TextFuzzRig rig;
-  const std::string name = RegisterMemoryView(in.definition.data(), static_cast<std::uint32_t>(in.definition.size()));
+  // The cells outlive the file, as a layer's do.
+  ZCellControl cells;
   {
-    ZCellControl cells;
     ZZstFile file;
-    file.SetCellControl(&cells);
-    file.Load(name);
+    rig.Load(cells, file, in);
     int frame = 0;
     rig.Run(cells, file, in, [&] {
       const int label = frame % 4 - 1;
@@ -29,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       file.LabelGetSize(label, &w, &h);
     });
   }
-  UnregisterMemoryView(name);
   return 0;
 }

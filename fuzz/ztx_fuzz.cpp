@@ -11,18 +11,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TextFuzzInput in = SplitTextFuzzInput(data, size);
   TextFuzzRig rig;
-  const std::string name = RegisterMemoryView(in.definition.data(), static_cast<std::uint32_t>(in.definition.size()));
+  // The cells outlive the file, as a layer's do.
+  ZCellControl cells;
   {
-    ZCellControl cells;
     ZZtxFile file;
-    file.SetCellControl(&cells);
-    file.Load(name);
+    rig.Load(cells, file, in);
     file.PutText(in.text.c_str(), static_cast<int>(size & 1));
     file.StartInput();
     rig.Run(cells, file, in, [&file] {
       if (!file.IsWaiting()) file.LabelDrawAll();
     });
   }
-  UnregisterMemoryView(name);
   return 0;
 }

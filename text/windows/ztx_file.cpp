@@ -360,14 +360,15 @@ void ZZtxFile::EndText() {
 void ZZtxFile::OpenBackLog() {
   if (!zvn::GetTextHost().IsBackLogEnabled()) return;
   m_Control.BackLogRewind();
-  ClearPage();
-  m_Page.m_State = ZTextPage::kTyping;
-  m_Page.m_ClickSkip = 0;
-  HideClickIcon();
+  RestartPage();
 }
 
 void ZZtxFile::LeaveBackLog() {
   m_Control.BackLogLatest();
+  RestartPage();
+}
+
+void ZZtxFile::RestartPage() {
   ClearPage();
   m_Page.m_State = ZTextPage::kTyping;
   m_Page.m_ClickSkip = 0;

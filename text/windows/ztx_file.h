@@ -31,6 +31,8 @@ class ZZtxFile : public ZTextPageFile {
   void EndText();
   void OpenBackLog();
   void LeaveBackLog();
+  // The page cleared and typed anew from the control's items.
+  void RestartPage();
   void UpdateClickSkip();
   void UpdateSkipRead();
   void SelectStart();
