@@ -144,12 +144,11 @@ void ZTextLabelList::Load(ZScriptFile& file) {
 }
 
 void ZTextLabelList::AddAnchors(int count) {
-  if (m_Cells == nullptr) return;
-  for (int i = 0; i < count; ++i) {
-    const int h = m_Cells->DrawAdd(1, 0);
-    if (h < 0) return;
-    Attach(i, m_Cells->DrawGetId(h));
-  }
+  if (m_Cells == nullptr || count <= 0) return;
+  // One call: a list may hold tens of thousands of labels.
+  const int first = m_Cells->DrawAdd(count, 0);
+  if (first < 0) return;
+  for (int i = 0; i < count; ++i) Attach(i, m_Cells->DrawGetId(first + i));
 }
 
 void ZTextLabelList::Attach(int label, int handleId) {
