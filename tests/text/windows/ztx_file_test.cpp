@@ -365,6 +365,23 @@ TEST_F(Ztx, EventsReachTheEngine) {
   EXPECT_EQ(Win().Page().m_AniStates[3].id, 1);
 }
 
+TEST_F(Ztx, AniWaitHoldsTheTextWhileTheCellsAnimationRuns) {
+  Window("#TAI=1,0,3,4,5\n", "#TFC=0,1,2,0\n");
+  Show("<ANIIO=3,1,0,0><ANIWAIT=3>ab#");
+  Frame();
+  const ZTextAniState& cell = Win().Page().m_AniStates[3];
+  ASSERT_NE(cell.phase, 0);
+  int frames = 0;
+  for (; frames < 200 && cell.phase != 0; ++frames) {
+    EXPECT_EQ(LetterCount(), 0);
+    Frame();
+  }
+  EXPECT_GT(frames, 1);
+  EXPECT_LT(frames, 200);
+  Frames(2);
+  EXPECT_EQ(LetterCount(), 2);
+}
+
 TEST_F(Ztx, ToggleButtonsFollowTheEngineAndTheEngineFollowsAClick) {
   Window("#BPS=33,0,100\n#BAB=33,10,10\n#BPS=23,20,100\n#BAB=23,10,10\n");
   host.skipRead = true;
