@@ -366,7 +366,8 @@ TEST_F(Ztx, EventsReachTheEngine) {
 }
 
 TEST_F(Ztx, AniWaitHoldsTheTextWhileTheCellsAnimationRuns) {
-  Window("#TAI=1,0,3,4,5\n", "#TFC=0,1,2,0\n");
+  // The in animation 4 runs 100 ms.
+  Window("#TAI=1,0,3,4,5\n:4\n@CWT 100\n@CED\n", "#TFC=0,1,2,0\n");
   Show("<ANIIO=3,1,0,0><ANIWAIT=3>ab#");
   Frame();
   const ZTextAniState& cell = Win().Page().m_AniStates[3];
