@@ -74,6 +74,7 @@ class ZTextLabelList {
   void SetVisible(int label, bool visible);
   void GetSize(int label, int* w, int* h);
   int Count() const { return static_cast<int>(m_Labels.size()); }
+  bool Has(int label) const { return label >= 0 && label < Count(); }
   void DrawAll();
   const ZTextLabel* Get(int label) const;
 

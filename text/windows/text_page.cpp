@@ -46,23 +46,6 @@ int ZTextPage::GetLineHandle(int line) const {
 
 // --- the layer file ---
 
-ZTextPageFile::~ZTextPageFile() {
-  if (m_Cells != nullptr && m_Cells->GetDefinitionFile() == &m_File) m_Cells->SetDefinitionFile(nullptr);
-}
-
-void ZTextPageFile::SetCellControl(ZCellControl* cells) {
-  m_Cells = cells;
-  if (m_Cells != nullptr) m_Cells->SetDefinitionFile(&m_File);
-}
-
-void ZTextPageFile::SetPos(int x, int y) {
-  if (m_Cells != nullptr) m_Cells->SetPos(x, y);
-}
-
-void ZTextPageFile::LabelSetText(int label, const char* text) {
-  m_Labels.SetText(label, text != nullptr ? text : "");
-}
-
 namespace {
 
 int ToInt(ZFixed v) { return zvn::FixedToInt(v); }

@@ -1,6 +1,6 @@
 // What the text window and the dialog share: the display state of a page
-// (ZTextPage) and the layer file around it (ZTextPageFile) with its
-// definition file, text control, labels and the steps both take: the
+// (ZTextPage) and the layer file around it (ZTextPageFile) with its text
+// control and the steps both take: the
 // frame cells, the definition lines, putting a letter into a cell and the
 // choices a text ending in "?" makes.
 #pragma once
@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "layers/layer_file.h"
-#include "script/script_file.h"
+#include "text/label_layer_file.h"
 #include "text/text_control.h"
-#include "text/text_label.h"
 
 struct ZTextChoice {
   int x = 0;
@@ -105,21 +103,10 @@ struct ZTextPage {
   bool m_IgnoreOutsideClick = false;
 };
 
-class ZTextPageFile : public ZLayerFile {
+class ZTextPageFile : public ZLabelLayerFile {
  public:
-  ~ZTextPageFile() override;
-
-  void SetCellControl(ZCellControl* cells) override;
-  void SetPos(int x, int y) override;
-  void LabelDrawAll() override { m_Labels.DrawAll(); }
-  void LabelSetText(int label, const char* text) override;
-  void LabelSetPos(int label, int x, int y) override { m_Labels.SetPos(label, x, y); }
-  void LabelSetVisible(int label, bool visible) override { m_Labels.SetVisible(label, visible); }
-  void LabelGetSize(int label, int* w, int* h) override { m_Labels.GetSize(label, w, h); }
-
   const ZTextPage& Page() const { return m_Page; }
   const TextControl& Control() const { return m_Control; }
-  const ZTextLabelList& Labels() const { return m_Labels; }
 
  protected:
   // The file read, its cells built, the frame cells' handles made and the
@@ -144,11 +131,8 @@ class ZTextPageFile : public ZLayerFile {
   void AnimPlayOn(int handleId, int anime, int x, int y);
   int HandleOfCell(int cell) const;
 
-  ZCellControl* m_Cells = nullptr;
-  ZScriptFile m_File;
   TextControl m_Control;
   ZTextPage m_Page;
-  ZTextLabelList m_Labels;
   // One role per cell (#TFC).
   std::vector<int> m_Roles;
 

@@ -407,6 +407,16 @@ TEST_F(Ztx, ToggleButtonsFollowTheEngineAndTheEngineFollowsAClick) {
   EXPECT_EQ(host.fullScreenRequests, (std::vector<bool>{true}));
 }
 
+TEST_F(Ztx, ALabelOnAFrameCellShowsAndOtherLabelNumbersAreIgnored) {
+  Window("$STT=\"ab\"\n", "#TFC=0,1,2,200\n");
+  EXPECT_EQ(LetterCount(), 2);
+  file->LabelSetText(0, "xyz");
+  for (int label : {-1, 1, 70000}) file->LabelSetText(label, "q");
+  file->LabelDrawAll();
+  EXPECT_EQ(LetterCount(), 3);
+  EXPECT_EQ(Win().Labels().Count(), 1);
+}
+
 TEST_F(Ztx, FrameCellProblemsAreReported) {
   const struct {
     const char* roles;
