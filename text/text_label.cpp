@@ -51,6 +51,14 @@ void ZTextLabel::GetSize(int* w, int* h) const {
   if (h != nullptr) *h = m_Height;
 }
 
+// Letters far off the screen are placed anew instead of moved: their
+// positions, and the move between them, must stay inside the int range.
+bool ZTextLabel::IsMovable() const {
+  constexpr int kFar = 1 << 20;
+  const auto near = [](int v) { return v > -kFar && v < kFar; };
+  return near(m_X) && near(m_Y) && near(m_DrawnX) && near(m_DrawnY) && near(m_Width) && near(m_Height);
+}
+
 void ZTextLabel::DeleteCells() {
   if (m_CellKey < 0 || m_Cells == nullptr) return;
   m_Cells->DrawDeleteByKey(m_DrawKey);
@@ -66,7 +74,7 @@ void ZTextLabel::Draw() {
   }
   m_PreviousExpansion = m_Expansion;
   m_Expansion = ExpandTextValues(m_Text);
-  if (HasCells() && m_Expansion == m_PreviousExpansion) {
+  if (HasCells() && m_Expansion == m_PreviousExpansion && IsMovable()) {
     if (m_X != m_DrawnX || m_Y != m_DrawnY) {
       m_Cells->DrawMoveByKey(m_DrawKey, m_X - m_DrawnX, m_Y - m_DrawnY);
       m_DrawnX = m_X;

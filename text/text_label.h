@@ -37,6 +37,8 @@ class ZTextLabel {
   int GetCellKey() const { return m_CellKey; }
 
  private:
+  bool IsMovable() const;
+
   int m_AnchorId = -1;
   std::string m_Text;
   int m_X = 0;
