@@ -14,11 +14,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/percentiles.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/cell_control.h"
@@ -32,8 +31,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A line of game text: kana, kanji, punctuation and full-width letters.
 const std::string& Line40() {
   static const std::string line =
@@ -46,29 +43,6 @@ std::vector<std::string> Letters(const std::string& text, std::size_t n) {
   for (std::size_t i = 0; out.size() < n; i = (i + zvn::CharLength(text, i)) % text.size())
     out.push_back(text.substr(i, zvn::CharLength(text, i)));
   return out;
-}
-
-// Times run and reference alternately, one call each per round.
-template <typename Run, typename Ref>
-void Percentiles(benchmark::State& state, int rounds, Run run, Ref reference) {
-  std::vector<double> a, b;
-  for (int i = 0; i < rounds; ++i) {
-    auto t0 = Clock::now();
-    run(i);
-    auto t1 = Clock::now();
-    reference(i);
-    auto t2 = Clock::now();
-    a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  auto at = [](std::vector<double>& v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-  };
-  state.counters["p50_us"] = at(a, 0.5);
-  state.counters["p99_us"] = at(a, 0.99);
-  state.counters["ref_p50_us"] = at(b, 0.5);
-  state.counters["ref_p99_us"] = at(b, 0.99);
 }
 
 ZTextDrawInfo Record(const std::string& letter) {

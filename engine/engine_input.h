@@ -26,6 +26,7 @@ class ZShellInput : public ZEngineInput {
   bool IsCurMoved() const override { return m_Input.IsCurMoved(); }
   bool IsSkipPress() const override { return m_Input.IsSkipPress(); }
   int GetCurDirPush() const override { return m_Input.GetCurDirPush(); }
+  int GetWheelStep() const override { return m_Input.GetWheelStep(); }
   int GetFunctionKeyPush() const override { return m_Input.GetFunctionKeyPush(); }
   int GetShiftFunctionKey() const override { return m_Input.GetShiftFunctionKey(); }
   void GetMousePos(int& x, int& y) override { m_Input.GetMousePos(x, y); }

@@ -9,6 +9,7 @@
 #include "sound/voice_channel.h"
 #include "text/back_log.h"
 #include "text/text_draw.h"
+#include "text/windows/text_windows.h"
 #include "text/zft_file.h"
 
 ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(windowInput) {}
@@ -16,6 +17,7 @@ ZEngineServiceFactory::ZEngineServiceFactory(bool windowInput) : m_WindowInput(w
 ZEngineServiceFactory::~ZEngineServiceFactory() = default;
 
 std::unique_ptr<ZLayerBaseInterface> ZEngineServiceFactory::CreateLayerBase(ZLayerHost& host) {
+  RegisterTextLayerFiles();
   auto layers = std::make_unique<ZLayerBase>();
   layers->SetHost(&host);
   m_LayerPart = std::make_unique<LayerPart>(*layers);

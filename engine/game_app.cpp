@@ -160,6 +160,58 @@ class ZGameApp::LayerHost : public ZLayerHost {
   ZGameApp& m_App;
 };
 
+// The engine as the text window sees it; it lives as long as the layer
+// manager.
+class ZGameApp::TextHost : public ZTextHost {
+ public:
+  explicit TextHost(ZGameApp& app) : m_App(app) {}
+  int GetFramePeriod() override { return static_cast<int>(m_App.m_FrameRate.GetFramePeriod()); }
+  int GetLetterInterval() override { return m_App.m_Config.GetLetterInterval(); }
+  int GetAutoWaitPerLetter() override { return m_App.m_Config.GetAutoWaitPerLetter(); }
+  bool IsSkipRead() override { return m_App.m_Config.m_SkipRead; }
+  bool IsAutoMode() override { return m_App.m_Config.m_AutoMode; }
+  bool IsFastForward() override { return m_App.m_Config.m_FastForward; }
+  void SetSkipStop(bool on) override { m_App.m_Config.m_SkipStop = on; }
+  bool IsBackLogEnabled() override { return m_App.m_Config.m_BackLogEnabled; }
+  bool IsRewindRequested() override { return m_App.m_Config.m_RewindRequest; }
+  bool IsNextMessageRequested() override { return m_App.m_Config.m_NextMessageRequest; }
+  bool IsFullScreen() override { return m_App.m_Config.m_FullScreenCurrent; }
+  void RequestFullScreen(bool on) override {
+    if (on != m_App.m_Config.m_FullScreenCurrent) m_App.ToggleFullScreen();
+  }
+  void RunSystemFunction(int number) override {
+    switch (number) {
+      case 11: m_App.RequestLoadScreen(); break;
+      case 12: m_App.RequestSaveScreen(); break;
+      case 13: m_App.RequestQuickLoad(); break;
+      case 14: m_App.RequestQuickSave(); break;
+      case 21: m_App.ToggleFullScreen(); break;
+      case 24: m_App.RequestSystemHide(); break;
+      case 33: m_App.ToggleSkipRead(); break;
+      case 34: m_App.StartFastForward(); break;
+      case 36: m_App.RequestNextMessage(); break;
+      case 37: m_App.ToggleAutoMode(); break;
+      case 51: m_App.OpenHelp(); break;
+      case 52: m_App.OpenHomePage(); break;
+      default: break;
+    }
+  }
+  ZVoiceChannelInterface& Voice() override { return m_App.m_Voice ? *m_App.m_Voice : ZTextHost::Voice(); }
+  ZSeManagerInterface& SoundEffects() override { return m_App.m_Se ? *m_App.m_Se : ZTextHost::SoundEffects(); }
+  void StartFilters() override {
+    if (m_App.m_Layers) m_App.m_Layers->StartFilters();
+  }
+  void EndFilters() override {
+    if (m_App.m_Layers) m_App.m_Layers->EndFilters();
+  }
+  void SystemHide() override {
+    if (m_App.m_Layers) m_App.m_Layers->SystemHide();
+  }
+
+ private:
+  ZGameApp& m_App;
+};
+
 // --- the application ---
 
 ZGameApp::ZGameApp(ZServiceFactory& factory, ZWritabilityProbe& probe, ZLauncher& launcher)
@@ -205,6 +257,8 @@ void ZGameApp::Start(CDIBDraw* screen) {
   ZTextDrawInfo::SetRenderer(m_TextDraw.get());
   zvn::SetEngineState(this);
   SyncSoundSettings();
+  m_TextHost = std::make_unique<TextHost>(*this);
+  zvn::SetTextHost(m_TextHost.get());
   m_Bgm = m_Factory.CreateBgmChannel();
   m_Voice = m_Factory.CreateVoiceChannel();
   m_Se = m_Factory.CreateSeManager();
@@ -396,6 +450,8 @@ void ZGameApp::Shutdown() {
   m_LayerHost.reset();
   zvn::SetFrameInput(nullptr);
   zvn::SetEngineState(nullptr);
+  zvn::SetTextHost(nullptr);
+  m_TextHost.reset();
   m_Input.reset();
   ZTextDrawInfo::SetRenderer(nullptr);
   m_TextDraw.reset();

@@ -118,6 +118,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
   class VariablesPart;
   class ProxyPart;
   class LayerHost;
+  class TextHost;
   void RunPendingCommand();
   void HoldSettingsFile();
 
@@ -136,6 +137,7 @@ class ZGameApp : public ZEngineState, public ZEngineServices, public ZCursorVisi
 
   std::unique_ptr<ZDirtyRectGrid> m_DirtyGrid;
   std::unique_ptr<LayerHost> m_LayerHost;
+  std::unique_ptr<TextHost> m_TextHost;
   std::unique_ptr<ZLayerBaseInterface> m_Layers;
   std::unique_ptr<ZEngineInput> m_Input;
   std::unique_ptr<ZTextDraw> m_TextDraw;

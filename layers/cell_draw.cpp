@@ -1,6 +1,7 @@
 // The draw parameters of handles, the defaults and pixels of cells, the
 // copies between cells and the marking of what they change on screen.
 #include <algorithm>
+#include <climits>
 
 #include "graphics/dirty_grid.h"
 #include "layers/cell_blits.h"
@@ -63,8 +64,10 @@ void ZCellControl::DrawSetPos(int h, int x, int y) {
 void ZCellControl::DrawMove(int h, int dx, int dy) {
   if (!EnsureHandle(h) || (dx == 0 && dy == 0)) return;
   DrawRefresh(h);
-  m_DrawInfos[h]->m_X += dx;
-  m_DrawInfos[h]->m_Y += dy;
+  // A move never wraps a position round the int range.
+  const auto add = [](int v, int d) { return static_cast<int>(std::clamp<long long>(0LL + v + d, INT_MIN, INT_MAX)); };
+  m_DrawInfos[h]->m_X = add(m_DrawInfos[h]->m_X, dx);
+  m_DrawInfos[h]->m_Y = add(m_DrawInfos[h]->m_Y, dy);
   DrawRefresh(h);
 }
 

@@ -7,7 +7,41 @@
 class CDIBPlane;
 class ZDirtyRectGrid;
 class ZEngineInput;
+class ZSeManagerInterface;
+class ZVoiceChannelInterface;
 struct ZEngineState;
+
+// What a text window reads and changes of the engine beyond the frame's
+// input: the typing speeds, the run-time flags and one-frame
+// requests, the screen mode, the engine's voice and sound-effect channels,
+// the layer manager's filters and its hiding of the system layers. The
+// defaults are those of an engine without a user: nothing is set and
+// every request is dropped.
+class ZTextHost {
+ public:
+  virtual ~ZTextHost() = default;
+  virtual int GetFramePeriod() { return 20; }
+  virtual int GetLetterInterval() { return 0; }
+  virtual int GetAutoWaitPerLetter() { return 0; }
+  virtual bool IsSkipRead() { return false; }
+  virtual bool IsAutoMode() { return false; }
+  virtual bool IsFastForward() { return false; }
+  virtual void SetSkipStop(bool on) {}
+  virtual bool IsBackLogEnabled() { return true; }
+  virtual bool IsRewindRequested() { return false; }
+  virtual bool IsNextMessageRequested() { return false; }
+  virtual bool IsFullScreen() { return false; }
+  virtual void RequestFullScreen(bool on) {}
+  // The engine's system functions 11 to 14, 21, 24, 33, 34, 36, 37, 51
+  // and 52; other numbers do nothing.
+  virtual void RunSystemFunction(int number) {}
+  // Never null.
+  virtual ZVoiceChannelInterface& Voice();
+  virtual ZSeManagerInterface& SoundEffects();
+  virtual void StartFilters() {}
+  virtual void EndFilters() {}
+  virtual void SystemHide() {}
+};
 
 namespace zvn {
 
@@ -40,5 +74,10 @@ void SetFrameInput(ZEngineInput* input);
 // the page only.
 ZEngineState* GetEngineState();
 void SetEngineState(ZEngineState* state);
+
+// Set by the engine from start-up to shutdown; never null (a default host
+// when none is set).
+ZTextHost& GetTextHost();
+void SetTextHost(ZTextHost* host);
 
 }  // namespace zvn

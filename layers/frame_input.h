@@ -24,6 +24,8 @@ class ZEngineInput {
   virtual bool IsSkipPress() const = 0;
   // Keypad digit of the direction pushed this frame, 0 none.
   virtual int GetCurDirPush() const = 0;
+  // Wheel steps of this frame: below 0 up, above 0 down.
+  virtual int GetWheelStep() const { return 0; }
   // 1 to 12 for F1 to F12 pushed without Shift, else 0.
   virtual int GetFunctionKeyPush() const = 0;
   // 1 to 12 for Shift with a function key pushed, else 0.

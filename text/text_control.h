@@ -35,6 +35,10 @@ class TextControl {
   void NextItem();
   const ZTextItem& GetCurrentItem() const { return ItemAt(m_CurrentItem); }
   const ZTextItem& GetNextItem() const { return ItemAt(m_NextItem); }
+  // The item the next NextItem makes current (the template when none is).
+  const ZTextItem& GetComingItem() const {
+    return ItemAt(m_ItemCount < static_cast<int>(m_Items.size()) ? m_ItemCount : m_CurrentItem);
+  }
   const ZTextLayout& GetLayout() const { return m_Layout; }
   // The area the page names; an empty one at 0, 0 when it names none.
   ZTextArea GetTextArea() const;

@@ -21,8 +21,9 @@ class FakeFrameInput : public ZEngineInput {
   bool IsCurLeftPush() const override { return left; }
   bool IsCurRightPush() const override { return right; }
   bool IsCurMoved() const override { return moved; }
-  bool IsSkipPress() const override { return false; }
+  bool IsSkipPress() const override { return skip; }
   int GetCurDirPush() const override { return dir; }
+  int GetWheelStep() const override { return wheel; }
   int GetFunctionKeyPush() const override { return 0; }
   int GetShiftFunctionKey() const override { return 0; }
   void GetMousePos(int& px, int& py) override {
@@ -50,14 +51,16 @@ class FakeFrameInput : public ZEngineInput {
     moved = true;
   }
   void NextFrame() {
-    left = right = moved = false;
-    dir = 0;
+    left = right = moved = skip = false;
+    dir = wheel = 0;
   }
 
   bool left = false;
   bool right = false;
   bool moved = false;
   int dir = 0;
+  int wheel = 0;
+  bool skip = false;
   int x = 0;
   int y = 0;
   std::vector<std::pair<int, int>> cursorMoves;
