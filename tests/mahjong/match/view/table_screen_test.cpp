@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/cell_control.h"
+#include "mahjong/match/view/select.h"
 #include "layers/draw_context.h"
 #include "layers/files/zan_file.h"
 #include "layers/files/zbt_file.h"
@@ -162,6 +164,41 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
   // The table is really drawn: the ground is not all there is.
   EXPECT_NE(m_Screen.GetPixel(ZMJDraw::kHandX[0] + 20, ZMJDraw::kHandY[0] + 30) & 0xFFFFFF,
             m_Screen.GetPixel(400, 300) & 0xFFFFFF);
+}
+
+// The recommendation drives the real dialog page: the virtual cursor glides
+// to the recommended tile and the click comes 250 ms (13 frames) after the
+// glide ends, with no button answering.
+TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
+  for (const auto& [layer, name] : {std::pair<int, std::string>{ZMJDraw::kPopupLayer, kPopupFile},
+                                    {ZMJSelect::kEffectLayer, kEffectFile},
+                                    {ZMJSelect::kDialogLayer, kDialogFile}})
+    layers.GetLayer(layer)->LoadReadyFile(name);
+  layers.StartScreenTrans();
+  Frames(20);
+  MJMetaCtrl().AutoPlay = true;
+  SetHand(0, {10, 20, 30, 40, 40, 50, 170, 180, 190, 310, 310, 340, 340}, 90);
+  MJRound().m_AgariCheck = MJRound().m_PonCheck = MJRound().m_TiiCheck = MJRound().m_KanCheck = -1;
+  MJRound().m_ReachCheck = -1;
+  MJSelect().m_OsusumeAct = 6;
+  MJSelect().m_OsusumeList = {7};
+  input.SetMousePos(400, 300);
+  MJSelect().SelectAfterTumo(0, {});
+  int r = -1, stillFrames = 0;
+  for (int frames = 0; frames < 80 && r < 0; ++frames) {
+    input.Update();
+    if (!input.IsMouseMoving()) ++stillFrames;
+    r = MJSelect().ExecuteLoop();
+    m_Grid.SetAllDirty();
+    layers.Update();
+  }
+  EXPECT_EQ(r, 6);
+  EXPECT_EQ(stillFrames, 13);
+  EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{7});
+  int x = 0, y = 0;
+  input.GetMousePos(x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(ZMJDraw::kHandX[0] + 39 * 7 + 27, 564));
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
 }
 
 }  // namespace
