@@ -170,10 +170,9 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
 // to the recommended tile and the click comes 250 ms (13 frames) after the
 // glide ends, with no button answering.
 TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
-  for (const auto& [layer, name] : {std::pair<int, std::string>{ZMJDraw::kPopupLayer, kPopupFile},
-                                    {ZMJSelect::kEffectLayer, kEffectFile},
-                                    {ZMJSelect::kDialogLayer, kDialogFile}})
-    layers.GetLayer(layer)->LoadReadyFile(name);
+  layers.GetLayer(ZMJDraw::kPopupLayer)->LoadReadyFile(kPopupFile);
+  layers.GetLayer(ZMJSelect::kEffectLayer)->LoadReadyFile(kEffectFile);
+  layers.GetLayer(ZMJSelect::kDialogLayer)->LoadReadyFile(kDialogFile);
   layers.StartScreenTrans();
   Frames(20);
   MJMetaCtrl().AutoPlay = true;
