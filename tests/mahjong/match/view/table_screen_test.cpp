@@ -3,10 +3,12 @@
 // a picture pasted together from the geometry tables and the sheet's cells.
 #ifdef ZVN_MAKE_DEMO
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int kW = 800;
 constexpr int kH = 600;
+// The transparent colour of the demo's pictures.
+constexpr std::uint32_t kKey = 0xFF00FF;
 
 class TableScreenTest : public TableTest {
  protected:
@@ -44,12 +48,16 @@ class TableScreenTest : public TableTest {
     SetDirtyGrid(&m_Grid);
     layers.CreateWorkPlanes();
     layers.GetLayer(ZMJDraw::kTileLayer)->LoadReadyFile(kTileFile);
+    layers.GetLayer(ZMJSelect::kDialogLayer)->LoadReadyFile(kDialogFile);
     layers.StartScreenTrans();
     Frames(20);
-    // The sheet's cells, read apart from the layer that shows them.
-    m_Sheet.emplace_back(CreateLayerFile(1, kTileFile));
-    m_Sheet.back()->SetCellControl(&m_Cells);
-    m_Sheet.back()->Load(kTileFile);
+    // The cells of the sheet and the page, read apart from the layers that
+    // show them.
+    for (auto [type, name, cells] : {std::tuple{1, kTileFile, &m_Cells}, std::tuple{2, kDialogFile, &m_Page}}) {
+      m_Sheet.emplace_back(CreateLayerFile(type, name));
+      m_Sheet.back()->SetCellControl(cells);
+      m_Sheet.back()->Load(name);
+    }
   }
   void TearDown() override {
     SetDrawTarget(nullptr);
@@ -63,19 +71,23 @@ class TableScreenTest : public TableTest {
     m_Grid.SetAllDirty();
     Frame();
   }
-  void Paste(CDIBPlane& picture, int image, int x, int y) const {
+  // Pastes a cell, leaving out the demo's key colour.
+  static void Paste(CDIBPlane& picture, const ZCellControl& cells, int image, int x, int y) {
     int w = 0, h = 0;
-    m_Cells.CellGetSize(image, &w, &h);
+    cells.CellGetSize(image, &w, &h);
     ASSERT_GT(w, 0) << image;
     for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i)
-        if (x + i >= 0 && x + i < kW && y + j >= 0 && y + j < kH)
-          picture.GetPixels()[(y + j) * kW + x + i] = m_Cells.CellGetPixel(image, i, j);
+      for (int i = 0; i < w; ++i) {
+        const std::uint32_t pixel = cells.CellGetPixel(image, i, j);
+        if (x + i >= 0 && x + i < kW && y + j >= 0 && y + j < kH && (pixel & 0xFFFFFF) != kKey)
+          picture.GetPixels()[(y + j) * kW + x + i] = pixel;
+      }
   }
+  void Paste(CDIBPlane& picture, int image, int x, int y) const { Paste(picture, m_Cells, image, x, y); }
 
   ZDirtyRectGrid m_Grid;
   CDIBPlane m_Screen;
-  ZCellControl m_Cells;
+  ZCellControl m_Cells, m_Page;
   std::vector<std::unique_ptr<ZLayerFile>> m_Sheet;
   ZLayerFileCreator m_OldZan, m_OldZbt;
 };
@@ -117,6 +129,8 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
                         MJPlayer(row).m_Kawa, n);
   for (int row = 0; row < 2; ++row) draw.HandRedraw(row);
   draw.DoraDraw();
+  // The hover frame and its overlay on the second tile.
+  MJSelect().SetHoverHai(0, 1);
   Compose();
 
   // The same table from the geometry tables, in the order of the handles
@@ -153,6 +167,13 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
   for (int k = 0; k < 5; ++k) Paste(expected, 318, 14 + 30 * k, 112);
   for (int k = 0; k < 5; ++k) Paste(expected, 280 + ZMJDraw::HaiFace(MJRound().m_DoraHyouji[k]), 14 + 30 * k, 100);
 
+  // The page's hover frame over the tiles, its overlay (the higher draw
+  // number) over the frame.
+  int hx = 0, hy = 0;
+  draw.GetHandDrawPos(hx, hy, 0, false, 1);
+  Paste(expected, m_Page, 110, hx + 78, hy + 504);
+  Paste(expected, m_Page, 121, hx + 78, hy + 504);
+
   int wrong = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
@@ -161,6 +182,8 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
         firstY = y;
       }
   EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+  // The frame shows where the overlay does not reach.
+  EXPECT_EQ(m_Screen.GetPixel(hx + 78 + 40, hy + 504 + 10) & 0xFFFFFF, 0xFFE020u);
   // The table is really drawn: the ground is not all there is.
   EXPECT_NE(m_Screen.GetPixel(ZMJDraw::kHandX[0] + 20, ZMJDraw::kHandY[0] + 30) & 0xFFFFFF,
             m_Screen.GetPixel(400, 300) & 0xFFFFFF);
@@ -172,7 +195,6 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
 TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
   layers.GetLayer(ZMJDraw::kPopupLayer)->LoadReadyFile(kPopupFile);
   layers.GetLayer(ZMJSelect::kEffectLayer)->LoadReadyFile(kEffectFile);
-  layers.GetLayer(ZMJSelect::kDialogLayer)->LoadReadyFile(kDialogFile);
   layers.StartScreenTrans();
   Frames(20);
   MJMetaCtrl().AutoPlay = true;
