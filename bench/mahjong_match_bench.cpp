@@ -8,14 +8,20 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <unistd.h>
 
 #include "fuzz/quiet_logger.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/draw_context.h"
+#include "layers/files/zan_file.h"
+#include "layers/files/zbt_file.h"
+#include "layers/layer_file.h"
 #include "platform/file_path.h"
 #include "platform/reporter.h"
+#include "platform/sj.h"
 #include "mahjong/match/meta_ctrl.h"
 #include "mahjong/match/view/select.h"
 #include "mahjong/match/view/table_draw.h"
@@ -85,17 +91,36 @@ void BM_RulesScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RulesScreenFrame)->ArgName("allDirty")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The table view's share of a table frame: both hands of nine tiles with
-// four sets, rivers of 20, ten indicators, the wait box, the hover frame and
-// the icons, redrawn through the layers (whose pages stay empty here, so the
-// figure is the view's calls and the layer manager's pass), and the frame in
-// which one discard slides in.
+// A full table frame: both hands of nine tiles with four sets, rivers of
+// 20, ten indicators, the wait box, the hover frame and the icons, redrawn
+// by the view on the demo game's tile sheet, pop-ups, effects and dialog
+// page, then the layer manager's update and the composition of the 800 x
+// 600 screen with every cell dirty; and the frame in which one discard
+// slides in. Target: under 2 ms, beside the unscaled blit.
 class TableScene {
  public:
   TableScene() {
+    SetReportStderr(false);
     SetErrorLogger(&m_Quiet);
+    m_OldBase = GetBaseFolder();
+    SetBaseFolder(ZVN_DEMO_DIR "/mahjong/");
+    zvn::SetScreenSize(kW, kH);
+    m_Grid.Init(kW, kH);
+    m_Target.Create(kW, kH);
+    zvn::SetDrawTarget(&m_Target);
+    zvn::SetDirtyGrid(&m_Grid);
     m_Rig = std::make_unique<zvn::testing::MatchRig>();
-    // No page is loaded: every call reaches the empty page of its layer.
+    // The real animation and button files in place of the recording ones.
+    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
+    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
+    m_Rig->layers.CreateWorkPlanes();
+    const std::pair<int, std::string> files[] = {{ZMJDraw::kTileLayer, "MJ/麻雀牌.zan"_sj},
+                                                 {ZMJDraw::kPopupLayer, "MJ/麻雀ポップアップ.zan"_sj},
+                                                 {ZMJSelect::kEffectLayer, "MJ/麻雀ダイアログEFC.zan"_sj},
+                                                 {ZMJSelect::kDialogLayer, "MJ/麻雀ダイアログ.zbt"_sj}};
+    for (const auto& [layer, name] : files) m_Rig->layers.GetLayer(layer)->LoadReadyFile(name);
+    m_Rig->layers.StartScreenTrans();
+    for (int i = 0; i < 20; ++i) m_Rig->Frame();
     for (int row = 0; row < 2; ++row) {
       ZMJPlayerInfo& player = MJPlayer(row);
       player = ZMJPlayerInfo();
@@ -111,9 +136,12 @@ class TableScene {
       player.m_Kawa.resize(20);
       for (int i = 0; i < 20; ++i) player.m_Kawa[i].m_Hai = (i % 9 + 1) * 10;
       player.m_Kawa[3].m_ReachHai = 1;
+      player.m_Kawa[5].m_Taken = 1;
       player.m_Sutehai.m_Cand.resize(10);
-      player.m_Sutehai.m_Cand[4].m_Mati = {3, 6, 9};
-      player.m_Sutehai.m_Cand[4].m_MatiCnt = {4, 2, 1};
+      for (int p : {4, 5}) {
+        player.m_Sutehai.m_Cand[p].m_Mati = {3, 6, 9};
+        player.m_Sutehai.m_Cand[p].m_MatiCnt = {4, 2, 1};
+      }
     }
     for (int k = 0; k < 5; ++k) {
       MJRound().m_DoraHyouji[k] = 130 + 10 * k;
@@ -125,11 +153,22 @@ class TableScene {
     MJSelect().m_OsusumeList = {4};
   }
   ~TableScene() {
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    RegisterLayerFileClass(2, std::move(m_OldZbt));
     m_Rig.reset();
     for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
     MJRound().Init();
     MJMetaCtrl() = ZMJMetaCtrl();
+    zvn::SetDrawTarget(nullptr);
+    zvn::SetDirtyGrid(nullptr);
+    SetBaseFolder(m_OldBase);
     SetErrorLogger(nullptr);
+    SetReportStderr(true);
+  }
+
+  // The files loaded are the demo's own, not recording stand-ins.
+  bool UsesDemoFiles() const {
+    return m_Rig->files.files.empty() && std::filesystem::exists(ZVN_DEMO_DIR "/mahjong/MJ/tiles.bmp");
   }
 
   void Frame(bool discard) {
@@ -153,17 +192,26 @@ class TableScene {
     draw.MatiDrawLoop(m_Hover);
     MJSelect().SetHoverHai(0, m_Hover);
     MJSelect().OsusumeIconDraw(0, 2, -1);
+    m_Grid.SetAllDirty();
     m_Rig->layers.Update();
   }
 
  private:
   QuietLogger m_Quiet;
+  std::string m_OldBase;
+  ZDirtyRectGrid m_Grid;
+  CDIBPlane m_Target;
   std::unique_ptr<zvn::testing::MatchRig> m_Rig;
+  ZLayerFileCreator m_OldZan, m_OldZbt;
   int m_Hover = 4;
 };
 
 void BM_TableViewFrame(benchmark::State& state) {
   TableScene scene;
+  if (!scene.UsesDemoFiles()) {
+    state.SkipWithError("the demo game's table files did not load");
+    return;
+  }
   const bool discard = state.range(0) != 0;
   for (auto _ : state) scene.Frame(discard);
 }

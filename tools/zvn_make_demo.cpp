@@ -439,6 +439,7 @@ void MakeDialogButtons() {
   for (int s = 0; s < 6; ++s) {
     Canvas c(42, 104, kKey);
     c.Frame(0, 0, 42, 104, 3, 0xFFE020);
+    c.Set(0, 0, kKey);  // a keyed picture takes its key from this pixel
     still(17 + s, c, "dlg_f" + std::to_string(s) + ".bmp");
   }
   Canvas turn(40, 24, kKey);
@@ -452,8 +453,11 @@ void MakeDialogButtons() {
       passCom(30, 42, kKey);
   hoverUser.Frame(0, 0, 41, 55, 2, 0xFFE020);
   hoverCom.Frame(0, 0, 32, 44, 2, 0xFFE020);
+  // The key comes from the top-left pixel, which must stay clear.
+  hoverUser.Set(0, 0, kKey);
+  hoverCom.Set(0, 0, kKey);
   for (int y = 0; y < 53; y += 2)
-    for (int x = y % 4 / 2; x < 39; x += 2) overlay.Set(x, y, 0xFFF080);
+    for (int x = 1 - y % 4 / 2; x < 39; x += 2) overlay.Set(x, y, 0xFFF080);
   pass.Text("パス"_sj, 14, 0x2040C0, 19, 26, true);
   passCom.Text("パス"_sj, 11, 0x2040C0, 15, 21, true);
   still(110, hoverUser, "dlg_hover0.bmp");

@@ -1,0 +1,6 @@
+# The table drawn end to end uses the demo generator's files; the tools are
+# not built for unit tests only.
+if(NOT ZVN_UNIT_TESTS_ONLY)
+  add_dependencies(${ZVN_TARGET} zvn_make_demo)
+  target_compile_definitions(${ZVN_TARGET} PRIVATE ZVN_MAKE_DEMO="$<TARGET_FILE:zvn_make_demo>")
+endif()

@@ -1,0 +1,228 @@
+// The table drawn end to end: the real layer manager composes the demo
+// generator's tile sheet on the 800 x 600 screen, and the screen must equal
+// a picture pasted together from the geometry tables and the sheet's cells.
+#ifdef ZVN_MAKE_DEMO
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
+#include "layers/cell_control.h"
+#include "mahjong/match/view/select.h"
+#include "layers/draw_context.h"
+#include "layers/files/zan_file.h"
+#include "layers/files/zbt_file.h"
+#include "platform/file_path.h"
+#include "table_test_support.h"
+
+namespace zvn::testing {
+namespace {
+
+constexpr int kW = 800;
+constexpr int kH = 600;
+// The transparent colour of the demo's pictures.
+constexpr std::uint32_t kKey = 0xFF00FF;
+
+class TableScreenTest : public TableTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path demo = folder.Path() / "demo";
+    const std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
+                                demo.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SetBaseFolder((demo / "mahjong").string() + "/");
+    // The real animation and button files in place of the recording ones.
+    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
+    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
+    SetScreenSize(kW, kH);
+    m_Grid.Init(kW, kH);
+    m_Screen.Create(kW, kH);
+    SetDrawTarget(&m_Screen);
+    SetDirtyGrid(&m_Grid);
+    layers.CreateWorkPlanes();
+    layers.GetLayer(ZMJDraw::kTileLayer)->LoadReadyFile(kTileFile);
+    layers.GetLayer(ZMJSelect::kDialogLayer)->LoadReadyFile(kDialogFile);
+    layers.StartScreenTrans();
+    Frames(20);
+    // The cells of the sheet and the page, read apart from the layers that
+    // show them.
+    for (auto [type, name, cells] : {std::tuple{1, kTileFile, &m_Cells}, std::tuple{2, kDialogFile, &m_Page}}) {
+      m_Sheet.emplace_back(CreateLayerFile(type, name));
+      m_Sheet.back()->SetCellControl(cells);
+      m_Sheet.back()->Load(name);
+    }
+  }
+  void TearDown() override {
+    SetDrawTarget(nullptr);
+    SetDirtyGrid(nullptr);
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    RegisterLayerFileClass(2, std::move(m_OldZbt));
+  }
+
+  // Composes one frame with the whole screen dirty.
+  void Compose() {
+    m_Grid.SetAllDirty();
+    Frame();
+  }
+  // Pastes a cell, leaving out the demo's key colour.
+  static void Paste(CDIBPlane& picture, const ZCellControl& cells, int image, int x, int y) {
+    int w = 0, h = 0;
+    cells.CellGetSize(image, &w, &h);
+    ASSERT_GT(w, 0) << image;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const std::uint32_t pixel = cells.CellGetPixel(image, i, j);
+        if (x + i >= 0 && x + i < kW && y + j >= 0 && y + j < kH && (pixel & 0xFFFFFF) != kKey)
+          picture.GetPixels()[(y + j) * kW + x + i] = pixel;
+      }
+  }
+  void Paste(CDIBPlane& picture, int image, int x, int y) const { Paste(picture, m_Cells, image, x, y); }
+
+  ZDirtyRectGrid m_Grid;
+  CDIBPlane m_Screen;
+  ZCellControl m_Cells, m_Page;
+  std::vector<std::unique_ptr<ZLayerFile>> m_Sheet;
+  ZLayerFileCreator m_OldZan, m_OldZbt;
+};
+
+TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
+  // The empty table is the picture's ground.
+  Compose();
+  CDIBPlane expected;
+  expected.Create(kW, kH);
+  std::copy(m_Screen.GetPixels(), m_Screen.GetPixels() + kW * kH, expected.GetPixels());
+
+  // Every set kind between the two hands: sequences called from each
+  // position (one with a red five), a triplet, an open, an added and a
+  // concealed quad.
+  SetHand(0, {10, 20}, 130);
+  MJPlayer(0).m_Hand.m_Mentu = {Set(ZMJMentu::kShuntu, 1, {30, 40, 51}), Set(ZMJMentu::kKoutu, 2, {160, 160, 160}),
+                                Set(ZMJMentu::kKantu, 2, {170, 170, 170, 170}),
+                                Set(ZMJMentu::kKantu, 3, {180, 180, 180, 180})};
+  SetHand(1, {190, 210});
+  MJPlayer(1).m_Hand.m_Mentu = {Set(ZMJMentu::kKantu, 0, {220, 220, 220, 220}),
+                                Set(ZMJMentu::kShuntu, 2, {230, 240, 251}), Set(ZMJMentu::kShuntu, 3, {260, 270, 280}),
+                                Set(ZMJMentu::kKoutu, 2, {310, 310, 310})};
+  // Rivers of ten, each with a riichi tile and a taken tile.
+  for (int row = 0; row < 2; ++row) {
+    std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
+    river.resize(10);
+    for (int i = 0; i < 10; ++i) river[i].m_Hai = (i % 9 + 1 + 10 * row) * 10;
+    river[3 + row].m_ReachHai = 1;
+    river[6].m_Taken = 1;
+  }
+  MJPlayer(0).m_Kawa[4].m_Hai = 51;
+  for (int k = 0; k < 5; ++k) MJRound().m_DoraHyouji[k] = 130 + 20 * k;
+  MJRound().m_DoraHyouji[1] = 151;
+
+  ZMJDraw& draw = MJDraw();
+  for (int row = 0; row < 2; ++row)
+    for (int n = 0; n < 10; ++n)
+      draw.KawaDrawTile(ZMJDraw::kKawaHandles * row, ZMJDraw::kKawaX[row], ZMJDraw::kKawaY[row], row,
+                        MJPlayer(row).m_Kawa, n);
+  for (int row = 0; row < 2; ++row) draw.HandRedraw(row);
+  draw.DoraDraw();
+  // The hover frame and its overlay on the second tile.
+  MJSelect().SetHoverHai(0, 1);
+  Compose();
+
+  // The same table from the geometry tables, in the order of the handles
+  // (a higher handle over a lower one): the rivers, the user's hand, the
+  // computer's, the dora stacks. The computer's river counts its handles
+  // down, so its nearer lines lie over the farther ones.
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 10; ++i) {
+      const int n = row == 0 ? i : 9 - i;
+      int x = 0, y = 0, image = 0;
+      ASSERT_TRUE(draw.GetKawaDrawPos(x, y, image, row, MJPlayer(row).m_Kawa, n));
+      Paste(expected, image, ZMJDraw::kKawaX[row] + x, ZMJDraw::kKawaY[row] + y);
+    }
+  for (int row = 0; row < 2; ++row) {
+    const ZMJHandInfo& hand = MJPlayer(row).m_Hand;
+    const int n = static_cast<int>(hand.m_Tehai.size());
+    for (int p = 0; p <= n; ++p) {
+      if (p == n && hand.m_Tumo < 0) continue;
+      int x = 0, y = 0;
+      draw.GetHandDrawPos(x, y, row, p == n, p);
+      const int image = ZMJDraw::HandDrawImage(row, p == n ? hand.m_Tumo : hand.m_Tehai[p], -1, false);
+      Paste(expected, image, ZMJDraw::kHandX[row] + x, ZMJDraw::kHandY[row] + y);
+    }
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < static_cast<int>(hand.m_Mentu[k].m_Hai.size()); ++i) {
+        int x = 0, y = 0, variant = 0;
+        bool faceDown = false;
+        ASSERT_TRUE(ZMJDraw::GetMentuDrawPos(x, y, variant, faceDown, row, hand.m_Mentu, k, i));
+        const int image = (faceDown ? 38 : ZMJDraw::HaiFace(hand.m_Mentu[k].m_Hai[i])) + 280 * row + 40 * variant;
+        Paste(expected, image, ZMJDraw::kHandX[row] + x, ZMJDraw::kHandY[row] + y);
+      }
+  }
+  // Five indicators over the lower tiles of their stacks.
+  for (int k = 0; k < 5; ++k) Paste(expected, 318, 14 + 30 * k, 112);
+  for (int k = 0; k < 5; ++k) Paste(expected, 280 + ZMJDraw::HaiFace(MJRound().m_DoraHyouji[k]), 14 + 30 * k, 100);
+
+  // The page's hover frame over the tiles, its overlay (the higher draw
+  // number) over the frame.
+  int hx = 0, hy = 0;
+  draw.GetHandDrawPos(hx, hy, 0, false, 1);
+  Paste(expected, m_Page, 110, hx + 78, hy + 504);
+  Paste(expected, m_Page, 121, hx + 78, hy + 504);
+
+  int wrong = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((m_Screen.GetPixel(x, y) & 0xFFFFFF) != (expected.GetPixel(x, y) & 0xFFFFFF) && wrong++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+  EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+  // The frame shows where the overlay does not reach.
+  EXPECT_EQ(m_Screen.GetPixel(hx + 78 + 40, hy + 504 + 10) & 0xFFFFFF, 0xFFE020u);
+  // The table is really drawn: the ground is not all there is.
+  EXPECT_NE(m_Screen.GetPixel(ZMJDraw::kHandX[0] + 20, ZMJDraw::kHandY[0] + 30) & 0xFFFFFF,
+            m_Screen.GetPixel(400, 300) & 0xFFFFFF);
+}
+
+// The recommendation drives the real dialog page: the virtual cursor glides
+// to the recommended tile and the click comes 250 ms (13 frames) after the
+// glide ends, with no button answering.
+TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
+  layers.GetLayer(ZMJDraw::kPopupLayer)->LoadReadyFile(kPopupFile);
+  layers.GetLayer(ZMJSelect::kEffectLayer)->LoadReadyFile(kEffectFile);
+  layers.StartScreenTrans();
+  Frames(20);
+  MJMetaCtrl().AutoPlay = true;
+  SetHand(0, {10, 20, 30, 40, 40, 50, 170, 180, 190, 310, 310, 340, 340}, 90);
+  MJRound().m_AgariCheck = MJRound().m_PonCheck = MJRound().m_TiiCheck = MJRound().m_KanCheck = -1;
+  MJRound().m_ReachCheck = -1;
+  MJSelect().m_OsusumeAct = 6;
+  MJSelect().m_OsusumeList = {7};
+  input.SetMousePos(400, 300);
+  MJSelect().SelectAfterTumo(0, {});
+  int r = -1, stillFrames = 0;
+  for (int frames = 0; frames < 80 && r < 0; ++frames) {
+    input.Update();
+    if (!input.IsMouseMoving()) ++stillFrames;
+    r = MJSelect().ExecuteLoop();
+    m_Grid.SetAllDirty();
+    layers.Update();
+  }
+  EXPECT_EQ(r, 6);
+  EXPECT_EQ(stillFrames, 13);
+  EXPECT_EQ(MJSelect().GetResultList(), std::vector<int>{7});
+  int x = 0, y = 0;
+  input.GetMousePos(x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(ZMJDraw::kHandX[0] + 39 * 7 + 27, 564));
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace zvn::testing
+
+#endif
