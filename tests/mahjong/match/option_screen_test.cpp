@@ -79,6 +79,7 @@ TEST_F(OptionScreen, OpeningChecksTheOptionsAndShowsTheVolumes) {
   SetOpt({2, 0, 1, 0});
   SetVolumes(0, -1200, -10000);
   Open();
+  EXPECT_EQ(layers.GetScreenTransMode(), 46);
   EXPECT_EQ(layers.GetScreenTransStep(), 43);
   ASSERT_NE(files.Find(kOptionButtons), nullptr);
   EXPECT_EQ(files.Find(kOptionButtons)->Checked(), (std::set<int>{26, 7, 18, 9}));
