@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_services.h"
-#include "engine/game_app.h"
-#include "engine/headless_display.h"
 #include "engine/program_main.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
-#include "graphics/screen.h"
 #include "mahjong/match/option_screen.h"
 #include "platform/sj.h"
 #include "script/variables.h"
@@ -47,20 +43,13 @@ class OptionsEndToEnd : public zvn::testing::GameFolderTest {
     }
     files.pageButtons[kButtons].push_back(200);
     files.buttonResults[kButtons] = {-1, 200};
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    for (int i = 0; i < 300 && Settings().find("R990") == std::string::npos; ++i)
-      RunFrameLoop(app, [] { return true; }, [] {}, 1);
     std::vector<int> opt;
-    for (int i = 0; i < 4; ++i) opt.push_back(static_cast<int>(app.Variables()->GetNumberByName("#opt", i) / 100000000));
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunGameInProcess(
+        300, [this](ZGameApp&) { return Settings().find("R990") == std::string::npos; },
+        [&opt](ZGameApp& app) {
+          for (int i = 0; i < 4; ++i)
+            opt.push_back(static_cast<int>(app.Variables()->GetNumberByName("#opt", i) / 100000000));
+        });
     return opt;
   }
 };
