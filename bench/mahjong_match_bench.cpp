@@ -26,39 +26,20 @@
 #include "mahjong/match/view/select.h"
 #include "mahjong/match/view/table_draw.h"
 #include "mahjong/rules/mj_records.h"
-#include "tests/testing/match_rig.h"
+#include "match_screen_scene.h"
 
 namespace {
 
-constexpr int kW = 800;
-constexpr int kH = 600;
+using zvn::bench::kH;
+using zvn::bench::kW;
 
-class RulesScene {
+class RulesScene : public zvn::bench::MatchScreenScene {
  public:
-  RulesScene() : m_Folder(std::filesystem::temp_directory_path() / ("zvn_match_bench_" + std::to_string(getpid()))) {
-    SetReportStderr(false);
-    SetErrorLogger(&m_Quiet);
-    SetBaseFolder(m_Folder.string() + "/");
-    zvn::SetScreenSize(kW, kH);
-    m_Grid.Init(kW, kH);
-    m_Target.Create(kW, kH);
-    zvn::SetDrawTarget(&m_Target);
-    zvn::SetDirtyGrid(&m_Grid);
-    m_Rig = std::make_unique<zvn::testing::MatchRig>();
+  RulesScene() : MatchScreenScene("zvn_match_bench_") {
     m_Rig->WriteRuleFiles(m_Folder, kW, kH, true);
     m_Rig->layers.CreateWorkPlanes();
     m_Rig->app.SystemMode = 980;
     for (int i = 0; i < 40; ++i) Frame(false);
-  }
-  ~RulesScene() {
-    m_Rig.reset();
-    zvn::SetDrawTarget(nullptr);
-    zvn::SetDirtyGrid(nullptr);
-    SetBaseFolder("");
-    SetErrorLogger(nullptr);
-    SetReportStderr(true);
-    std::error_code ec;
-    std::filesystem::remove_all(m_Folder, ec);
   }
 
   bool IsOnRulesScreen() const { return m_Rig->app.SystemMode == 980 && m_Rig->host->GetStep() == 981; }
@@ -72,11 +53,6 @@ class RulesScene {
   }
 
  private:
-  std::filesystem::path m_Folder;
-  QuietLogger m_Quiet;
-  ZDirtyRectGrid m_Grid;
-  CDIBPlane m_Target;
-  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
   int m_Tick = 0;
 };
 
@@ -217,17 +193,6 @@ void BM_TableViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewFrame)->ArgName("discard")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The reference: one opaque copy of a whole 800 x 600 screen.
-void BM_UnscaledBlit800x600(benchmark::State& state) {
-  CDIBPlane source, target;
-  source.Create(kW, kH);
-  target.Create(kW, kH);
-  for (auto _ : state) {
-    target.BltFast(&source, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::DoNotOptimize(target.GetPixels());
-  }
-}
-BENCHMARK(BM_UnscaledBlit800x600)->Unit(benchmark::kMicrosecond);
 
 // Automatic hands without a screen, each a new match from the character
 // choice to the end of its first hand, on plain shuffled walls: the hands

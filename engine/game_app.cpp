@@ -324,6 +324,7 @@ void ZGameApp::CreateGameHost() {
   services.input = m_Input.get();
   services.frameRate = &m_FrameRate;
   services.vars = m_Variables.get();
+  services.config = &m_Config;
   services.setCaption = [this](const std::string& text) { SetCaption(text); };
   services.screen = m_Screen;
   m_GameHost = m_Factory.CreateGameHost(services);

@@ -38,7 +38,7 @@ class ZLayer : public ZLayerInterface {
   }
   // The ready cells while a ready file is loaded, else the page cells.
   void Show();
-  void Hide();
+  void Hide() override;
   void ShowPage();
   void HidePage();
   bool IsPageVisible() const;
@@ -51,6 +51,7 @@ class ZLayer : public ZLayerInterface {
   ZLayerFile* GetReadyFile() const { return m_ReadyFile; }
   ZLayerFile* GetActiveFile() const { return m_ActiveFile; }
   ZCellControl* GetPageCells() const { return m_PageCells; }
+  bool HasButton(int button) override { return m_PageCells->ButtonFind(button) >= 0; }
   ZCellControl* GetReadyCells() const { return m_ReadyCells; }
 
   // --- forwarders to the page file ---
@@ -98,7 +99,7 @@ class ZLayer : public ZLayerInterface {
   void BarShow(int bar, int x, int y) override { m_ActiveFile->BarShow(bar, x, y); }
   void BarHide(int bar) override { m_ActiveFile->BarHide(bar); }
   void BarSetValue(int bar, ZFixed value) override { m_ActiveFile->BarSetValue(bar, value); }
-  void BarSetValueInt(int bar, int value) { m_ActiveFile->BarSetValueInt(bar, value); }
+  void BarSetValueInt(int bar, int value) override { m_ActiveFile->BarSetValueInt(bar, value); }
   void LabelDrawAll() override { m_ActiveFile->LabelDrawAll(); }
   void LabelSetText(int label, const char* text) override { m_ActiveFile->LabelSetText(label, text); }
   void LabelSetPos(int label, int x, int y) override { m_ActiveFile->LabelSetPos(label, x, y); }

@@ -15,6 +15,7 @@ class ZEngineInput;
 class ZFrameRateManager;
 class ZVariableManager;
 class CDIBDraw;
+class ZGameConfig;
 
 // The engine's components the host drives; all outlive the host. The
 // screen may be null (nothing is drawn).
@@ -27,6 +28,8 @@ struct ZGameHostServices {
   ZEngineInput* input = nullptr;
   ZFrameRateManager* frameRate = nullptr;
   ZVariableManager* vars = nullptr;
+  // The user settings: the options screen sets the volumes.
+  ZGameConfig* config = nullptr;
   std::function<void(const std::string&)> setCaption;
   CDIBDraw* screen = nullptr;
 };

@@ -86,6 +86,10 @@ class ZLayerInterface {
   virtual void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) {}
   virtual void ButtonSetPos(int button, int x, int y) {}
   virtual void SetDrawPatternPos(int drawNo, int x, int y) {}
+  virtual void BarSetValueInt(int bar, int value) {}
+  virtual void Hide() {}
+  // Whether the shown page holds a button of that number.
+  virtual bool HasButton(int button) { return false; }
 };
 
 // Layer-file type numbers that FindTopLayerByType takes.

@@ -8,11 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/engine_services.h"
+#include "engine/game_app.h"
 #include "engine/game_paths.h"
+#include "engine/headless_display.h"
+#include "engine/program_main.h"
+#include "graphics/screen.h"
 #include "testing/recording_logger.h"
 #include "testing/script_fakes.h"
 
@@ -84,6 +91,28 @@ class GameFolderTest : public ::testing::Test {
   std::string Read(const std::string& name) const {
     std::ifstream in(Program() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs the program in process, headless at 50 frames a second with the
+  // game host, for at most frames frames, until after(app), called after
+  // each, says to stop; last(app) sees the app before it shuts down.
+  void RunGameInProcess(int frames, const std::function<bool(ZGameApp&)>& after,
+                        const std::function<void(ZGameApp&)>& last) {
+    ZEngineServiceFactory factory(false);
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(ProgramPath());
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+    app.FrameRate().SetFPS(50);
+    app.Start(&screen);
+    app.CreateGameHost();
+    for (int i = 0; i < frames; ++i) {
+      RunFrameLoop(app, [] { return true; }, [] {}, 1);
+      if (!after(app)) break;
+    }
+    last(app);
+    app.DestroyGameHost();
+    app.Shutdown();
   }
 
   TempFolder folder;

@@ -60,20 +60,12 @@ class RulesEndToEnd : public zvn::testing::GameFolderTest {
     for (int i = 0; i < kRuleSlots; ++i) files.radioGroups[kButtons].push_back({i, i + 40, i + 80});
     files.buttonResults[kButtons] = {201, 200};
     std::vector<int> rul;
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    for (int i = 0; i < 300 && Settings().find("R980") == std::string::npos; ++i)
-      RunFrameLoop(app, [] { return true; }, [] {}, 1);
-    for (int i = 0; i < kRuleSlots; ++i)
-      rul.push_back(static_cast<int>(app.Variables()->GetNumberByName("#rul", i) / 100000000));
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunGameInProcess(
+        300, [this](ZGameApp&) { return Settings().find("R980") == std::string::npos; },
+        [&rul](ZGameApp& app) {
+          for (int i = 0; i < kRuleSlots; ++i)
+            rul.push_back(static_cast<int>(app.Variables()->GetNumberByName("#rul", i) / 100000000));
+        });
     return rul;
   }
 };

@@ -60,23 +60,14 @@ class TransitionsEndToEnd : public zvn::testing::GameFolderTest {
     ZVirtualClock clock;
     SetClock(&clock);
     std::vector<Frame> out;
-    {
-      ZEngineServiceFactory factory(false);
-      ZGameApp app(factory, probe, launcher);
-      app.LoadConfiguration(ProgramPath());
-      CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-      screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-      app.FrameRate().SetFPS(50);
-      app.Start(&screen);
-      app.CreateGameHost();
-      auto* layers = static_cast<ZLayerBase*>(app.Layers());
-      for (int i = 0; i < frames; ++i) {
-        RunFrameLoop(app, [] { return true; }, [] {}, 1);
-        out.push_back({layers->GetState(), layers->GetCurrentMode(), layers->GetProgress()});
-      }
-      app.DestroyGameHost();
-      app.Shutdown();
-    }
+    RunGameInProcess(
+        frames,
+        [&out](ZGameApp& app) {
+          auto* layers = static_cast<ZLayerBase*>(app.Layers());
+          out.push_back({layers->GetState(), layers->GetCurrentMode(), layers->GetProgress()});
+          return true;
+        },
+        [](ZGameApp&) {});
     SetClock(nullptr);
     return out;
   }

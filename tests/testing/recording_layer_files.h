@@ -5,7 +5,8 @@
 // the shared log and answers ButtonGetResult, ButtonGetFocus and
 // AnimGetNumber from a script of answers per file name (each call takes the
 // next one; -1 when the script is used up). Checks are kept, with optional
-// radio groups per file name. Header only.
+// radio groups and the buttons put into the layer's cells per file name.
+// Header only.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "layers/button_info.h"
+#include "layers/cell_control.h"
 #include "layers/layer_file.h"
 
 namespace zvn::testing {
@@ -29,6 +32,7 @@ class RecordingLayerFile : public ZLayerFile {
   ~RecordingLayerFile() override;
 
   void Load(const std::string& fileName) override;
+  void SetCellControl(ZCellControl* cells) override { m_Cells = cells; }
   void SetPos(int x, int y) override { Log("SetPos", x, y); }
   void StartInput() override { Log("StartInput"); }
   void EndInput() override { Log("EndInput"); }
@@ -87,6 +91,7 @@ class RecordingLayerFile : public ZLayerFile {
   std::string m_Name;
   std::set<int> m_Checked;
   std::deque<int> m_Results, m_Focus, m_Anime;
+  ZCellControl* m_Cells = nullptr;
 };
 
 class RecordingLayerFiles {
@@ -124,6 +129,8 @@ class RecordingLayerFiles {
   std::map<std::string, std::function<int()>> focusSource;
   // Checking a button of a group unchecks the others of it.
   std::map<std::string, std::vector<std::vector<int>>> radioGroups;
+  // The buttons a file puts into its layer's cells, as a page file does.
+  std::map<std::string, std::vector<int>> pageButtons;
   std::vector<RecordingLayerFile*> files;
 
  private:
@@ -144,6 +151,15 @@ inline void RecordingLayerFile::Load(const std::string& fileName) {
   m_Results = m_Owner.buttonResults[fileName];
   m_Focus = m_Owner.buttonFocus[fileName];
   m_Anime = m_Owner.animNumbers[fileName];
+  const std::vector<int>& buttons = m_Owner.pageButtons[fileName];
+  if (m_Cells && !buttons.empty()) {
+    const int first = m_Cells->DrawAdd(static_cast<int>(buttons.size()), 0);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      ZButtonInfo info;
+      info.m_Number = buttons[i];
+      m_Cells->SetButton(first + static_cast<int>(i), &info);
+    }
+  }
   Log("Load");
 }
 

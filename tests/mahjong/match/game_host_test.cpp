@@ -22,22 +22,6 @@ TEST_F(GameHost, AnUnknownModeEndsTheNextFrameWithoutAResult) {
   EXPECT_EQ(app.InnerResult, 42);
 }
 
-TEST_F(GameHost, TheOptionsScreenEndsWithOneAndTheLogoKeepsTheResult) {
-  struct Case {
-    int mode;
-    int result;
-  };
-  for (const Case& c : {Case{990, 1}, Case{999, 42}}) {
-    app.InnerResult = 42;
-    app.SystemMode = c.mode;
-    Frames(4);
-    EXPECT_EQ(app.SystemMode, 0) << c.mode;
-    EXPECT_EQ(app.InnerResult, c.result) << c.mode;
-  }
-  EXPECT_EQ(layers.GetScreenTransMode(), 46);
-  EXPECT_EQ(layers.GetScreenTransStep(), 16);
-}
-
 TEST_F(GameHost, AClickInterruptEndsAMatchAtOnceAndKeepsItsLayers) {
   WriteRuleFiles();
   app.SystemMode = 980;
