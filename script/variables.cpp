@@ -1,6 +1,7 @@
 #include "script/variables.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/error_logger.h"
 #include "platform/reporter.h"
@@ -49,6 +50,29 @@ auto* Element(Vector& elements, const std::string& name, int index) {
 }
 
 }  // namespace
+
+ZVarTable::const_iterator ZVarTable::LowerBound(std::uint32_t key) const {
+  // Few variables a scope: a linear scan beats halving on these sizes.
+  if (m_Items.size() <= 8) {
+    auto it = m_Items.begin();
+    while (it != m_Items.end() && it->first < key) ++it;
+    return it;
+  }
+  return std::lower_bound(m_Items.begin(), m_Items.end(), key,
+                          [](const Item& item, std::uint32_t k) { return item.first < k; });
+}
+
+const VarData& ZVarTable::at(std::uint32_t key) const {
+  auto it = find(key);
+  if (it == end()) throw std::out_of_range("ZVarTable::at");
+  return it->second;
+}
+
+VarData& ZVarTable::operator[](std::uint32_t key) {
+  auto at = LowerBound(key);
+  if (at != m_Items.end() && at->first == key) return m_Items[static_cast<std::size_t>(at - m_Items.cbegin())].second;
+  return m_Items.insert(at, Item(key, VarData()))->second;
+}
 
 const VarData* ZScope::Find(const std::string& name) const {
   if (m_Vars.empty()) return nullptr;  // the usual local scope

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -22,6 +22,42 @@ std::string NameKeyToText(std::uint32_t key);
 struct VarData {
   std::vector<ZFixed> numbers;
   std::vector<std::string> strings;
+};
+
+// A scope's variables by key, in ascending unsigned key order (the order of
+// saving): a sorted vector, since a scope holds few variables and a lookup
+// runs for every variable reference of an expression. Adding a variable
+// moves the others, so an element is not held across a declaration.
+class ZVarTable {
+ public:
+  using Item = std::pair<std::uint32_t, VarData>;
+  using iterator = std::vector<Item>::iterator;
+  using const_iterator = std::vector<Item>::const_iterator;
+
+  iterator begin() { return m_Items.begin(); }
+  iterator end() { return m_Items.end(); }
+  const_iterator begin() const { return m_Items.begin(); }
+  const_iterator end() const { return m_Items.end(); }
+  std::size_t size() const { return m_Items.size(); }
+  bool empty() const { return m_Items.empty(); }
+  void clear() { m_Items.clear(); }
+
+  const_iterator find(std::uint32_t key) const {
+    auto it = LowerBound(key);
+    return it != m_Items.end() && it->first == key ? it : m_Items.end();
+  }
+  iterator find(std::uint32_t key) {
+    auto it = m_Items.begin() + (LowerBound(key) - m_Items.cbegin());
+    return it != m_Items.end() && it->first == key ? it : m_Items.end();
+  }
+  std::size_t count(std::uint32_t key) const { return find(key) == end() ? 0 : 1; }
+  const VarData& at(std::uint32_t key) const;
+  // The variable of this key, added empty when absent.
+  VarData& operator[](std::uint32_t key);
+
+ private:
+  const_iterator LowerBound(std::uint32_t key) const;
+  std::vector<Item> m_Items;
 };
 
 // One scope. Every access answers false when this scope did not serve it,
@@ -46,12 +82,12 @@ class ZScope {
   bool Load(ZSerializer& s, int n);
 
   // In ascending unsigned key order, the order of saving.
-  const std::map<std::uint32_t, VarData>& Vars() const { return m_Vars; }
-  std::map<std::uint32_t, VarData>& Vars() { return m_Vars; }
+  const ZVarTable& Vars() const { return m_Vars; }
+  ZVarTable& Vars() { return m_Vars; }
 
  private:
   const VarData* Find(const std::string& name) const;
-  std::map<std::uint32_t, VarData> m_Vars;
+  ZVarTable m_Vars;
 };
 
 class ZVariableManager {
