@@ -3,6 +3,7 @@
 // and the game scope, in that order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,7 +57,16 @@ class ZVarTable {
   VarData& operator[](std::uint32_t key);
 
  private:
-  const_iterator LowerBound(std::uint32_t key) const;
+  const_iterator LowerBound(std::uint32_t key) const {
+    // Few variables a scope: a linear scan beats halving on these sizes.
+    if (m_Items.size() <= 8) {
+      auto it = m_Items.begin();
+      while (it != m_Items.end() && it->first < key) ++it;
+      return it;
+    }
+    return std::lower_bound(m_Items.begin(), m_Items.end(), key,
+                            [](const Item& item, std::uint32_t k) { return item.first < k; });
+  }
   std::vector<Item> m_Items;
 };
 
@@ -68,11 +78,13 @@ class ZScope {
   // line): a damaged subscript must not take all memory.
   static constexpr int kMaxElements = 1000000;
   void Define(const std::string& name, int count);
-  bool GetNumber(ZFixed& out, const std::string& name, int index) const;
-  bool GetString(std::string& out, const std::string& name, int index) const;
-  bool SetNumber(ZFixed value, const std::string& name, int index);
-  bool SetString(const std::string& value, const std::string& name, int index);
-  bool SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start);
+  // The key is MakeNameKey(name), made once by the manager for all scopes;
+  // the name is for the messages.
+  bool GetNumber(ZFixed& out, std::uint32_t key, const std::string& name, int index) const;
+  bool GetString(std::string& out, std::uint32_t key, const std::string& name, int index) const;
+  bool SetNumber(ZFixed value, std::uint32_t key, const std::string& name, int index);
+  bool SetString(const std::string& value, std::uint32_t key, const std::string& name, int index);
+  bool SetNumbers(const std::vector<ZFixed>& values, std::uint32_t key, const std::string& name, int start);
   void Clear() { m_Vars.clear(); }
   // Group VLC n for n >= 0, VWD for -1, VGM for -2: the count, then per
   // variable in key order its key, numbers and strings. Loading replaces
@@ -86,7 +98,12 @@ class ZScope {
   ZVarTable& Vars() { return m_Vars; }
 
  private:
-  const VarData* Find(const std::string& name) const;
+  VarData* Find(std::uint32_t key) {
+    if (m_Vars.empty()) return nullptr;  // the usual local scope
+    auto it = m_Vars.find(key);
+    return it == m_Vars.end() ? nullptr : &it->second;
+  }
+  const VarData* Find(std::uint32_t key) const { return const_cast<ZScope*>(this)->Find(key); }
   ZVarTable m_Vars;
 };
 
