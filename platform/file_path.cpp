@@ -74,9 +74,9 @@ Normalized NormalizeParts(const std::string& name) {
 }
 
 bool Stat(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
-bool PathExists(const std::string& path) {
+bool PathExists(const std::string& path, struct stat* found = nullptr) {
   struct stat st;
-  return Stat(path, st);
+  return Stat(path, found ? *found : st);
 }
 
 // The UTF-8 form of a game-data component, empty when it has none.
@@ -286,7 +286,7 @@ std::string JoinPath(const PathParts& path, std::size_t count) {
   return out;
 }
 
-std::string ResolveExisting(const PathParts& path) {
+std::string ResolveExisting(const PathParts& path, struct stat* found) {
   std::size_t n = path.parts.size();
   // The common cases first: the whole name in UTF-8, then in raw bytes.
   PathParts utf8 = path;
@@ -296,18 +296,18 @@ std::string ResolveExisting(const PathParts& path) {
     converts = !utf8.parts[i].empty();
   }
   std::string first = converts ? JoinPath(utf8, n) : std::string();
-  if (converts && PathExists(first)) return first;
+  if (converts && PathExists(first, found)) return first;
   std::string raw = JoinPath(path, n);
-  if (raw != first && PathExists(raw)) return raw;
+  if (raw != first && PathExists(raw, found)) return raw;
   if (path.firstDataPart >= n) return "";
-  std::string found = ResolvePrefix(path, n);
-  return PathExists(found) ? found : "";
+  std::string matched = ResolvePrefix(path, n);
+  return PathExists(matched, found) ? matched : "";
 }
 
-std::string ResolveExisting(const ZPath& name) {
+std::string ResolveExisting(const ZPath& name, struct stat* found) {
   if (name.IsEmpty()) return "";
-  if (name.IsAbsolute()) return PathExists(name.Text()) ? name.Text() : "";
-  return ResolveExisting(SplitPath(name));
+  if (name.IsAbsolute()) return PathExists(name.Text(), found) ? name.Text() : "";
+  return ResolveExisting(SplitPath(name), found);
 }
 
 std::string ResolveForWrite(const ZPath& name) {

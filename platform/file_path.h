@@ -9,6 +9,8 @@
 // absolute path and is used untouched: make it with ZPath::Absolute.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -68,9 +70,10 @@ struct PathParts {
 PathParts SplitPath(const ZPath& name);
 std::string JoinPath(const PathParts& path, std::size_t count);
 
-// The native path of an existing file or folder, or empty when none matches.
-std::string ResolveExisting(const PathParts& path);
-std::string ResolveExisting(const ZPath& name);
+// The native path of an existing file or folder, or empty when none matches;
+// found, when given, receives its stat, so that callers need not ask again.
+std::string ResolveExisting(const PathParts& path, struct stat* found = nullptr);
+std::string ResolveExisting(const ZPath& name, struct stat* found = nullptr);
 // The native path to create or replace: the folder must exist; the file name
 // keeps an existing file's spelling, else it is written in UTF-8. Empty when
 // the folder does not exist.

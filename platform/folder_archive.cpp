@@ -75,15 +75,15 @@ FileStamp StampOf(const struct stat& st) {
 class ArchiveIndexCache {
  public:
   // The index of the archive at native as it is now; file, when given, is
-  // that archive opened, else it is opened only when the index must be read.
-  // Null when the archive cannot be opened.
-  std::shared_ptr<const ArchiveIndex> Get(const std::string& native, ArchiveFile* file) {
+  // that archive opened, else it is opened only when the index must be read
+  // and st is its stat from the name's resolution. Null when the archive
+  // cannot be opened.
+  std::shared_ptr<const ArchiveIndex> Get(const std::string& native, ArchiveFile* file, const struct stat& st) {
     FileStamp stamp;
     if (file) {
       stamp = file->Stamp();
     } else {
-      struct stat st;
-      if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+      if (!S_ISREG(st.st_mode)) return nullptr;
       stamp = StampOf(st);
     }
     {
@@ -136,14 +136,15 @@ bool FindUpward(const PathParts& path, ArchiveHit* hit) {
       inner += path.parts[i];
     }
     ToLowerInPlace(inner);
-    std::string native = ResolveExisting(archive);
+    struct stat st;
+    std::string native = ResolveExisting(archive, &st);
     if (native.empty()) continue;
     std::unique_ptr<ArchiveFile> file;
     if (hit) {
       file = ArchiveFile::Open(native);
       if (!file) continue;
     }
-    std::shared_ptr<const ArchiveIndex> index = IndexCache().Get(native, file.get());
+    std::shared_ptr<const ArchiveIndex> index = IndexCache().Get(native, file.get(), st);
     ArchiveEntry entry;
     if (index && index->Find(inner, entry)) {
       if (hit) {

@@ -49,11 +49,6 @@ bool ReadAll(int fd, std::uint8_t* out, std::size_t n) {
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::string RegisterMemoryView(const void* data, std::uint32_t size) {
@@ -203,8 +198,9 @@ int CMemoryFile::LoadFile(const ZPath& name) {
 
 int CMemoryFile::Exists(const ZPath& name) const {
   if (name.IsEmpty()) return -1;
-  std::string loose = zvn::ResolveExisting(name);
-  if (!loose.empty() && IsRegularFile(loose)) return 0;
+  struct stat st;
+  std::string loose = zvn::ResolveExisting(name, &st);
+  if (!loose.empty() && S_ISREG(st.st_mode)) return 0;
   return zvn::IsInFolderArchives(zvn::SplitPath(name)) ? 0 : 1;
 }
 

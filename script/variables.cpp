@@ -1,6 +1,7 @@
 #include "script/variables.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/error_logger.h"
 #include "platform/reporter.h"
@@ -50,10 +51,16 @@ auto* Element(Vector& elements, const std::string& name, int index) {
 
 }  // namespace
 
-const VarData* ZScope::Find(const std::string& name) const {
-  if (m_Vars.empty()) return nullptr;  // the usual local scope
-  auto it = m_Vars.find(MakeNameKey(name));
-  return it == m_Vars.end() ? nullptr : &it->second;
+const VarData& ZVarTable::at(std::uint32_t key) const {
+  auto it = find(key);
+  if (it == end()) throw std::out_of_range("ZVarTable::at");
+  return it->second;
+}
+
+VarData& ZVarTable::operator[](std::uint32_t key) {
+  auto at = LowerBound(key);
+  if (at != m_Items.end() && at->first == key) return m_Items[static_cast<std::size_t>(at - m_Items.cbegin())].second;
+  return m_Items.insert(at, Item(key, VarData()))->second;
 }
 
 void ZScope::Define(const std::string& name, int count) {
@@ -79,9 +86,9 @@ void ZScope::Define(const std::string& name, int count) {
   }
 }
 
-bool ZScope::GetNumber(ZFixed& out, const std::string& name, int index) const {
+bool ZScope::GetNumber(ZFixed& out, std::uint32_t key, const std::string& name, int index) const {
   out = 0;
-  const VarData* data = Find(name);
+  const VarData* data = Find(key);
   if (!data) return false;
   const ZFixed* e = Element(data->numbers, name, index);
   if (!e) return false;
@@ -89,9 +96,9 @@ bool ZScope::GetNumber(ZFixed& out, const std::string& name, int index) const {
   return true;
 }
 
-bool ZScope::GetString(std::string& out, const std::string& name, int index) const {
+bool ZScope::GetString(std::string& out, std::uint32_t key, const std::string& name, int index) const {
   out.clear();
-  const VarData* data = Find(name);
+  const VarData* data = Find(key);
   if (!data) return false;
   const std::string* e = Element(data->strings, name, index);
   if (!e) return false;
@@ -99,8 +106,8 @@ bool ZScope::GetString(std::string& out, const std::string& name, int index) con
   return true;
 }
 
-bool ZScope::SetNumber(ZFixed value, const std::string& name, int index) {
-  VarData* data = const_cast<VarData*>(Find(name));
+bool ZScope::SetNumber(ZFixed value, std::uint32_t key, const std::string& name, int index) {
+  VarData* data = Find(key);
   if (!data) return false;
   ZFixed* e = Element(data->numbers, name, index);
   if (!e) return false;
@@ -108,8 +115,8 @@ bool ZScope::SetNumber(ZFixed value, const std::string& name, int index) {
   return true;
 }
 
-bool ZScope::SetString(const std::string& value, const std::string& name, int index) {
-  VarData* data = const_cast<VarData*>(Find(name));
+bool ZScope::SetString(const std::string& value, std::uint32_t key, const std::string& name, int index) {
+  VarData* data = Find(key);
   if (!data) return false;
   std::string* e = Element(data->strings, name, index);
   if (!e) return false;
@@ -117,8 +124,8 @@ bool ZScope::SetString(const std::string& value, const std::string& name, int in
   return true;
 }
 
-bool ZScope::SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start) {
-  VarData* data = const_cast<VarData*>(Find(name));
+bool ZScope::SetNumbers(const std::vector<ZFixed>& values, std::uint32_t key, const std::string& name, int start) {
+  VarData* data = Find(key);
   if (!data) return false;
   std::int64_t skipped = start < 0 ? -static_cast<std::int64_t>(start) : 0;
   std::int64_t first = start < 0 ? 0 : start;
@@ -221,9 +228,10 @@ ZFixed ZVariableManager::GetNumber(const ZValue& token) const {
     return 0;
   }
   int index = zvn::FixedToInt(token.number);
+  const std::uint32_t key = MakeNameKey(token.text);
   ZFixed v = 0;
-  if (LocalScope.back().GetNumber(v, token.text, index) || m_WorkScope.GetNumber(v, token.text, index) ||
-      m_GameScope.GetNumber(v, token.text, index))
+  if (LocalScope.back().GetNumber(v, key, token.text, index) || m_WorkScope.GetNumber(v, key, token.text, index) ||
+      m_GameScope.GetNumber(v, key, token.text, index))
     return v;
   ReportUndeclared(token.text);
   return 0;
@@ -236,9 +244,10 @@ std::string ZVariableManager::GetString(const ZValue& token) const {
     return std::string();
   }
   int index = zvn::FixedToInt(token.number);
+  const std::uint32_t key = MakeNameKey(token.text);
   std::string v;
-  if (LocalScope.back().GetString(v, token.text, index) || m_WorkScope.GetString(v, token.text, index) ||
-      m_GameScope.GetString(v, token.text, index))
+  if (LocalScope.back().GetString(v, key, token.text, index) || m_WorkScope.GetString(v, key, token.text, index) ||
+      m_GameScope.GetString(v, key, token.text, index))
     return v;
   ReportUndeclared(token.text);
   return std::string();
@@ -257,8 +266,9 @@ void ZVariableManager::SetNumberByName(ZFixed value, const std::string& name, in
     ReportMismatch();
     return;
   }
-  if (LocalScope.back().SetNumber(value, name, index) || m_WorkScope.SetNumber(value, name, index) ||
-      m_GameScope.SetNumber(value, name, index))
+  const std::uint32_t key = MakeNameKey(name);
+  if (LocalScope.back().SetNumber(value, key, name, index) || m_WorkScope.SetNumber(value, key, name, index) ||
+      m_GameScope.SetNumber(value, key, name, index))
     return;
   ReportUndeclared(name);
 }
@@ -268,8 +278,9 @@ void ZVariableManager::SetStringByName(const std::string& value, const std::stri
     ReportMismatch();
     return;
   }
-  if (LocalScope.back().SetString(value, name, index) || m_WorkScope.SetString(value, name, index) ||
-      m_GameScope.SetString(value, name, index))
+  const std::uint32_t key = MakeNameKey(name);
+  if (LocalScope.back().SetString(value, key, name, index) || m_WorkScope.SetString(value, key, name, index) ||
+      m_GameScope.SetString(value, key, name, index))
     return;
   ReportUndeclared(name);
 }
@@ -280,8 +291,9 @@ void ZVariableManager::SetNumbers(const ZValue& token, const std::vector<ZFixed>
     return;
   }
   int start = zvn::FixedToInt(token.number);
-  if (LocalScope.back().SetNumbers(values, token.text, start) || m_WorkScope.SetNumbers(values, token.text, start) ||
-      m_GameScope.SetNumbers(values, token.text, start))
+  const std::uint32_t key = MakeNameKey(token.text);
+  if (LocalScope.back().SetNumbers(values, key, token.text, start) || m_WorkScope.SetNumbers(values, key, token.text, start) ||
+      m_GameScope.SetNumbers(values, key, token.text, start))
     return;
   ReportUndeclared(token.text);
 }

@@ -3,10 +3,11 @@
 // and the game scope, in that order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -24,6 +25,51 @@ struct VarData {
   std::vector<std::string> strings;
 };
 
+// A scope's variables by key, in ascending unsigned key order (the order of
+// saving): a sorted vector, since a scope holds few variables and a lookup
+// runs for every variable reference of an expression. Adding a variable
+// moves the others, so an element is not held across a declaration.
+class ZVarTable {
+ public:
+  using Item = std::pair<std::uint32_t, VarData>;
+  using iterator = std::vector<Item>::iterator;
+  using const_iterator = std::vector<Item>::const_iterator;
+
+  iterator begin() { return m_Items.begin(); }
+  iterator end() { return m_Items.end(); }
+  const_iterator begin() const { return m_Items.begin(); }
+  const_iterator end() const { return m_Items.end(); }
+  std::size_t size() const { return m_Items.size(); }
+  bool empty() const { return m_Items.empty(); }
+  void clear() { m_Items.clear(); }
+
+  const_iterator find(std::uint32_t key) const {
+    auto it = LowerBound(key);
+    return it != m_Items.end() && it->first == key ? it : m_Items.end();
+  }
+  iterator find(std::uint32_t key) {
+    auto it = m_Items.begin() + (LowerBound(key) - m_Items.cbegin());
+    return it != m_Items.end() && it->first == key ? it : m_Items.end();
+  }
+  std::size_t count(std::uint32_t key) const { return find(key) == end() ? 0 : 1; }
+  const VarData& at(std::uint32_t key) const;
+  // The variable of this key, added empty when absent.
+  VarData& operator[](std::uint32_t key);
+
+ private:
+  const_iterator LowerBound(std::uint32_t key) const {
+    // Few variables a scope: a linear scan beats halving on these sizes.
+    if (m_Items.size() <= 8) {
+      auto it = m_Items.begin();
+      while (it != m_Items.end() && it->first < key) ++it;
+      return it;
+    }
+    return std::lower_bound(m_Items.begin(), m_Items.end(), key,
+                            [](const Item& item, std::uint32_t k) { return item.first < k; });
+  }
+  std::vector<Item> m_Items;
+};
+
 // One scope. Every access answers false when this scope did not serve it,
 // so that the manager goes on with the next scope.
 class ZScope {
@@ -32,11 +78,13 @@ class ZScope {
   // line): a damaged subscript must not take all memory.
   static constexpr int kMaxElements = 1000000;
   void Define(const std::string& name, int count);
-  bool GetNumber(ZFixed& out, const std::string& name, int index) const;
-  bool GetString(std::string& out, const std::string& name, int index) const;
-  bool SetNumber(ZFixed value, const std::string& name, int index);
-  bool SetString(const std::string& value, const std::string& name, int index);
-  bool SetNumbers(const std::vector<ZFixed>& values, const std::string& name, int start);
+  // The key is MakeNameKey(name), made once by the manager for all scopes;
+  // the name is for the messages.
+  bool GetNumber(ZFixed& out, std::uint32_t key, const std::string& name, int index) const;
+  bool GetString(std::string& out, std::uint32_t key, const std::string& name, int index) const;
+  bool SetNumber(ZFixed value, std::uint32_t key, const std::string& name, int index);
+  bool SetString(const std::string& value, std::uint32_t key, const std::string& name, int index);
+  bool SetNumbers(const std::vector<ZFixed>& values, std::uint32_t key, const std::string& name, int start);
   void Clear() { m_Vars.clear(); }
   // Group VLC n for n >= 0, VWD for -1, VGM for -2: the count, then per
   // variable in key order its key, numbers and strings. Loading replaces
@@ -46,12 +94,17 @@ class ZScope {
   bool Load(ZSerializer& s, int n);
 
   // In ascending unsigned key order, the order of saving.
-  const std::map<std::uint32_t, VarData>& Vars() const { return m_Vars; }
-  std::map<std::uint32_t, VarData>& Vars() { return m_Vars; }
+  const ZVarTable& Vars() const { return m_Vars; }
+  ZVarTable& Vars() { return m_Vars; }
 
  private:
-  const VarData* Find(const std::string& name) const;
-  std::map<std::uint32_t, VarData> m_Vars;
+  VarData* Find(std::uint32_t key) {
+    if (m_Vars.empty()) return nullptr;  // the usual local scope
+    auto it = m_Vars.find(key);
+    return it == m_Vars.end() ? nullptr : &it->second;
+  }
+  const VarData* Find(std::uint32_t key) const { return const_cast<ZScope*>(this)->Find(key); }
+  ZVarTable m_Vars;
 };
 
 class ZVariableManager {
