@@ -59,7 +59,8 @@ void BM_CountersTrailsBarsFrame(benchmark::State& state) {
   WriteZga(dir / "base.zga", kBarW, kBarH, 0xFF3060C0);
   WriteZga(dir / "mask.zga", kBarW, kBarH, 0xC0000000);
   std::string zct = "$CGF=\"digits.zga\"\r\n#UNT=0,0,10,1\r\n$NMF=\"X8D0\"\r\n#NMD=0,10,0,7,0,-1,-1\r\n";
-  for (int d = 0; d < 10; ++d) zct += ":" + std::to_string(d) + "\r\n@ADR " + std::to_string(d) + ",0,0\r\n@CWT 100000\r\n";
+  for (int d = 0; d < 10; ++d)
+    zct.append(":").append(std::to_string(d)).append("\r\n@ADR ").append(std::to_string(d)).append(",0,0\r\n@CWT 100000\r\n");
   WriteText(dir / "count.zct", zct);
   WriteText(dir / "trail.zmb", "$CGF=\"dot.zga\"\r\n#ALL=0,0\r\n:1\r\n@ADR 0,0,0\r\n@CWT 100000\r\n");
   std::string zpb = "$CGF=\"base.zga\",\"mask.zga\"\r\n#ALL=0,0,1,1\r\n#PBD=";

@@ -171,7 +171,7 @@ void TextControl::BackLogLatest() {
 }
 
 void TextControl::AddKeyword(std::string_view name, std::string_view replacement) {
-  m_Keywords.push_back(ZTextKeyword{"&" + std::string(name), {std::string(replacement)}});
+  m_Keywords.push_back(ZTextKeyword{std::string("&").append(name), {std::string(replacement)}});
 }
 
 void TextControl::AddMarkupChar(std::string_view key, std::string_view opening, std::string_view closing) {

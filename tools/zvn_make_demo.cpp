@@ -56,7 +56,7 @@ void WriteLines(const std::string& name, const std::vector<std::string>& lines) 
 
 std::string Join(const std::vector<int>& values) {
   std::string s;
-  for (std::size_t i = 0; i < values.size(); ++i) s += (i ? "," : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) s.append(i ? "," : "").append(std::to_string(values[i]));
   return s;
 }
 

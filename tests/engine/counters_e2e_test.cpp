@@ -64,10 +64,10 @@ TEST_F(CountersEndToEnd, DigitsTrailCopiesAndTheBarReachTheScreenshot) {
 
   // Digit d plays animation d: its cell, held.
   std::vector<std::string> zct = {"$CGF=\"digits.bmp\"", "#UNT=0,0,10,1", "$NMF=\"X3D0\"",
-                                  "#NMD=0," + std::to_string(kDigitW) + ",0,7,0,-1,-1"};
+                                  std::string("#NMD=0,").append(std::to_string(kDigitW)).append(",0,7,0,-1,-1")};
   for (int d = 0; d < 10; ++d) {
-    zct.push_back(":" + std::to_string(d));
-    zct.push_back("@ADR " + std::to_string(d) + ",0,0");
+    zct.push_back(std::string(":").append(std::to_string(d)));
+    zct.push_back(std::string("@ADR ").append(std::to_string(d)).append(",0,0"));
     zct.push_back("@CWT 100000");
   }
   Write("count.zct", zct);

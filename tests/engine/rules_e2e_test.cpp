@@ -41,7 +41,7 @@ class RulesEndToEnd : public zvn::testing::GameFolderTest {
  protected:
   void WriteGame(bool buttons) {
     std::string css = "@CSS #rul";
-    for (int v : StartRules()) css += "," + std::to_string(v);
+    for (int v : StartRules()) css.append(",").append(std::to_string(v));
     Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "#GWS = 800, 600",
                             "@CDW #rul[35],#opt[4],#sop[2],#lvg[2],#itm[16],#iuf,#ipt,#res"});
     Write("main.zsn", {css, "@CIP 500", "@CIR #res", "@FWN \"R500\",#res", "@CIP 980", "@CIR #res",

@@ -237,7 +237,7 @@ TEST(ParseScriptLine, ArgumentsLargerThanAStorageChunk) {
   std::vector<ZScriptLine> lines(3);
   ParseScriptLine("@CWT " + sum, 1, lines[0], storage);
   std::string many = "@CFM 1";
-  for (int i = 2; i <= 5000; ++i) many += "," + std::to_string(i);
+  for (int i = 2; i <= 5000; ++i) many.append(",").append(std::to_string(i));
   ParseScriptLine(many, 2, lines[1], storage);
   ParseScriptLine("@CWT #abc*2", 3, lines[2], storage);
   ASSERT_EQ(lines[0].m_Arguments.size(), 1u);

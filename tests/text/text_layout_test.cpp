@@ -145,8 +145,11 @@ TEST_F(Layout, FeedsAndEmptyLines) {
 TEST_F(Layout, ItemsOfAPage) {
   const TextControl& c = Lay("a<WAIT=30>b<BR>?c%d#", 200);
   std::vector<std::string> kinds;
-  for (const ZTextItem& item : c.Items())
-    kinds.push_back(std::to_string(item.m_Kind) + (item.m_Kind == ZTextItem::kTag ? ":" + std::to_string(item.m_Tag.m_Id) : ""));
+  for (const ZTextItem& item : c.Items()) {
+    std::string kind = std::to_string(item.m_Kind);
+    if (item.m_Kind == ZTextItem::kTag) kind.append(":").append(std::to_string(item.m_Tag.m_Id));
+    kinds.push_back(kind);
+  }
   // Letters 1, events 0, line ends 2, the text end 3, the terminator 4;
   // "?" and "%" inside the text end a paragraph first, so BR then "?"
   // leaves an empty line.

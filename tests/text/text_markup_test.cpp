@@ -243,7 +243,7 @@ TEST_F(Markup, OverlongNamesValuesAndTokensAreCutOnACharacterBoundary) {
   EXPECT_EQ(Count("longer than 999 bytes"), 1);
 
   log.messages.clear();
-  l = Letters("<" + std::string(1200, 'B') + ">z");
+  l = Letters(std::string("<").append(1200, 'B').append(">z"));
   EXPECT_EQ(Describe(l), "z");
   EXPECT_EQ(Count("longer than 999 bytes"), 1);
   EXPECT_EQ(Count("TextControl::DivideTag() 未知のタグ"_sj), 1);

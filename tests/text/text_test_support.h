@@ -22,7 +22,7 @@ inline std::string Describe(const std::vector<ZLetterInfo>& letters) {
   for (const ZLetterInfo& r : letters) {
     if (!out.empty()) out += ' ';
     if (r.IsTag()) {
-      out += "<" + std::to_string(r.m_TagId) + ">";
+      out.append("<").append(std::to_string(r.m_TagId)).append(">");
       continue;
     }
     out += r.Text();

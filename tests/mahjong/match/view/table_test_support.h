@@ -72,7 +72,7 @@ class TableTest : public MatchTest {
     std::string s = std::string(name) + "(";
     bool first = true;
     for (int a : args) {
-      s += (first ? "" : ",") + std::to_string(a);
+      s.append(first ? "" : ",").append(std::to_string(a));
       first = false;
     }
     return s + ")";
