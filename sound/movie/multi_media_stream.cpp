@@ -1,6 +1,7 @@
 #include "sound/movie/multi_media_stream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 extern "C" {
@@ -297,16 +298,20 @@ bool ZMultiMediaStream::TakePicture(int ms, std::vector<std::uint32_t>& out) {
 void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int ms) {
   std::unique_lock<std::mutex> lock(m_Lock);
   // The sound due by a little past ms is decoded first, so that the end is
-  // seen at the same time on every run.
-  m_Changed.wait(lock, [&] {
+  // seen at the same time on every run; never for long, so that a stream
+  // whose sound lags its pictures cannot hold the player.
+  m_Changed.wait_for(lock, std::chrono::milliseconds(200), [&] {
+    // Sound whose time has passed while the mixer did not take it is
+    // dropped, so that the decoder keeps pace with the clock.
+    const std::int64_t pending = static_cast<std::int64_t>(m_Sound.size() / 2);
+    const std::int64_t late = std::min(pending, MsFrames(ms - m_StartMs) - (m_SoundFrames - pending));
+    if (late > 0) {
+      m_Sound.erase(m_Sound.begin(), m_Sound.begin() + static_cast<std::ptrdiff_t>(late * 2));
+      m_Changed.notify_all();
+    }
     return m_Ended || !m_Worker.joinable() || m_SoundFrames >= MsFrames(ms - m_StartMs + kSoundLead) ||
-           m_Pictures.size() >= kMaxPictures;
+           m_Pictures.size() >= kMaxPictures || static_cast<std::int64_t>(m_Sound.size() / 2) >= kSoundAhead;
   });
-  // Sound whose time has passed while the mixer did not take it is dropped,
-  // so that the decoder keeps pace with the clock.
-  const std::int64_t pending = static_cast<std::int64_t>(m_Sound.size() / 2);
-  const std::int64_t late = std::min(pending, MsFrames(ms - m_StartMs) - (m_SoundFrames - pending));
-  if (late > 0) m_Sound.erase(m_Sound.begin(), m_Sound.begin() + static_cast<std::ptrdiff_t>(late * 2));
   if (m_Sound.empty()) {
     m_Changed.notify_all();
     return;
