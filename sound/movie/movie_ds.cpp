@@ -109,7 +109,7 @@ void ZMovieDS::CreateMediaSurface() {
   if (m_VideoWidth <= 0 || m_VideoHeight <= 0) return;
   // A picture the work plane cannot hold plays as sound only.
   if (m_WorkPlane.Create(m_VideoWidth, m_VideoHeight) != 0) {
-    ErrorLogger().Out("ZMovieDS::CreateMediaSurfaceのCreateSurfaceに失敗"_sj);
+    ErrorLogger().Out("%s", "ZMovieDS::CreateMediaSurfaceのCreateSurfaceに失敗"_sj);
     m_Stream->DropVideo();
     m_VideoWidth = m_VideoHeight = 0;
     return;
