@@ -7,6 +7,7 @@
 #include "graphics/transitions/screen_trans.h"
 #include "layers/draw_context.h"
 #include "platform/error_logger.h"
+#include "platform/os/application.h"
 #include "platform/reporter.h"
 #include "platform/sj.h"
 
@@ -28,7 +29,10 @@ ZLayerBase::~ZLayerBase() = default;
 
 void ZLayerBase::SetHost(ZLayerHost* host) { m_Host = host != nullptr ? host : &m_DefaultHost; }
 
-void ZLayerBase::SetScreen(CDIBDraw* screen) { m_Screen = screen; }
+void ZLayerBase::SetScreen(CDIBDraw* screen) {
+  m_Screen = screen;
+  m_MoviePlayer.SetScreen(screen, CAppManager::GetMainObject());
+}
 
 void ZLayerBase::CreateWorkPlanes() {
   m_BeforePlane.CreateSurface(zvn::GetScreenWidth(), zvn::GetScreenHeight(), 0);
@@ -278,7 +282,17 @@ void ZLayerBase::Update() {
       break;
     }
     case kStateMovie:
-      // No movie plays yet, so the movie state ends on its next frame.
+      if (m_MoviePlayer.IsPlay()) {
+        m_MoviePlayer.Update();
+        const RECT rect = m_MoviePlayer.GetRect();
+        if (m_Screen && rect.right > rect.left && rect.bottom > rect.top) m_Screen->OnDraw(&rect, 0);
+        if (m_MovieClickSkip && (m_Host->IsLeftPush() || m_Host->IsRightPush())) m_MoviePlayer.Stop();
+        if (m_MoviePlayer.IsPlay()) {
+          FrameTail();
+          return;
+        }
+      }
+      m_MoviePlayer.Close();
       MarkWholeScreenDirty();
       Refresh();
       m_Host->UnhideCursor();
@@ -493,8 +507,8 @@ void ZLayerBase::SystemHide() {
   m_State = kStateClickWait;
 }
 
-// Movies are not played yet: the screen goes black, the sounds stop, and
-// the movie state ends on the next frame.
+// The screen goes black and the sounds stop; a movie that does not open
+// ends the movie state on the next frame.
 void ZLayerBase::PlayMovie(const std::string& fileName, int fitMode, bool clickSkip) {
   if (CDIBPlane* target = zvn::GetDrawTarget()) target->Clear(0, nullptr);
   Show(nullptr);
@@ -505,6 +519,7 @@ void ZLayerBase::PlayMovie(const std::string& fileName, int fitMode, bool clickS
   m_LoadItemsOn = false;
   m_SaveItemsOn = false;
   m_Host->StopSounds();
+  if (m_MoviePlayer.Open(fileName, fitMode)) m_MoviePlayer.Play();
   m_State = kStateMovie;
 }
 

@@ -18,6 +18,7 @@
 #include "layers/trans_rules.h"
 #include "script/serializer.h"
 #include "script/services_layers.h"
+#include "sound/movie/movie_player.h"
 
 class CDIBDraw;
 
@@ -192,6 +193,7 @@ class ZLayerBase : public ZLayerBaseInterface {
   CDIBPlane m_FilterPlane;
   RECT m_PanRect{};
   bool m_MovieClickSkip = false;
+  ZMoviePlayer m_MoviePlayer;
   ZTransRules m_Rules;
   ZInertLayer m_InertLayer;
 };

@@ -3,8 +3,16 @@
 // save/load screen, movies and the save group.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
+#include "engine/headless_display.h"
+#include "graphics/screen.h"
 #include "layers/layer_base.h"
+#include "platform/file_path.h"
+#include "platform/os/clock.h"
 #include "platform/sj.h"
+#include "tests/testing/movie_encoder.h"
 #include "layer_fakes.h"
 #include "cell_testing.h"
 
@@ -320,7 +328,8 @@ TEST_F(DialogTest, MenuItemsFollowTheStateAndTheNativeMode) {
   EXPECT_TRUE(m_Host.menu.empty());
 }
 
-TEST_F(LayerBaseTest, MovieStateEndsOnTheNextFrame) {
+// No such movie: the movie state still blacks the screen and ends next frame.
+TEST_F(LayerBaseTest, AMovieThatDoesNotOpenEndsOnTheNextFrame) {
   Ready(0, "<:FF0000:>");
   m_Base.StartScreenTrans();
   Frames(2);
@@ -333,6 +342,55 @@ TEST_F(LayerBaseTest, MovieStateEndsOnTheNextFrame) {
   EXPECT_EQ(m_Base.GetState(), ZLayerBase::kStateIdle);
   EXPECT_FALSE(m_Host.cursorHidden);
   EXPECT_EQ(Rgb(3, 3), 0xFF0000u);
+}
+
+// A movie that opens holds the movie state until its end or, with click
+// skip, a push; then the whole screen is drawn again.
+TEST_F(LayerBaseTest, MoviePlaysUntilItsEndOrASkippingClick) {
+  ZVirtualClock clock;
+  SetClock(&clock);
+  const std::string oldBase = GetBaseFolder();
+  const auto dir = std::filesystem::temp_directory_path() / ("zvn_layer_movie_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  SetBaseFolder(dir.string() + "/");
+  movie_testing::MovieSpec spec;
+  spec.width = 32;
+  spec.height = 24;
+  spec.seconds = 0.4;
+  spec.colour = [](double) { return 0x00FF00u; };
+  ASSERT_TRUE(movie_testing::WriteMovie((dir / "op.mpg").string(), spec));
+  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+  screen.SetDisplay(false, 64, 48, 32);
+  m_Base.SetScreen(&screen);
+  Ready(0, "<:FF0000:>");
+  m_Base.StartScreenTrans();
+  Frames(2);
+
+  for (bool clickSkip : {false, true}) {
+    SCOPED_TRACE(clickSkip ? "click skip" : "no click skip");
+    m_Host.left = m_Host.right = false;
+    m_Base.PlayMovie("op.mpg", 0, clickSkip);
+    ASSERT_EQ(m_Base.GetState(), ZLayerBase::kStateMovie);
+    const std::uint32_t start = clock.Now();
+    Frames(3);
+    EXPECT_EQ(screen.GetSecondary()->GetPixel(32, 24) & 0xFF00FF, 0u);  // green-ish
+    EXPECT_GT(screen.GetSecondary()->GetPixel(32, 24) >> 8 & 0xFF, 0xC0u);
+    EXPECT_EQ(screen.GetSecondary()->GetPixel(2, 2) & 0xFFFFFF, 0u);  // outside the 32 x 24 picture
+    m_Host.left = true;
+    m_Base.Update();
+    EXPECT_EQ(m_Base.GetState(), clickSkip ? ZLayerBase::kStateIdle : ZLayerBase::kStateMovie);
+    for (int i = 0; i < 100 && m_Base.GetState() == ZLayerBase::kStateMovie; ++i) m_Base.Update();
+    EXPECT_EQ(m_Base.GetState(), ZLayerBase::kStateIdle);
+    if (!clickSkip) {
+      EXPECT_NEAR(int(clock.Now() - start), 400, 60);
+    }
+    EXPECT_FALSE(m_Host.cursorHidden);
+    EXPECT_EQ(Rgb(3, 3), 0xFF0000u);
+  }
+  m_Base.SetScreen(nullptr);
+  SetBaseFolder(oldBase);
+  SetClock(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LayerBaseTest, SaveGroupsRoundTripAndALoadFadesToBlack) {

@@ -1,0 +1,80 @@
+// A scenario plays a movie over the game screen with the program itself,
+// headless on its virtual clock: the picture shows while it plays, and once
+// it ends (or when it has no picture) the script goes on to the next one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/program_main.h"
+#include "engine_test_support.h"
+#include "graphics/bitmap_writer.h"
+#include "platform/os/clock.h"
+#include "testing/movie_encoder.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+
+uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
+  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
+  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
+}
+
+bool Near(uint32_t c, uint32_t e) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int(c >> shift & 0xFF) - int(e >> shift & 0xFF)) > 40) return false;
+  }
+  return true;
+}
+
+class MovieEndToEnd : public zvn::testing::GameFolderTest {
+ protected:
+  void SetUp() override {
+    after = zvn::EncodeBitmap24(kW, kH, [](int x, int y) { return static_cast<uint32_t>((x & 0xFF) << 8 | (y & 0xFF)); });
+    zvn::testing::WriteBytes(Program() / "after.bmp", after);
+    Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+    Write("main.zsn", {"@MVP \"op.mpg\",0,0", "@LLD 0,\"after.bmp\"", "@LUD ", "@CWT 100000"});
+  }
+  std::vector<uint8_t> Shot(int frames) {
+    const std::string shot = (folder.Path() / ("shot" + std::to_string(frames) + ".bmp")).string();
+    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    SetClock(nullptr);
+    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    return zvn::testing::ReadBytes(shot);
+  }
+  std::vector<uint8_t> after;
+};
+
+TEST_F(MovieEndToEnd, TheMovieShowsThenTheScriptGoesOn) {
+  movie_testing::MovieSpec spec;
+  spec.seconds = 2.0;
+  spec.colour = [](double t) { return t < 1.0 ? 0xFF0000u : 0x0000FFu; };
+  ASSERT_TRUE(movie_testing::WriteMovie((Program() / "op.mpg").string(), spec));
+  const std::vector<uint8_t> early = Shot(15);
+  ASSERT_EQ(early.size(), after.size());
+  for (auto [x, y] : {std::pair{160, 120}, {479, 359}, {320, 240}}) EXPECT_TRUE(Near(BmpPixel(early, x, y), 0xFF0000)) << x << "," << y;
+  for (auto [x, y] : {std::pair{159, 120}, {480, 359}, {0, 0}, {639, 479}}) EXPECT_EQ(BmpPixel(early, x, y), 0u) << x << "," << y;
+  EXPECT_EQ(Shot(150), after);
+}
+
+TEST_F(MovieEndToEnd, AnAudioOnlyMovieEndsAfterItsSound) {
+  movie_testing::MovieSpec spec;
+  spec.container = "mp2";
+  spec.video = AV_CODEC_ID_NONE;
+  spec.seconds = 1.0;
+  ASSERT_TRUE(movie_testing::WriteMovie((Program() / "op.mpg").string(), spec));
+  EXPECT_EQ(Shot(100), after);
+}
+
+TEST_F(MovieEndToEnd, ABrokenMovieEndsAtOnce) {
+  zvn::testing::WriteBytes(Program() / "op.mpg", std::vector<uint8_t>(300, 0x47));
+  EXPECT_EQ(Shot(20), after);
+}
+
+}  // namespace
