@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace {
 
 class ZSdlAudioBackend : public ZAudioBackend {
@@ -34,6 +36,11 @@ class ZSdlAudioBackend : public ZAudioBackend {
     SDL_CloseAudioDevice(m_Device);
     m_Device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool WritesFile() const override {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return m_Device != 0 && driver != nullptr && std::strcmp(driver, "disk") == 0;
   }
 
   // SDL stops a device it reports removed.

@@ -17,6 +17,9 @@ class ZAudioBackend {
   virtual void Close() = 0;
   // The device went away since Open (unplugged).
   virtual bool IsRemoved() = 0;
+  // The device writes what it plays to a file (a headless run's record),
+  // so every block already due must reach it before it closes.
+  virtual bool WritesFile() const { return false; }
 };
 
 // SDL_OpenAudioDevice in callback mode with a buffer of kDeviceFrames.

@@ -250,6 +250,7 @@ int CDirectSound::Initialize() {
 void CDirectSound::Release() {
   if (m_Open) CSound::ReleaseAll();
   if (m_Backend) {
+    if (m_Backend->WritesFile()) zvn::SoundMixer().DrainDue(kDeviceFrames);
     zvn::SoundMixer().Finish();
     m_Backend->Close();
   }

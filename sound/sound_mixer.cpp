@@ -340,6 +340,14 @@ void ZSoundMixer::Start(bool virtualClock) {
   m_Pending.clear();
 }
 
+void ZSoundMixer::DrainDue(int blockFrames) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  std::unique_lock lock(m_Lock);
+  while (m_Virtual && !m_Finished && m_Mixed - m_Pending.size() / 2 + blockFrames <= ClockFrames() &&
+         std::chrono::steady_clock::now() < deadline)
+    m_ClockMoved.wait_for(lock, std::chrono::milliseconds(1));
+}
+
 void ZSoundMixer::Finish() {
   {
     std::lock_guard lock(m_Lock);

@@ -156,6 +156,10 @@ class ZSoundMixer {
   // The device side. Start begins a timeline at the current clock reading;
   // Finish releases a callback waiting for the clock.
   void Start(bool virtualClock);
+  // On the virtual clock the device thread may lag the clock: waits (two
+  // seconds at most) until every whole block of blockFrames already due has
+  // been handed out.
+  void DrainDue(int blockFrames);
   void Finish();
   // The device callback: interleaved stereo frames.
   void Fill(std::int16_t* out, int frames);
