@@ -1,10 +1,14 @@
 #include "sound/av_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -15,6 +19,69 @@ namespace zvn {
 void QuietFfmpeg() {
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+namespace {
+
+constexpr int kIoBufferSize = 32768;
+
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+}  // namespace
+
+AVFormatContext* ZAvMemoryInput::Open(const std::uint8_t* data, std::size_t size) {
+  Close();
+  QuietFfmpeg();
+  m_Data = data;
+  m_Size = static_cast<std::int64_t>(size);
+  m_Offset = 0;
+  auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+  m_Io = ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferSize, 0, this, Read, nullptr, Seek) : nullptr;
+  if (!m_Io) av_free(ioBuffer);
+  m_Container = m_Io ? avformat_alloc_context() : nullptr;
+  if (m_Container) {
+    m_Container->pb = m_Io;
+    m_Container->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m_Container->io_open = RefuseNestedOpen;
+    // Demuxers that open inputs of their own (concatenation) inherit this list.
+    m_Container->protocol_whitelist = av_strdup("none");
+  }
+  // avformat_open_input frees the context when it fails.
+  if (!m_Container || avformat_open_input(&m_Container, nullptr, nullptr, nullptr) < 0) {
+    Close();
+    return nullptr;
+  }
+  return m_Container;
+}
+
+void ZAvMemoryInput::Close() {
+  avformat_close_input(&m_Container);
+  if (m_Io) av_freep(&m_Io->buffer);
+  avio_context_free(&m_Io);
+}
+
+int ZAvMemoryInput::Read(void* self, std::uint8_t* buffer, int size) {
+  auto* s = static_cast<ZAvMemoryInput*>(self);
+  const int n = static_cast<int>(std::min<std::int64_t>(size, s->m_Size - s->m_Offset));
+  if (n <= 0) return AVERROR_EOF;
+  std::memcpy(buffer, s->m_Data + s->m_Offset, static_cast<std::size_t>(n));
+  s->m_Offset += n;
+  return n;
+}
+
+std::int64_t ZAvMemoryInput::Seek(void* self, std::int64_t offset, int whence) {
+  auto* s = static_cast<ZAvMemoryInput*>(self);
+  std::int64_t to;
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE: return s->m_Size;
+    case SEEK_SET: to = offset; break;
+    case SEEK_CUR: to = s->m_Offset + offset; break;
+    case SEEK_END: to = s->m_Size + offset; break;
+    default: return -1;
+  }
+  if (to < 0 || to > s->m_Size) return -1;
+  s->m_Offset = to;
+  return to;
 }
 
 std::uint32_t PacketSamples(const AVCodecParameters* parameters, std::uint32_t bytes) {

@@ -3,6 +3,7 @@
 // are mixed down to stereo).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 struct AVCodec;
 struct AVCodecContext;
+struct AVFormatContext;
+struct AVIOContext;
 struct AVCodecParameters;
 struct AVFrame;
 struct AVPacket;
@@ -19,6 +22,31 @@ namespace zvn {
 
 // FFmpeg's own messages go nowhere: a broken file costs the caller's one line.
 void QuietFfmpeg();
+
+// A container over bytes in memory as FFmpeg's only input: no protocol and
+// no nested open, so no file can make it read anything else (a playlist or
+// concatenation naming other files). The bytes stay the caller's.
+class ZAvMemoryInput {
+ public:
+  ZAvMemoryInput() = default;
+  ~ZAvMemoryInput() { Close(); }
+  ZAvMemoryInput(const ZAvMemoryInput&) = delete;
+  ZAvMemoryInput& operator=(const ZAvMemoryInput&) = delete;
+
+  // The opened container (its header read), or null.
+  AVFormatContext* Open(const std::uint8_t* data, std::size_t size);
+  void Close();
+
+ private:
+  static int Read(void* self, std::uint8_t* buffer, int size);
+  static std::int64_t Seek(void* self, std::int64_t offset, int whence);
+
+  const std::uint8_t* m_Data = nullptr;
+  std::int64_t m_Size = 0;
+  std::int64_t m_Offset = 0;
+  AVIOContext* m_Io = nullptr;
+  AVFormatContext* m_Container = nullptr;
+};
 
 // FFmpeg's sample count for a packet of that many bytes; 0 when unknown.
 std::uint32_t PacketSamples(const AVCodecParameters* parameters, std::uint32_t bytes);

@@ -14,17 +14,11 @@ extern "C" {
 
 namespace {
 
-// Files never open others: no playlist, reference or concatenation reaches
-// past the bytes it was given (with no protocol allowed either).
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
-
 // What the ACM reader takes as MPEG audio: an ID3v2 tag or a frame header first.
 bool StartsLikeMpegAudio(const std::uint8_t* p, std::uint32_t size) {
   if (size >= 3 && p[0] == 'I' && p[1] == 'D' && p[2] == '3') return true;
   return size >= 2 && p[0] == 0xFF && (p[1] & 0xF8) != 0;
 }
-
-constexpr int kIoBufferSize = 32768;
 
 }  // namespace
 
@@ -36,36 +30,9 @@ CDirectShowPCMReader::~CDirectShowPCMReader() { Close(); }
 
 void CDirectShowPCMReader::Close() {
   av_packet_free(&m_Packet);
-  avformat_close_input(&m_Container);
-  if (m_Io) av_freep(&m_Io->buffer);
-  avio_context_free(&m_Io);
+  m_Input.Close();
+  m_Container = nullptr;
   m_File.Close();
-}
-
-int CDirectShowPCMReader::ReadPacket(void* self, std::uint8_t* buffer, int size) {
-  auto* r = static_cast<CDirectShowPCMReader*>(self);
-  const std::int64_t left = std::int64_t{r->m_File.GetSize()} - r->m_FileOffset;
-  const int n = static_cast<int>(std::min<std::int64_t>(size, left));
-  if (n <= 0) return AVERROR_EOF;
-  std::memcpy(buffer, r->m_File.GetMemory() + r->m_FileOffset, static_cast<std::size_t>(n));
-  r->m_FileOffset += n;
-  return n;
-}
-
-std::int64_t CDirectShowPCMReader::SeekPacket(void* self, std::int64_t offset, int whence) {
-  auto* r = static_cast<CDirectShowPCMReader*>(self);
-  const std::int64_t size = r->m_File.GetSize();
-  std::int64_t to;
-  switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return size;
-    case SEEK_SET: to = offset; break;
-    case SEEK_CUR: to = r->m_FileOffset + offset; break;
-    case SEEK_END: to = size + offset; break;
-    default: return -1;
-  }
-  if (to < 0 || to > size) return -1;
-  r->m_FileOffset = to;
-  return to;
 }
 
 bool CDirectShowPCMReader::Open(const std::string& name) {
@@ -83,21 +50,8 @@ bool CDirectShowPCMReader::Open(const std::string& name) {
     Close();
     return false;
   }
-  zvn::QuietFfmpeg();
-  m_FileOffset = 0;
-  auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-  m_Io = ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferSize, 0, this, ReadPacket, nullptr, SeekPacket) : nullptr;
-  if (!m_Io) av_free(ioBuffer);
-  m_Container = m_Io ? avformat_alloc_context() : nullptr;
-  if (m_Container) {
-    m_Container->pb = m_Io;
-    m_Container->flags |= AVFMT_FLAG_CUSTOM_IO;
-    m_Container->io_open = RefuseNestedOpen;
-    // Demuxers that open inputs of their own (concatenation) inherit this list.
-    m_Container->protocol_whitelist = av_strdup("none");
-  }
-  // avformat_open_input frees the context when it fails.
-  if (!m_Container || avformat_open_input(&m_Container, nullptr, nullptr, nullptr) < 0) {
+  m_Container = m_Input.Open(bytes, m_File.GetSize());
+  if (!m_Container) {
     ErrorLogger().Out("%s:File OpenError.", text);
     Close();
     return false;

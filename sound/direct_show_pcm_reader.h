@@ -13,7 +13,6 @@
 #include "sound/pcm_reader.h"
 
 struct AVFormatContext;
-struct AVIOContext;
 struct AVPacket;
 
 class CDirectShowPCMReader : public virtual CPCMReaderBase {
@@ -40,17 +39,14 @@ class CDirectShowPCMReader : public virtual CPCMReaderBase {
   std::uint32_t BytesToMs(std::uint32_t bytes) override;
 
  private:
-  static int ReadPacket(void* self, std::uint8_t* buffer, int size);
-  static std::int64_t SeekPacket(void* self, std::int64_t offset, int whence);
   // Decodes the next packets of the stream into pcm; false at the end.
   bool DecodeMore(std::vector<std::uint8_t>& pcm);
   void Close();
 
   WAVEFORMATEX m_Format{};
   CMemoryFile m_File;
-  std::int64_t m_FileOffset = 0;
-  AVIOContext* m_Io = nullptr;
-  AVFormatContext* m_Container = nullptr;
+  zvn::ZAvMemoryInput m_Input;
+  AVFormatContext* m_Container = nullptr;  // m_Input's
   AVPacket* m_Packet = nullptr;
   int m_Stream = -1;
   zvn::ZAvDecoder m_Decoder;

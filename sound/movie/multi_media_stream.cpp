@@ -19,9 +19,7 @@ extern "C" {
 namespace {
 
 // A movie never opens another file or address.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
-constexpr int kIoBufferSize = 32768;
 constexpr std::size_t kMaxPictures = 8;
 // Sound decoded ahead of the mixer, in frames.
 constexpr std::int64_t kSoundAhead = zvn::kMixRate;
@@ -49,33 +47,8 @@ void ZMultiMediaStream::Close() {
   av_packet_free(&m_Packet);
   avcodec_free_context(&m_Video);
   avcodec_free_context(&m_Audio);
-  avformat_close_input(&m_Container);
-  if (m_Io) av_freep(&m_Io->buffer);
-  avio_context_free(&m_Io);
-}
-
-int ZMultiMediaStream::ReadPacket(void* self, std::uint8_t* buffer, int size) {
-  auto* s = static_cast<ZMultiMediaStream*>(self);
-  const int n = static_cast<int>(std::min<std::int64_t>(size, s->m_Size - s->m_Offset));
-  if (n <= 0) return AVERROR_EOF;
-  std::memcpy(buffer, s->m_Data + s->m_Offset, static_cast<std::size_t>(n));
-  s->m_Offset += n;
-  return n;
-}
-
-std::int64_t ZMultiMediaStream::SeekPacket(void* self, std::int64_t offset, int whence) {
-  auto* s = static_cast<ZMultiMediaStream*>(self);
-  std::int64_t to;
-  switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return s->m_Size;
-    case SEEK_SET: to = offset; break;
-    case SEEK_CUR: to = s->m_Offset + offset; break;
-    case SEEK_END: to = s->m_Size + offset; break;
-    default: return -1;
-  }
-  if (to < 0 || to > s->m_Size) return -1;
-  s->m_Offset = to;
-  return to;
+  m_Input.Close();
+  m_Container = nullptr;
 }
 
 AVCodecContext* ZMultiMediaStream::OpenDecoder(int stream) {
@@ -93,23 +66,8 @@ AVCodecContext* ZMultiMediaStream::OpenDecoder(int stream) {
 
 bool ZMultiMediaStream::OpenMemory(const std::uint8_t* data, std::size_t size) {
   Close();
-  zvn::QuietFfmpeg();
-  m_Data = data;
-  m_Size = static_cast<std::int64_t>(size);
-  m_Offset = 0;
-  auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-  m_Io = ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferSize, 0, this, ReadPacket, nullptr, SeekPacket) : nullptr;
-  if (!m_Io) av_free(ioBuffer);
-  m_Container = m_Io ? avformat_alloc_context() : nullptr;
-  if (m_Container) {
-    m_Container->pb = m_Io;
-    m_Container->flags |= AVFMT_FLAG_CUSTOM_IO;
-    m_Container->io_open = RefuseNestedOpen;
-    m_Container->protocol_whitelist = av_strdup("none");
-  }
-  // avformat_open_input frees the context when it fails.
-  if (!m_Container || avformat_open_input(&m_Container, nullptr, nullptr, nullptr) < 0 ||
-      avformat_find_stream_info(m_Container, nullptr) < 0) {
+  m_Container = m_Input.Open(data, size);
+  if (!m_Container || avformat_find_stream_info(m_Container, nullptr) < 0) {
     Close();
     return false;
   }

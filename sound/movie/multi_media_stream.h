@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "sound/av_decoder.h"
+
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
-struct AVIOContext;
 struct AVPacket;
 struct SwrContext;
 struct SwsContext;
@@ -60,8 +61,6 @@ class ZMultiMediaStream {
     int ms;
     std::vector<std::uint32_t> pixels;
   };
-  static int ReadPacket(void* self, std::uint8_t* buffer, int size);
-  static std::int64_t SeekPacket(void* self, std::int64_t offset, int whence);
   AVCodecContext* OpenDecoder(int stream);
   void Run();
   // False when the thread is told to stop.
@@ -70,11 +69,8 @@ class ZMultiMediaStream {
   void ReceiveAudio();
   void Close();
 
-  const std::uint8_t* m_Data = nullptr;
-  std::int64_t m_Size = 0;
-  std::int64_t m_Offset = 0;
-  AVIOContext* m_Io = nullptr;
-  AVFormatContext* m_Container = nullptr;
+  zvn::ZAvMemoryInput m_Input;
+  AVFormatContext* m_Container = nullptr;  // m_Input's
   AVCodecContext* m_Video = nullptr;
   AVCodecContext* m_Audio = nullptr;
   int m_VideoStream = -1;
