@@ -466,7 +466,8 @@ TEST_F(Steps, CtrlF11AndF12EndTheMatchForEitherSide) {
     input.skipFrames.insert(input.frame + 1);
     input.functionKeyFrames[input.frame + 1] = key;
     Frame();
-    EXPECT_EQ(host->GetStep(), 600) << key;
+    // The end-of-hand check runs in the same frame.
+    EXPECT_EQ(host->GetStep(), key == 11 ? 620 : 640) << key;
     EXPECT_EQ(MJPlayer(key == 11 ? 1 : 0).m_Status.m_Tensu, 0) << key;
     EXPECT_NE(MJPlayer(key == 11 ? 0 : 1).m_Status.m_Tensu, 0) << key;
   }
