@@ -17,7 +17,7 @@ using zvn::testing::RecordingErrorLogger;
 struct MatchRun {
   int result = 0;
   int frames = 0;
-  int wins = 0, draws = 0, aborts = 0, nagashi = 0;
+  int wins = 0, draws = 0, aborts = 0, nagashi = 0, settled = 0;
   int badPayments = 0, badHonba = 0, badQ = 0;
   bool popup = false;
   std::string firstFault;
@@ -104,6 +104,7 @@ class AutoMatch : public MatchSteps {
           expectedQChange = 0;
           break;
         case 601: {
+          ++run.settled;
           // The step just run: the dealer stayed or the round moved on.
           expectedHonba = MJRound().m_Honba;
           const int declared = ZMJSettlement::DeclaredSticks(MJPlayer(0).m_Status, MJPlayer(1).m_Status);
@@ -134,6 +135,21 @@ TEST_F(AutoMatch, ASeededMatchPlaysFromTheFirstDealToThePopupAndPaysWhatTheHands
   EXPECT_TRUE(run.popup);
   for (const std::string& line : logger.m_Lines)
     if (line.rfind("rest:", 0) != 0) ADD_FAILURE() << line;
+}
+
+TEST_F(AutoMatch, TheAutomaticTestModeEndsAfterTwoSettledHands) {
+  for (std::uint32_t seed : {3u, 6u}) {
+    const MatchRun run = Play(seed, -1);
+    EXPECT_EQ(run.result, 9) << seed;
+    EXPECT_EQ(run.settled, 2) << seed;
+    EXPECT_EQ(host->GetHandLimit(), 2);
+    EXPECT_EQ(host->GetHandCount(), 2);
+    EXPECT_FALSE(run.popup) << seed;
+  }
+  // The program's limit replaces it.
+  const MatchRun run = Play(3, 3);
+  EXPECT_EQ(run.settled, 3);
+  EXPECT_EQ(run.result, 9);
 }
 
 }  // namespace

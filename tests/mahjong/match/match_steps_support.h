@@ -33,6 +33,23 @@ class MatchSteps : public MatchTest {
 
   static void ResetRecords() { ResetMatchRecords(); }
 
+  // Frames until the step is reached; false when it never is.
+  bool RunTo(int step, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+      if (host->GetStep() == step) return true;
+      Frame();
+    }
+    return host->GetStep() == step;
+  }
+  // The table loaded: a plain match up to the first item prompt.
+  void LoadTable() {
+    vars.SetNumberByName(100000000, "#opt", 1);
+    app.SystemMode = 130;
+    ASSERT_TRUE(RunTo(50));
+    MJMetaCtrl().NoStack = false;
+    MJMetaCtrl().Debug = false;
+  }
+
   // Tiles of the supply where they are now: hands with their sets, the
   // rivers (a called tile once, in its set), the undrawn wall, the ten
   // indicator cells, the spares not handed out and a drawn tile on its way.

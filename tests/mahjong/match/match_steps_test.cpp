@@ -20,29 +20,13 @@ const std::string kIconFile = "MJ/キャラ選択通常ICON.zan"_sj;
 
 class Steps : public MatchSteps {
  protected:
-  // Frames until the step is reached; false when it never is.
-  bool RunTo(int step, int limit = 3000) {
-    for (int i = 0; i < limit; ++i) {
-      if (host->GetStep() == step) return true;
-      Frame();
-    }
-    return host->GetStep() == step;
-  }
   // A match of the mode standing at its first step, then moved to step.
   void StartAt(int mode, int step) {
     app.SystemMode = mode;
     Frames(2);
     host->SetStep(step);
   }
-  // The table loaded (a plain match up to the first item prompt), then a
-  // shuffled wall dealt, the dealer's draw on row dealer.
-  void LoadTable() {
-    vars.SetNumberByName(100000000, "#opt", 1);
-    app.SystemMode = 130;
-    ASSERT_TRUE(RunTo(50));
-    MJMetaCtrl().NoStack = false;
-    MJMetaCtrl().Debug = false;
-  }
+  // A shuffled wall dealt, the dealer's draw on row dealer.
   static void DealShuffled(int dealer) {
     MJStock().ShuffleStock();
     MJStock().GetHaipai(0, MJPlayer(0).m_Hand.m_Tehai);
