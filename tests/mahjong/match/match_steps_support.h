@@ -20,7 +20,7 @@
 
 namespace zvn::testing {
 
-// The steps the turns end at until the settlement is built.
+// The steps a hand's turns end at: a win, an exhaustive or an abortive draw.
 inline bool IsHandEnd(int step) { return step == 400 || step == 500 || step == 580; }
 
 class MatchSteps : public MatchTest {
