@@ -1,8 +1,5 @@
 #include "sound/sound_mixer.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -71,9 +68,6 @@ class ZDecodeQueue {
     for (int i = 0; i < kThreads; ++i) std::thread(&ZDecodeQueue::Work, this).detach();
   }
   void Work() {
-    // Below the frame and the device: a scene that loads many sounds at
-    // once must not take the main thread's turn on a busy machine.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::unique_lock lock(m_Lock);
     for (;;) {
       m_Wake.wait(lock, [&] { return !m_Jobs.empty(); });
