@@ -241,9 +241,8 @@ class ZCellControl {
   void ForgetCell(const ZCell* cell);
   void DeleteCell(int c);
   void DeleteHandle(int h);
-  int MaxDrawId() const;
   // A new handle at `at`; maxId is the highest id in use and follows it.
-  void InsertHandle(int at, int key, int* maxId);
+  void InsertHandle(int at, int key);
   void ShowCell(int h, ZCell* cell);
   void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
   // A new plane of w x h for the cell.
@@ -319,6 +318,11 @@ class ZCellControl {
   ZButtonState m_ButtonState;
   int m_LastCellId = 0;
   int m_LastDrawId = 0;
+  // No cell or handle in use has an id above these (ids only grow them;
+  // they drop back to 0 when the list is empty), so a new id is checked
+  // against the list only below them.
+  int m_CellIdBound = 0;
+  int m_DrawIdBound = 0;
   // Cells rendered from a text record, by the record's hash: the search
   // for an equal record looks at one bucket, not at every cell.
   std::unordered_map<std::size_t, std::vector<ZCell*>> m_TextCells;
