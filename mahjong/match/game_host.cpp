@@ -160,6 +160,10 @@ int ZMJGameHost::Main() {
   int result = 0;
   if (StepStart(result)) return result;
   if (StepTurn()) return 0;
+  if (m_Step >= 800 && m_Step <= 899) {
+    m_Step = m_Bench.Main(m_Step);
+    return 0;
+  }
   switch (m_Step) {
     case 980:
       MJRule().OpenRuleScreen(false);
