@@ -394,9 +394,12 @@ class BenchCapture : public Bench {
  protected:
   BenchCapture() : screen(std::make_unique<FakeDisplayBackend>()) {
     screen.SetDisplay(false, 800, 600, 0);
-    rig.services.screen = &screen;
-    rig.services.dataFolder = (folder.Path() / "data").string() + "/";
     std::filesystem::create_directories(folder.Path() / "data");
+    MakeHost((folder.Path() / "data").string() + "/");
+  }
+  void MakeHost(const std::string& dataFolder) {
+    rig.services.screen = &screen;
+    rig.services.dataFolder = dataFolder;
     // The old host uninstalls the services as it goes.
     host.reset();
     host = std::make_unique<ZMJGameHost>(rig.services);
@@ -449,6 +452,25 @@ TEST_F(BenchCapture, CommandNineCapturesTheRulesScreenAndDropsItsLayers) {
   ASSERT_TRUE(zvn::DecodeJpeg(bytes.data(), bytes.size(), &image));
   EXPECT_EQ(image.width, 800);
   EXPECT_EQ(image.height, 850);
+}
+
+TEST_F(BenchCapture, AFolderThatCannotBeWrittenGivesOneErrorLineAndTheBenchGoesOn) {
+  WriteRuleFiles();
+  std::ofstream(folder.Path() / "plain") << "x";
+  MakeHost((folder.Path() / "plain").string() + "/");
+  Open();
+  report.lines.clear();
+  Press(9);
+  for (int i = 0; i < 80 && host->GetStep() != 810; ++i) Frame();
+  ASSERT_EQ(host->GetStep(), 810);
+  const auto failed = std::count_if(report.lines.begin(), report.lines.end(), [](const std::string& l) {
+    return l.find("CAP0307-0905.jpg"_sj) != std::string::npos && l.find("が書き込めません."_sj) != std::string::npos;
+  });
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(host->Bench().m_LastCapture, "");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data" / "CAP0307-0905.jpg"));
+  Press(12);
+  EXPECT_EQ(MJRound().m_Honba, 1);
 }
 
 }  // namespace
