@@ -46,12 +46,12 @@ void ZMJGameHost::ShowGradeRanking() {
 
 namespace {
 
-constexpr int kDebugLayer = 3;
-constexpr int kSituationLayer = 4;
-// Layer 4: the page indicator (pages, page + 1), the flag row, the wall marker.
+constexpr int kDebugLayer = ZMJTestBench::kDebugLayer;
+constexpr int kSituationLayer = ZMJTestBench::kSituationLayer;
+// Layer 4: the page indicator (pages, page + 1) and the flag row.
 constexpr int kPageHandles = 21;
 constexpr int kFlagHandles = 23;
-constexpr int kWallMarker = 31;
+constexpr int kWallMarker = ZMJTestBench::kWallMarker;
 // Monitor numbers of the shanten page: shanten from 100, grades from 200.
 constexpr int kShantenGlyphs = 100;
 constexpr int kGradeGlyphs = 200;

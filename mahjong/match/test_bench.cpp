@@ -19,16 +19,15 @@
 
 namespace {
 
-constexpr int kDebugLayer = 3;
-constexpr int kSituationLayer = 4;
+constexpr int kDebugLayer = ZMJTestBench::kDebugLayer;
+constexpr int kSituationLayer = ZMJTestBench::kSituationLayer;
 // Layer 3: the wall cells in address order, then the three frames; the 40
 // palette markers.
 constexpr int kWallHandles = 300;
 constexpr int kFrameHandles = 386;
 constexpr int kPaletteMarkers = 460;
 constexpr int kPaletteMarkImage = 489;
-// Layer 4: the marker of the first wall cell chosen for a swap.
-constexpr int kWallMarker = 31;
+constexpr int kWallMarker = ZMJTestBench::kWallMarker;
 constexpr int kWallMarkImage = 16;
 // Layer 4: where the checks after the draw show what is possible.
 constexpr int kChecksX = 600;
@@ -411,10 +410,7 @@ int ZMJTestBench::Command(const Hit& hit) {
       break;
     case 32:
       stock.InitTempleteDirect(m_Templete[0], m_Templete[1]);
-      stock.CreateStock(1);
-      stock.SortDeal(0);
-      stock.SortDeal(1);
-      m_WallLoaded = true;
+      BuildWall(1);
       break;
     case 33:
     case 34: {
@@ -441,10 +437,7 @@ int ZMJTestBench::Command(const Hit& hit) {
       m_ShowFlag = !m_ShowFlag;
       break;
     case 51:
-      stock.CreateStock(2);
-      stock.SortDeal(0);
-      stock.SortDeal(1);
-      m_WallLoaded = true;
+      BuildWall(2);
       break;
     case 52:
       stock.WriteTumikomiFile(m_ShowFlag);
@@ -484,13 +477,26 @@ int ZMJTestBench::Command(const Hit& hit) {
 
 // ---- analyses ----
 
+void ZMJTestBench::BuildWall(int type) {
+  ZMJStock& stock = MJStock();
+  stock.CreateStock(type);
+  stock.SortDeal(0);
+  stock.SortDeal(1);
+  m_WallLoaded = true;
+}
+
+void ZMJTestBench::GradeBreakdowns() {
+  ZMJPlayerInfo& user = User();
+  ZMJAIAssist::MakeShantenTbl(user.m_Hand, m_ShantenList, kShantenLevels);
+  MJAI().SetTatuGrade(0, m_ShantenList, m_Grades);
+  ZMJAI::GetTatuGradeAverage(user.m_Hand, user.m_Sutehai.m_Cand, m_ShantenList, m_Grades, 0);
+}
+
 void ZMJTestBench::Analyse() {
   m_Stopwatch.Reset();
   ZMJPlayerInfo& user = User();
   ZMJAIAssist::TenpaiCheck(0);
-  ZMJAIAssist::MakeShantenTbl(user.m_Hand, m_ShantenList, kShantenLevels);
-  MJAI().SetTatuGrade(0, m_ShantenList, m_Grades);
-  ZMJAI::GetTatuGradeAverage(user.m_Hand, user.m_Sutehai.m_Cand, m_ShantenList, m_Grades, 0);
+  GradeBreakdowns();
   ZMJAIAssist::SetNormalShantenSagariMark(user.m_Hand, user.m_Sutehai.m_Cand);
   DebugMonitor().Printf("", "time:%d", Elapsed(m_Stopwatch));
   m_Page = 0;
@@ -541,9 +547,7 @@ void ZMJTestBench::RunAI(int command) {
   }
   ai.ReadyPhase(0, {}, action, positions);
   if (command == 61) {
-    ZMJAIAssist::MakeShantenTbl(User().m_Hand, m_ShantenList, kShantenLevels);
-    ai.SetTatuGrade(0, m_ShantenList, m_Grades);
-    ZMJAI::GetTatuGradeAverage(User().m_Hand, User().m_Sutehai.m_Cand, m_ShantenList, m_Grades, 0);
+    GradeBreakdowns();
     ai.SetTatuCompoYakuKitaiHansu(0, m_ShantenList, m_Grades, false);
     ZMJAI::ApplyTensuBairitu(0, m_Grades);
     DebugMonitor().Printf("Best", "grade:%d", ZMJAI::GetBestTatuCompoGrade(m_ShantenList, m_Grades));

@@ -22,6 +22,12 @@
 
 class ZMJTestBench {
  public:
+  // The debug layers: 3 the wall, the palette markers and the marks over
+  // the hand; 4 the situation, the page indicator, the flag row and (item
+  // kWallMarker) the marker of the first wall cell chosen for a swap.
+  static constexpr int kDebugLayer = 3;
+  static constexpr int kSituationLayer = 4;
+  static constexpr int kWallMarker = 31;
   // What a click at a point of the screen means: a bench command with its
   // argument (the palette cell for 0 to 3), a wall cell (kWallCell with
   // the cell's address), or nothing (-1). The hand is not a region: a
@@ -92,6 +98,8 @@ class ZMJTestBench {
   void Analyse();
   void EvaluateWin(int agariType);
   void Deal();
+  void BuildWall(int type);
+  void GradeBreakdowns();
   void RunAI(int command);
   void ActionCheck(int command, int position);
   HaiID* EditedGroup();
