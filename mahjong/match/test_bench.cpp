@@ -19,15 +19,12 @@
 
 namespace {
 
-constexpr int kDebugLayer = ZMJTestBench::kDebugLayer;
-constexpr int kSituationLayer = ZMJTestBench::kSituationLayer;
 // Layer 3: the wall cells in address order, then the three frames; the 40
 // palette markers.
 constexpr int kWallHandles = 300;
 constexpr int kFrameHandles = 386;
 constexpr int kPaletteMarkers = 460;
 constexpr int kPaletteMarkImage = 489;
-constexpr int kWallMarker = ZMJTestBench::kWallMarker;
 constexpr int kWallMarkImage = 16;
 // Layer 4: where the checks after the draw show what is possible.
 constexpr int kChecksX = 600;
