@@ -344,6 +344,7 @@ int ZMJTestBench::Command(const Hit& hit) {
       break;
     case 5:
       hand.Clear();
+      MJDraw().MatiDrawSetHand(0, 0, nullptr);
       ResetState();
       ZMJGameHost::ClearBenchDisplay();
       break;
@@ -496,6 +497,8 @@ void ZMJTestBench::Analyse() {
   GradeBreakdowns();
   ZMJAIAssist::SetNormalShantenSagariMark(user.m_Hand, user.m_Sutehai.m_Cand);
   DebugMonitor().Printf("", "time:%d", Elapsed(m_Stopwatch));
+  // The wait box over the hand shows each discard's waits from now on.
+  MJDraw().MatiDrawSetHand(kHandX, kHandY, &user);
   m_Page = 0;
   ZMJGameHost::ShowShantenPage(m_ShantenList, m_Grades, 0);
   ZMJGameHost::ShowGradeRanking();

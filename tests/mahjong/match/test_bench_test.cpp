@@ -362,6 +362,72 @@ TEST_F(Bench, TheAnalysisShowsItsTimeTheFirstPageAndTheRanking) {
   EXPECT_EQ(MJPlayer(0).m_Sutehai.m_Cand.size(), 14u);
   EXPECT_TRUE(has("ShowNumber(13,"));
   EXPECT_TRUE(has("ShowImage(13,"));
+  // Over the red dragon, whose discard waits on the 9p, the wait box opens.
+  const std::string popup = "MJ/麻雀ポップアップ.zan"_sj;
+  files.log.clear();
+  input.SetMousePos(81 + 39 * 12 + 5, 507 + 20);
+  Frames(2);
+  EXPECT_FALSE(files.Lines(popup + ".AnimSet(0,97)").empty());
+  files.log.clear();
+  input.SetMousePos(81 + 39 * 3 + 5, 507 + 20);
+  Frames(2);
+  EXPECT_TRUE(files.Lines(popup + ".AnimSet(0,97)").empty());
+}
+
+// Every analysis and check runs on a hand taken from a built wall and says
+// what it found; the stacking file is not written.
+TEST_F(Bench, TheChecksAndTheComputerPlayersRunsOnAWallHand) {
+  Open();
+  zvn::testing::RecordingDebugMonitor monitor;
+  Press(32);
+  Press(33);
+  ASSERT_EQ(MJPlayer(0).m_Hand.m_Tehai.size(), 13u);
+  const auto rows = [&](const std::string& key) { return monitor.m_Rows.count(key) != 0; };
+  // A palette tile stands for the discard of the calls on a discard.
+  Click(40, 430);
+  for (int command : {40, 41, 42, 43, 44}) {
+    monitor.m_Rows.erase("Check");
+    Press(command);
+    ASSERT_TRUE(rows("Check")) << command;
+    EXPECT_EQ(monitor.m_Rows["Check"].rfind(std::to_string(command) + ":", 0), 0u) << monitor.m_Rows["Check"];
+  }
+  // A click on the hand with the tile selected is a chi at that position.
+  monitor.m_Rows.erase("Check");
+  Click(81 + 5, 507 + 20);
+  EXPECT_EQ(monitor.m_Rows["Check"].rfind("45:", 0), 0u);
+  for (int command : {60, 62, 63, 64}) {
+    monitor.m_Calls.clear();
+    Press(command);
+    EXPECT_FALSE(monitor.m_Calls.empty()) << command;
+  }
+  Press(61);
+  EXPECT_TRUE(rows("Best"));
+  EXPECT_FALSE(host->Bench().m_ShantenList.empty());
+  Press(65);
+  EXPECT_TRUE(rows("Naki"));
+  // Dealt from the wall: 13 tiles each and the user's draw.
+  EXPECT_EQ(MJPlayer(1).m_Hand.m_Tehai.size(), 13u);
+  EXPECT_GE(MJPlayer(0).m_Hand.m_Tumo, 0);
+  Press(52);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / kTumikomiFile));
+}
+
+TEST_F(Bench, TheSetBuildersTurnTheLastThreeTilesIntoACalledSet) {
+  Open();
+  SetHand({10, 20, 30, 140, 140, 140}, -1);
+  Click(520, 470);
+  ASSERT_EQ(MJPlayer(0).m_Hand.m_Mentu.size(), 1u);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Mentu[0].m_Kind, ZMJMentu::kKoutu);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tehai, (std::vector<HaiID>{10, 20, 30}));
+  Click(580, 470);
+  ASSERT_EQ(MJPlayer(0).m_Hand.m_Mentu.size(), 2u);
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Mentu[1].m_Kind, ZMJMentu::kShuntu);
+  EXPECT_TRUE(MJPlayer(0).m_Hand.m_Tehai.empty());
+  // Three tiles that make no set stay in the hand.
+  SetHand({10, 50, 90}, -1);
+  Click(550, 470);
+  EXPECT_TRUE(MJPlayer(0).m_Hand.m_Mentu.empty());
+  EXPECT_EQ(MJPlayer(0).m_Hand.m_Tehai.size(), 3u);
 }
 
 TEST_F(Bench, FunctionKeyOneStartsADebugMatch) {
