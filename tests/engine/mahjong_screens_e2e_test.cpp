@@ -1,18 +1,21 @@
 // The program itself, headless, on generated games: the maker logo ends
 // without touching the script's result and leaves its last picture; the
 // options screen shows the choices of "#opt" and the bars of the volume
-// settings; without its button page it ends at once with 1.
+// settings; without its button page it ends at once with 1; the test
+// bench writes its capture into the data folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/program_main.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
+#include "graphics/jpeg_decoder.h"
 #include "mahjong/match/option_screen.h"
 #include "platform/os/clock.h"
 #include "platform/sj.h"
@@ -185,4 +188,37 @@ TEST_F(MahjongScreensEndToEnd, WithoutTheButtonPageTheOptionsEndAtOnceWithOne) {
   EXPECT_TRUE(report.Contains(std::string("MJ/オプション.zbt"_sj) + "が見つかりません."_sj));
 }
 
+// The test bench on a game without its files: the missing files are
+// reported and the bench runs; a click on the capture button writes the
+// rules screen as a JPEG into the data folder (here the program's).
+TEST_F(MahjongScreensEndToEnd, TheBenchCapturesIntoTheDataFolder) {
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "#GWS = 800, 600",
+                          "@CDW #rul[35],#opt[4],#sop[2],#lvg[2],#itm[16],#iuf,#ipt,#res"});
+  Write("main.zsn", {"@CIP 800", "@CWT 100000"});
+  const std::string events = (folder.Path() / "input.txt").string();
+  {
+    std::ofstream out(events);
+    out << "20 move 770 470\n21 left\n";
+  }
+  zvn::testing::ReportCapture report;
+  const std::string shot = (folder.Path() / "shot.bmp").string();
+  std::vector<std::string> args{"zvn", "--headless", "80", "--input", events, "--screenshot", shot, ProgramPath()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  SetClock(nullptr);
+  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_TRUE(report.Contains("MJ/麻雀デバグ.zan"_sj + std::string("が見つかりません."_sj)));
+  std::vector<std::filesystem::path> captures;
+  for (const auto& entry : std::filesystem::directory_iterator(Program()))
+    if (entry.path().filename().string().rfind("CAP", 0) == 0) captures.push_back(entry.path());
+  ASSERT_EQ(captures.size(), 1u);
+  EXPECT_EQ(captures[0].extension(), ".jpg");
+  const std::vector<std::uint8_t> jpeg = zvn::testing::ReadBytes(captures[0]);
+  zvn::PixelImage image;
+  ASSERT_TRUE(zvn::DecodeJpeg(jpeg.data(), jpeg.size(), &image));
+  EXPECT_EQ(image.width, 800);
+  EXPECT_EQ(image.height, 850);
+}
+
 }  // namespace
+
