@@ -415,8 +415,10 @@ int ZMJTestBench::Command(const Hit& hit) {
       const int row = hit.command - 33;
       hand.m_Tehai.clear();
       hand.m_Mentu.clear();
-      for (int c = 0; c < 13; ++c) hand.m_Tehai.push_back(stock.GetStreamCell(row, c));
-      hand.m_Tumo = stock.GetStreamCell(row, 13);
+      // Cells without a tile (a wall never built) give none.
+      for (int c = 0; c < 13; ++c)
+        if (zvn::IsValidHai(stock.GetStreamCell(row, c))) hand.m_Tehai.push_back(stock.GetStreamCell(row, c));
+      hand.m_Tumo = zvn::IsValidHai(stock.GetStreamCell(row, 13)) ? stock.GetStreamCell(row, 13) : -1;
       hand.SortTehai();
       round.m_DoraHyouji[0] = stock.GetDoraCell(0);
       round.m_UraHyouji[0] = stock.GetDoraCell(5);

@@ -187,6 +187,18 @@ TEST_F(Bench, ModeEightTenDirectUsesWhatIsLoaded) {
   EXPECT_EQ(MJRound().m_Honba, 1);
 }
 
+// Entered directly, the bench may find no wall at all: taking a hand from
+// it gives no tiles, and every analysis runs on what there is.
+TEST_F(Bench, AnEmptyWallGivesNoTilesAndTheCommandsStillRun) {
+  app.SystemMode = 810;
+  Frames(3);
+  for (int command : {33, 34, 7, 20, 21, 29, 40, 41, 42, 43, 44, 53, 54, 60, 61, 62, 63, 64, 65}) {
+    Press(command);
+    EXPECT_EQ(host->GetStep(), 810) << command;
+    for (HaiID tile : MJPlayer(0).m_Hand.m_Tehai) EXPECT_TRUE(zvn::IsValidHai(tile)) << command;
+  }
+}
+
 TEST_F(Bench, AStepOfTheRangeWithoutAnActionLeavesTheMatchIdle) {
   app.SystemMode = 850;
   Frames(5);
