@@ -442,6 +442,38 @@ TEST_F(Bench, TheSetBuildersTurnTheLastThreeTilesIntoACalledSet) {
   EXPECT_EQ(MJPlayer(0).m_Hand.m_Tehai.size(), 3u);
 }
 
+TEST_F(Bench, MarksFlagsAndClearingOnTheDebugLayers) {
+  Open();
+  SetHand({10, 20}, 30);
+  files.log.clear();
+  // Positions 0 and 2 (the drawn tile) take part; the list names the drawn
+  // tile and position 1.
+  ZMJGameHost::ShowMarks({0, 1, 0}, {-1, 1});
+  const std::vector<std::string> marks = files.Lines(kBenchDebug + ".AnimPlayAt");
+  EXPECT_EQ(marks, (std::vector<std::string>{kBenchDebug + ".AnimPlayAt(500,540,81,517)",
+                                             kBenchDebug + ".AnimPlayAt(502,540,171,517)",
+                                             kBenchDebug + ".AnimPlayAt(520,541,171,517)",
+                                             kBenchDebug + ".AnimPlayAt(521,541,120,517)"}));
+  files.log.clear();
+  const std::uint8_t flags[8] = {1, 0, 1, 0, 0, 0, 0, 1};
+  ZMJGameHost::ShowFlagRow(100, 200, flags);
+  EXPECT_EQ(files.Lines(kBenchSituation + ".AnimPlayAt"),
+            (std::vector<std::string>{kBenchSituation + ".AnimPlayAt(23,107,100,200)",
+                                      kBenchSituation + ".AnimPlayAt(25,109,156,200)",
+                                      kBenchSituation + ".AnimPlayAt(30,114,296,200)"}));
+  EXPECT_EQ(files.Lines(kBenchSituation + ".AnimSet").size(), 5u);
+  files.log.clear();
+  ZMJGameHost::ClearBenchDisplay();
+  const std::vector<std::string> cleared = files.Lines(kBenchDebug + ".AnimSet(");
+  EXPECT_EQ(cleared.size(), 600u);
+  // The marks over the hand, items 500 to 549, stay.
+  for (const std::string& line : cleared) {
+    const int handle = std::stoi(line.substr(kBenchDebug.size() + std::string(".AnimSet(").size()));
+    EXPECT_TRUE(handle < 500 || handle >= 550) << line;
+  }
+  EXPECT_FALSE(files.Lines(kBenchSituation + ".AnimSet(31,-1)").empty());
+}
+
 TEST_F(Bench, FunctionKeyOneStartsADebugMatch) {
   Open();
   MJMetaCtrl().AutoPlay = true;
