@@ -22,9 +22,8 @@ constexpr int kHeight = 21;
 constexpr int kScoreCell = 18;
 constexpr int kPointsCell = 19;
 constexpr int kHeading = 18;
-constexpr int kUnder = 19;
+constexpr int kUnder = 19;  // under the newest line
 constexpr int kScoreHandle = 20;
-constexpr int kPointsHandle = 21;
 constexpr int kLastHandle = 21;
 
 ZLayerInterface& YakuLayer() { return *MJServices().layers->GetLayer(ZMJDraw::kYakuLayer); }
@@ -41,6 +40,18 @@ void PlayVoice(const char* format, int number) {
 bool VoicePlaying() {
   ZVoiceChannelInterface* voice = MJServices().voice;
   return voice && voice->IsPlay();
+}
+
+// Handles first and first + 1 show their animations at x 285, hidden, started.
+void ShowHiddenPair(ZLayerInterface& layer, int first, const int (&anime)[2], const int (&y)[2]) {
+  for (int k = 0; k < 2; ++k) {
+    layer.AnimSet(first + k, anime[k]);
+    layer.AnimSetPos(first + k, kX, y[k]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    layer.DrawSetAlpha(first + k, 0);
+    layer.AnimStart(first + k);
+  }
 }
 
 void ClearAll(ZLayerInterface& layer) {
@@ -156,14 +167,7 @@ int ZMJDraw::YakuStep(bool fast) {
         layer.DrawResetSize(h);
         layer.DrawSetAlpha(h, 255);
       }
-      layer.AnimSet(kHeading, 138);
-      layer.AnimSetPos(kHeading, kX, 393);
-      layer.AnimSet(kUnder, 139);
-      layer.AnimSetPos(kUnder, kX, 410);
-      for (int h : {kHeading, kUnder}) {
-        layer.DrawSetAlpha(h, 0);
-        layer.AnimStart(h);
-      }
+      ShowHiddenPair(layer, kHeading, {138, 139}, {393, 410});
       m_YakuCounter = 0;
       m_YakuState = 1;
       return 0;
@@ -213,14 +217,7 @@ int ZMJDraw::YakuStep(bool fast) {
       return 0;
     case 5:
       PlayVoice("Voice/他_M%02d.ogg"_sj, m_YakuLimit);
-      layer.AnimSet(kScoreHandle, kScoreCell);
-      layer.AnimSetPos(kScoreHandle, kX, 413);
-      layer.AnimSet(kPointsHandle, kPointsCell);
-      layer.AnimSetPos(kPointsHandle, kX, 434);
-      for (int h : {kScoreHandle, kPointsHandle}) {
-        layer.DrawSetAlpha(h, 0);
-        layer.AnimStart(h);
-      }
+      ShowHiddenPair(layer, kScoreHandle, {kScoreCell, kPointsCell}, {413, 434});
       m_YakuCounter = 0;
       m_YakuState = 6;
       return 0;

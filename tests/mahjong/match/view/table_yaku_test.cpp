@@ -8,40 +8,15 @@
 #include "table_test_support.h"
 
 #include "mahjong/rules/ai_assist.h"
-#include "testing/fake_channel.h"
 
 namespace {
 
 using zvn::testing::CountingSe;
 using zvn::testing::RecordingErrorLogger;
+using zvn::testing::RecordingVoice;
 using zvn::testing::TableTest;
 
 const std::string kYakuFile = "MJ/麻雀役表示.zan"_sj;
-
-// A voice that sounds for a number of frames after it is played.
-class TimedVoice : public zvn::testing::FakeChannel {
- public:
-  bool Load(const std::string& file) override {
-    events.push_back("Load " + file);
-    return true;
-  }
-  bool Play(bool loop) override {
-    events.push_back(loop ? "Play loop" : "Play");
-    left = length;
-    return true;
-  }
-  void Stop() override {
-    events.push_back("Stop");
-    left = 0;
-  }
-  bool IsPlay() override { return left > 0; }
-  void Advance() {
-    if (left > 0) --left;
-  }
-  int length = 0;
-  int left = 0;
-  std::vector<std::string> events;
-};
 
 class WinScreen : public TableTest {
  protected:
@@ -86,7 +61,7 @@ class WinScreen : public TableTest {
 
   ZGameHostServices services;
   CountingSe sounds;
-  TimedVoice voice;
+  RecordingVoice voice;
 };
 
 TEST_F(WinScreen, LinesTakeTheSituationalYakuFirstAndTheDoraTogether) {
