@@ -139,12 +139,12 @@ TEST_F(WinScreen, YakumanAndHundredsLinesShowTheirClassImages) {
   // n-fold yakuman count by thousands from image 135, hundreds from 131.
   MJDraw().InitYakuDraw(Block({{kYakuTenhou, 1000}, {37, 2000}, {kYakuDora, 200}}, 3000, 0, 8, 144000), true, false);
   EXPECT_EQ(MJDraw().GetYakuList(), (std::vector<int>{kYakuTenhou, 37, kYakuDora}));
-  EXPECT_EQ(Log("CellBltKey("),
-            (std::vector<std::string>{"CellBltKey(72,0,0,0)", "CellBltKey(135,0,170,0)", "CellBltKey(57,1,0,0)",
-                                      "CellBltKey(136,1,170,0)", "CellBltKey(59,2,0,0)", "CellBltKey(132,2,170,0)",
-                                      "CellBltKey(155,18,0,0)", "CellBltKey(148,19,0,0)", "CellBltKey(159,19,198,0)",
-                                      "CellBltKey(161,19,105,0)", "CellBltKey(164,19,120,0)", "CellBltKey(164,19,135,0)",
-                                      "CellBltKey(160,19,150,0)", "CellBltKey(160,19,165,0)", "CellBltKey(160,19,180,0)"}));
+  const std::vector<std::string> expected = {
+      "CellBltKey(72,0,0,0)",     "CellBltKey(135,0,170,0)",  "CellBltKey(57,1,0,0)",     "CellBltKey(136,1,170,0)",
+      "CellBltKey(59,2,0,0)",     "CellBltKey(132,2,170,0)",  "CellBltKey(155,18,0,0)",   "CellBltKey(148,19,0,0)",
+      "CellBltKey(159,19,198,0)", "CellBltKey(161,19,105,0)", "CellBltKey(164,19,120,0)", "CellBltKey(164,19,135,0)",
+      "CellBltKey(160,19,150,0)", "CellBltKey(160,19,165,0)", "CellBltKey(160,19,180,0)"};
+  EXPECT_EQ(Log("CellBltKey("), expected);
 }
 
 TEST_F(WinScreen, AtMostEighteenLinesTheRestLogged) {
