@@ -90,7 +90,7 @@ class ZLayer : public ZLayerInterface {
   void ButtonSetCheck(int button, bool check) override { m_ActiveFile->ButtonSetCheck(button, check); }
   void ButtonSetEnable(int button, bool enable) override { m_ActiveFile->ButtonSetEnable(button, enable); }
   void ButtonSetVisible(int button, bool visible) override { m_ActiveFile->ButtonSetVisible(button, visible); }
-  void ButtonSetFocus(int button, bool focus) { m_ActiveFile->ButtonSetFocus(button, focus); }
+  void ButtonSetFocus(int button, bool focus) override { m_ActiveFile->ButtonSetFocus(button, focus); }
   void ButtonSetReturn(int button, bool ret) override { m_ActiveFile->ButtonSetReturn(button, ret); }
   void SetDrawPattern(int drawNo, int anime) override { m_ActiveFile->SetDrawPattern(drawNo, anime); }
   void SetDrawPatternPos(int drawNo, int x, int y) override { m_ActiveFile->SetDrawPatternPos(drawNo, x, y); }

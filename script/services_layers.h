@@ -85,6 +85,7 @@ class ZLayerInterface {
   virtual void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {}
   virtual void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) {}
   virtual void ButtonSetPos(int button, int x, int y) {}
+  virtual void ButtonSetFocus(int button, bool focus) {}
   virtual void SetDrawPatternPos(int drawNo, int x, int y) {}
   virtual void BarSetValueInt(int bar, int value) {}
   virtual void Hide() {}

@@ -14,6 +14,7 @@ namespace {
 
 using zvn::testing::RecordingErrorLogger;
 using zvn::testing::CountingSe;
+using zvn::testing::RecordingVoice;
 using zvn::testing::TableTest;
 
 const std::string kNakiFile = "MJ/麻雀効果鳴き.zan"_sj;
@@ -21,19 +22,6 @@ const std::string kRyukyokuFile = "MJ/麻雀流局.zan"_sj;
 const std::string kStickFile = "MJ/麻雀リーチ棒.zmb"_sj;
 const std::string kStickEffectFile = "MJ/麻雀リーチ棒効果.zan"_sj;
 const std::string kCutInFile = "MJ/cutin.zan";
-
-class RecordingVoice : public zvn::testing::FakeChannel {
- public:
-  bool Load(const std::string& file) override {
-    events.push_back("Load " + file);
-    return true;
-  }
-  bool Play(bool loop) override {
-    events.push_back(loop ? "Play loop" : "Play");
-    return true;
-  }
-  std::vector<std::string> events;
-};
 
 class Effects : public TableTest {
  protected:
