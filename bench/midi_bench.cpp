@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/file_path.h"
+#include "bench/render_share.h"
 #include "sound/audio_backend.h"
 #include "sound/bgm_channel.h"
 #include "sound/midi_player.h"
@@ -83,14 +84,7 @@ void BM_DenseSong(benchmark::State& state) {
     bgm.Load("dense.mid");
     bgm.Play(true);
     for (int i = 0; i < 100; ++i) backend.Pull(kBlock);  // past the first strikes
-    double seconds = 0;
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(backend.Pull(kBlock).data());
-      seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    const double audio = static_cast<double>(state.iterations()) * kBlock / zvn::kMixRate;
-    state.counters["cpu_share"] = seconds / audio;
+    RenderAndCountShare(state, backend, kBlock);
   }
   CDirectSound::SetBackend(nullptr);
 }

@@ -31,8 +31,11 @@ std::vector<std::int16_t> Wave(int frames, double hz, int amplitude) {
 class SoundE2e : public GameFolderTest {
  protected:
   // Runs the program headless for frames with the disk driver; the left
-  // channel of what it wrote.
-  std::vector<int> RunRecorded(int frames) {
+  // and right channels of what it wrote.
+  struct Record {
+    std::vector<int> left, right;
+  };
+  Record RunRecorded(int frames) {
     const std::string raw = (folder.Path() / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -48,10 +51,12 @@ class SoundE2e : public GameFolderTest {
     EXPECT_EQ(status, 0);
     std::ifstream in(raw, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<int> left(bytes.size() / 4);
-    for (std::size_t i = 0; i < left.size(); ++i)
-      left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
-    return left;
+    Record r{std::vector<int>(bytes.size() / 4), std::vector<int>(bytes.size() / 4)};
+    for (std::size_t i = 0; i < r.left.size(); ++i) {
+      r.left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
+      r.right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
+    }
+    return r;
   }
 
   void WriteWave(const std::string& name, const std::vector<std::int16_t>& samples) {
@@ -77,29 +82,11 @@ TEST_F(SoundE2e, TheMixHoldsMusicVoiceAndEffectsAtTheirFrames) {
   Write("main.zsn", {"@SML \"bgm.wav.sli\"", "@SME", "@CWT 100", "@SVD \"v.wav\"", "@SEL \"se/set.zse\"", "@SEP 0",
                      "@CWT 60", "@SEP 1", "@CWT 100000"});
 
-  const std::string raw = (folder.Path() / "out.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
-  const std::string shot = (folder.Path() / "shot.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "40", "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_DISKAUDIODELAY");
-  ASSERT_EQ(status, 0);
-
-  std::ifstream in(raw, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t frames = bytes.size() / 4;
+  const Record record = RunRecorded(40);
+  const std::vector<int>& left = record.left;
+  const std::vector<int>& right = record.right;
+  const std::size_t frames = left.size();
   ASSERT_GE(frames, 36u * kFrame);
-  std::vector<int> left(frames), right(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
-    right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
-  }
   // Music and effects at -12 dB, the voice at full volume.
   const double g = std::pow(10.0, -1200 / 2000.0);
   auto music = [&](std::size_t i) { return bgm[i < 13230 ? i : 4410 + (i - 13230) % 8820]; };
@@ -144,7 +131,7 @@ TEST_F(SoundE2e, MidiLoopsFadesAndACdTrackPlaysFromItsFile) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
   Write("main.zsn", {"@SMD \"song.mid\"", "@CWT 3600", "@SMF 500", "@CWT 800", "@SMD \":2\"", "@CWT 100000"});
 
-  const std::vector<int> left = RunRecorded(270);
+  const std::vector<int> left = RunRecorded(270).left;
   ASSERT_GE(left.size(), 260u * kFrame);
   auto rms = [&](std::size_t from, double seconds) {
     double sum = 0;

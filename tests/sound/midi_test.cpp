@@ -19,6 +19,7 @@
 #include "sound/sound.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_settings.h"
+#include "testing/offline_sound.h"
 #include "testing/recording_logger.h"
 #include "testing/script_fakes.h"
 #include "testing/smf_writer.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using namespace zvn::testing;
-
-constexpr int kFrame = 882;  // samples of a 20 ms frame
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
@@ -165,46 +164,21 @@ TEST(SmfReader, TheSynthesizerGetsOnlyTheCheckedChunks) {
 
 // ---- the device on the synthesizer
 
-class MidiTest : public ::testing::Test {
+class MidiTest : public OfflineSoundTest {
  protected:
   void SetUp() override {
     m_Font = CMidiPlayer::FindSoundFont();
     if (m_Font.empty()) GTEST_SKIP() << "no General MIDI sound font installed";
     CMidiPlayer::SetSoundFont(m_Font);
-    SetBaseFolder(m_Folder.Path().string() + "/");
-    SetClock(&m_Clock);
-    CDirectSound::SetBackend(&m_Backend);
-    for (int line = 0; line < zvn::kMixerLines; ++line) {
-      zvn::MixerLine(line).left = 0xFFFF;
-      zvn::MixerLine(line).right = 0xFFFF;
-      zvn::MixerLine(line).mute = false;
-    }
-    SoundSettings() = ZSoundSettings{};
-    ZBgmChannel::ForgetCDMissing();
+    OfflineSoundTest::SetUp();
     // The device is opened by the first sound, as in the program.
     m_Opener = std::make_unique<CSound>();
   }
   void TearDown() override {
     m_Opener.reset();
-    CDirectSound::SetBackend(nullptr);
-    SetClock(nullptr);
-    SoundSettings() = ZSoundSettings{};
+    OfflineSoundTest::TearDown();
   }
 
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((m_Folder.Path() / name).parent_path());
-    std::ofstream(m_Folder.Path() / name, std::ios::binary) << bytes;
-  }
-  // Frames of 20 ms: the clock moves, the idle pass runs, the mix is kept
-  // (left channel).
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      m_Clock.Advance(20);
-      RunIdleTasks();
-      const std::vector<std::int16_t> mix = m_Backend.Pull(kFrame);
-      for (int k = 0; k < kFrame; ++k) m_Out.push_back(mix[2 * k]);
-    }
-  }
   // Loudness of the output in [fromMs, toMs).
   double Rms(int fromMs, int toMs) const {
     double sum = 0;
@@ -226,11 +200,7 @@ class MidiTest : public ::testing::Test {
   }
 
   std::string m_Font;
-  TempFolder m_Folder;
-  ZVirtualClock m_Clock;
-  ZOfflineAudioBackend m_Backend;
   std::unique_ptr<CSound> m_Opener;
-  std::vector<std::int16_t> m_Out;
 };
 
 constexpr double kSounds = 200;
