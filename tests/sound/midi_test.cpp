@@ -335,6 +335,20 @@ TEST_F(MidiTest, PositionsFollowATempoChange) {
   EXPECT_GE(Onset(0, 20), 11025u);
   EXPECT_LT(Onset(0, 20), 11025u + 441);
   EXPECT_EQ(midi.SetCurrentPos(1501), -1);
+
+  // SMPTE time, 25 frames of 40 ticks: a note at tick 500 sounds at 0.5 s,
+  // whatever the file's tempo events say.
+  SmfTrack smpte;
+  smpte.Tempo(0, 125000).Program(0, 0, 0).Note(500, 100, 0, 72).End(1000);
+  WriteFile("smpte.mid", SmfHeader(0, 1, 0xE728) + smpte.Chunk());
+  ASSERT_EQ(midi.Open("smpte.mid"), 0);
+  m_Out.clear();
+  ASSERT_EQ(midi.Play(), 0);
+  EXPECT_EQ(midi.GetLength(), 1000);
+  Frames(55);
+  EXPECT_GE(Onset(0, 20), 22050u);
+  EXPECT_LT(Onset(0, 20), 22050u + 441);
+  EXPECT_FALSE(midi.IsPlay());
 }
 
 TEST_F(MidiTest, ASongInAFolderArchivePlaysFromMemory) {
