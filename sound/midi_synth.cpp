@@ -199,7 +199,8 @@ void ZMidiSynth::Render(float* stereo, int frames) {
       // The song's end, at the sample of its last tick. Notes still held
       // are released as by their note-offs.
       fluid_synth_all_notes_off(m_Synth, -1);
-      if (m_Loop && m_End > 0) {
+      // A song shorter than a block would start a player at every sample.
+      if (m_Loop && m_End >= kSynthBlock) {
         for (int ch = 0; ch < kChannels; ++ch) fluid_synth_cc(m_Synth, ch, 121, 0);  // reset controllers
         m_Frame = 0;
         m_Playing = StartPlayer(0);

@@ -309,6 +309,19 @@ TEST_F(MidiTest, ALoopingSongRestartsAtItsLastTickAndAOneShotSongStops) {
   }
 }
 
+TEST_F(MidiTest, ASongShorterThanASynthesizerBlockDoesNotLoop) {
+  SmfTrack t;
+  t.End(1);  // about 1 ms, 45 samples
+  WriteFile("tiny.mid", Smf(480, {t}));
+  CMidiPlayer midi;
+  ASSERT_EQ(midi.Open("tiny.mid"), 0);
+  midi.SetLoopMode(true);
+  ASSERT_EQ(midi.Play(), 0);
+  Frames(1);
+  EXPECT_FALSE(midi.IsPlay());
+  EXPECT_EQ(midi.GetCurrentPos(), 1);
+}
+
 TEST_F(MidiTest, PositionsFollowATempoChange) {
   WriteFile("song.mid", TempoChangeSong());
   CMidiPlayer midi;
