@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_path.h"
+#include "platform/memory_file.h"
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
 #include "platform/sj.h"
@@ -364,7 +365,7 @@ TEST_F(MidiTest, PositionsFollowATempoChange) {
   EXPECT_FALSE(midi.IsPlay());
 }
 
-TEST_F(MidiTest, ASongInAFolderArchivePlaysFromMemory) {
+TEST_F(MidiTest, ASongInAFolderArchiveOrInMemoryPlaysFromItsBytes) {
   WriteFile("music.dat", BuildArchive(3, {{"song.mid", ShortNoteSong()}}));
   CMidiPlayer midi;
   ASSERT_EQ(midi.Open("music/song.mid"), 0);
@@ -375,6 +376,15 @@ TEST_F(MidiTest, ASongInAFolderArchivePlaysFromMemory) {
   // Nothing was copied to a file.
   for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
     EXPECT_EQ(entry.path().filename(), "music.dat");
+
+  // A song in the program's own memory plays the same way.
+  const std::string song = TempoChangeSong();
+  const std::string view = RegisterMemoryView(song.data(), static_cast<std::uint32_t>(song.size()));
+  ASSERT_EQ(midi.Open(view.c_str()), 0);
+  ASSERT_EQ(midi.Play(), 0);
+  EXPECT_EQ(midi.GetLength(), 1500);
+  midi.Close();
+  UnregisterMemoryView(view);
 }
 
 TEST_F(MidiTest, FailuresAreLoggedWithTheirLines) {
