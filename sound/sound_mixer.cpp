@@ -406,6 +406,12 @@ void ZSoundMixer::RemoveStream(ZAudioStream* stream) {
   std::erase_if(m_Streams, [&](const StreamEntry& e) { return e.stream == stream; });
 }
 
+void ZSoundMixer::Apply(const std::function<void()>& command) {
+  std::lock_guard lock(m_Lock);
+  Sync();
+  command();
+}
+
 void ZSoundMixer::Start(bool virtualClock) {
   std::lock_guard lock(m_Lock);
   m_Virtual = virtualClock;
