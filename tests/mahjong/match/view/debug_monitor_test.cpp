@@ -1,0 +1,358 @@
+// The debug monitor on a recording glyph file: keyed and appended rows,
+// scrolling by the screen height and the row limit, glyph and image items,
+// the glyph index of Shift-JIS text, and a full monitor.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layers/draw_context.h"
+#include "layers/layer.h"
+#include "mahjong/match/view/debug_monitor.h"
+#include "table_test_support.h"
+
+namespace zvn::testing {
+namespace {
+
+const std::string kGlyphFile = "MJ/デバグ汎用.zan"_sj;
+constexpr std::uint32_t kFill = ZDebugMonitor::kFill;
+
+class Monitor : public TableTest {
+ protected:
+  Monitor() : m_OldWidth(GetScreenWidth()), m_OldHeight(GetScreenHeight()) {
+    std::filesystem::create_directories(folder.Path() / "MJ");
+    std::ofstream(folder.Path() / kGlyphFile, std::ios::binary) << "; glyphs\r\n";
+    SetScreenSize(800, 600);
+    MJDebugMonitor() = ZDebugMonitor();
+    MJDebugMonitor().Attach(17, kGlyphFile);
+    attachLog = files.log;
+    layers.StartScreenTrans();
+    Frames(20);
+    files.log.clear();
+  }
+  ~Monitor() override {
+    MJDebugMonitor() = ZDebugMonitor();
+    SetScreenSize(m_OldWidth, m_OldHeight);
+  }
+  static ZDebugMonitor& Mon() { return MJDebugMonitor(); }
+  std::vector<std::string> Log(const std::string& op = "") const { return Ops(kGlyphFile, op); }
+  // The rows' slots by row number: -1 where no slot shows the row.
+  static std::vector<int> RowSlots() {
+    std::vector<int> out(Mon().GetLineKeys().size(), -1);
+    for (int slot = 0; slot < ZDebugMonitor::kSlotCount; ++slot) {
+      const int state = Mon().GetSlotState(slot);
+      if (state >= 0 && state < ZDebugMonitor::kMaxRows) {
+        EXPECT_LT(state, static_cast<int>(out.size())) << slot;
+        if (state < static_cast<int>(out.size())) {
+          EXPECT_EQ(out[state], -1) << "row " << state << " shown twice";
+          out[state] = slot;
+        }
+      }
+    }
+    return out;
+  }
+  ZLayer& MonitorLayer() { return *layers.FindLayer(17); }
+  static std::string Blt(int sheet, int slot, int x, int y, int left, int top, int w, int h) {
+    return Op("CellBltKey", {sheet, slot, x, y, left, top, left + w, top + h});
+  }
+
+  std::vector<std::string> attachLog;
+
+ private:
+  int m_OldWidth, m_OldHeight;
+};
+
+TEST_F(Monitor, AttachLoadsReservesAndShowsAndTheFlagFollowsShowAndToggle) {
+  const std::vector<std::string> expected = {kGlyphFile + ".Load()", kGlyphFile + ".DrawReserve(300)"};
+  EXPECT_EQ(attachLog, expected);
+  EXPECT_EQ(Mon().GetLayer(), 17);
+  EXPECT_TRUE(Mon().IsVisible());
+  EXPECT_TRUE(MonitorLayer().IsPageVisible());
+  Mon().Show(false);
+  EXPECT_FALSE(Mon().IsVisible());
+  EXPECT_FALSE(MonitorLayer().IsPageVisible());
+  Mon().ToggleShow();
+  EXPECT_TRUE(Mon().IsVisible());
+  EXPECT_TRUE(MonitorLayer().IsPageVisible());
+  Mon().ToggleShow();
+  EXPECT_FALSE(MonitorLayer().IsPageVisible());
+}
+
+TEST_F(Monitor, TheGameHostInstallsTheMonitorForTheRules) {
+  EXPECT_EQ(&DebugMonitor(), &MJDebugMonitor());
+  DebugMonitor().WriteInt("n", -5);
+  ASSERT_EQ(Mon().GetLineKeys().size(), 1u);
+  EXPECT_EQ(Mon().GetLineKeys()[0], "n");
+  host.reset();
+  EXPECT_NE(&DebugMonitor(), &MJDebugMonitor());
+}
+
+TEST_F(Monitor, ALineIsAFilledCellOfItsGlyphsOnItsRow) {
+  Mon().WriteLine("A", "1");
+  // 'A', ':' and '1' are codes 49, 42 and 33 of the single-byte sheet.
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       Op("CellCreateFillAt", {0, 0, 0, 19, 11, static_cast<int>(kFill), 1}),
+                       Blt(301, 0, 1, 1, 6, 30, 6, 10), Blt(301, 0, 7, 1, 60, 20, 6, 10),
+                       Blt(301, 0, 13, 1, 6, 20, 6, 10), "DrawSetCellPos(0,0,0,0)"}));
+  files.log.clear();
+  // A double-byte character is 10 wide from the double-byte sheet: "亜"
+  // is row 16 cell 1, sheet row 11.
+  Mon().WriteLine("", "x亜"_sj);
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       Op("CellCreateFillAt", {1, 0, 0, 17, 11, static_cast<int>(kFill), 1}),
+                       Blt(301, 1, 1, 1, 6 * 8, 10 * 6, 6, 10), Blt(302, 1, 7, 1, 0, 110, 10, 10),
+                       "DrawSetCellPos(1,1,0,11)"}));
+}
+
+TEST_F(Monitor, AKeyedRowIsReplacedInPlaceAndUnkeyedLinesAreAppended) {
+  Mon().WriteLine("A", "1");
+  Mon().WriteLine("B", "2");
+  Mon().WriteLine("", "free");
+  Mon().WriteLine("", "free");
+  files.log.clear();
+  Mon().WriteLine("B", "22");
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.front(), "DrawSetCell(1,-1)");
+  EXPECT_EQ(log[1], Op("CellCreateFillAt", {1, 0, 0, 25, 11, static_cast<int>(kFill), 1}));
+  EXPECT_EQ(log.back(), "DrawSetCellPos(1,1,0,11)");
+  EXPECT_EQ(Mon().GetLineKeys(), (std::deque<std::string>{"A", "B", "", ""}));
+  EXPECT_EQ(RowSlots(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(Mon().GetFreeCount(), 296);
+  // A key is compared exactly.
+  Mon().WriteLine("b", "3");
+  EXPECT_EQ(Mon().GetLineKeys().size(), 5u);
+}
+
+TEST_F(Monitor, The55thLineScrollsA600PixelScreen) {
+  Mon().WriteLine("first", "0");
+  for (int i = 1; i < 54; ++i) Mon().WriteLine("", "line");
+  EXPECT_EQ(Log("DrawSetCell("), std::vector<std::string>{});
+  files.log.clear();
+  Mon().WriteLine("", "55th");
+  const std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "DrawSetCell(0,-1)");
+  // Every other row moves up 11 pixels, in slot order.
+  for (int slot = 1; slot < 54; ++slot) EXPECT_EQ(log[slot], Op("DrawSetCellPos", {slot, slot, 0, 11 * (slot - 1)}));
+  // The new last row takes the freed slot.
+  EXPECT_EQ(log.back(), "DrawSetCellPos(0,0,0,583)");
+  EXPECT_EQ(Mon().GetLineKeys().size(), 54u);
+  EXPECT_EQ(Mon().GetLineKeys().front(), "");
+  std::vector<int> slots = RowSlots();
+  EXPECT_EQ(slots.back(), 0);
+  EXPECT_EQ(slots.front(), 1);
+  // The scrolled key is gone: writing it again appends and scrolls.
+  Mon().WriteLine("first", "again");
+  EXPECT_EQ(Mon().GetLineKeys().back(), "first");
+  EXPECT_EQ(Mon().GetLineKeys().size(), 54u);
+}
+
+TEST_F(Monitor, AtMostAHundredRowsOnA1200PixelScreen) {
+  SetScreenSize(800, 1200);
+  for (int i = 0; i < 101; ++i) Mon().WriteLine("", std::to_string(i).c_str());
+  EXPECT_EQ(Mon().GetLineKeys().size(), 100u);
+  for (int slot = 0; slot < ZDebugMonitor::kSlotCount; ++slot) EXPECT_LT(Mon().GetSlotState(slot), 100) << slot;
+  // Removing every glyph item leaves all text rows.
+  Mon().HideGlyphs(-1);
+  const std::vector<int> slots = RowSlots();
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), -1), 0);
+  EXPECT_EQ(Mon().GetFreeCount(), 200);
+  files.log.clear();
+  Mon().WriteLine("", "102nd");
+  EXPECT_EQ(Log().back(), Op("DrawSetCellPos", {1, 1, 0, 11 * 99}));
+}
+
+TEST_F(Monitor, AFullMonitorDropsWhatItCannotScrollFor) {
+  // Every slot an image item: nothing to scroll.
+  for (int id = 0; id < ZDebugMonitor::kSlotCount; ++id) Mon().ShowImage(id, 0, 0, 0);
+  EXPECT_EQ(Mon().GetFreeCount(), 0);
+  files.log.clear();
+  Mon().WriteLine("k", "dropped");
+  Mon().ShowNumber(1, 5, 0, 0);
+  Mon().ShowImage(400, 1, 0, 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_TRUE(Mon().GetLineKeys().empty());
+  // With text rows to scroll, an item takes row 0's slot.
+  Mon().HideImage(-1);
+  for (int i = 0; i < 3; ++i) Mon().WriteLine("", "row");
+  for (int id = 0; id < ZDebugMonitor::kSlotCount - 3; ++id) Mon().ShowImage(id, 0, 0, 0);
+  Mon().ShowNumber(1, 5, 0, 0);
+  EXPECT_EQ(Mon().GetLineKeys().size(), 2u);
+  EXPECT_EQ(Mon().GetSlotState(0), ZDebugMonitor::kGlyphBase + 1);
+  // A screen lower than one row shows no line.
+  Mon().ClearAll();
+  SetScreenSize(800, 10);
+  files.log.clear();
+  Mon().WriteLine("", "low");
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_EQ(Mon().GetFreeCount(), 300);
+}
+
+TEST_F(Monitor, ClearAllLeavesItAttachedAndVisibleAndDetachStopsDrawing) {
+  Mon().WriteLine("A", "1");
+  Mon().ShowNumber(3, 42, 10, 10);
+  Mon().ShowImage(3, 1, 20, 20);
+  files.log.clear();
+  Mon().ClearAll();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"DrawSetCell(0,-1)", "DrawSetCell(1,-1)", "DrawSetCell(2,-1)"}));
+  EXPECT_EQ(Mon().GetFreeCount(), 300);
+  EXPECT_TRUE(Mon().GetLineKeys().empty());
+  EXPECT_EQ(Mon().GetLayer(), 17);
+  EXPECT_TRUE(Mon().IsVisible());
+  EXPECT_TRUE(MonitorLayer().IsPageVisible());
+  Mon().WriteLine("A", "2");
+  EXPECT_EQ(Log().back(), "DrawSetCellPos(0,0,0,0)");
+
+  Mon().Detach();
+  EXPECT_EQ(Mon().GetLayer(), -1);
+  EXPECT_EQ(Mon().GetFreeCount(), 300);
+  files.log.clear();
+  Mon().WriteLine("A", "3");
+  Mon().ShowGauge(1, {1}, 0, 0);
+  Mon().ShowImage(1, 1, 0, 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_TRUE(Mon().GetLineKeys().empty());
+}
+
+TEST_F(Monitor, GaugesAndNumbersAreGlyphItemsOfTheGaugeSheet) {
+  Mon().ShowGauge(5, {20, -20, 0, 3}, 30, 40);
+  // Codes 32, 0, 16 and 19, each 4 x 6 at column code mod 16.
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       Op("CellCreateFillAt", {0, 0, 0, 17, 7, static_cast<int>(kFill), 1}),
+                       Blt(300, 0, 1, 1, 0, 12, 4, 6), Blt(300, 0, 5, 1, 0, 0, 4, 6), Blt(300, 0, 9, 1, 0, 6, 4, 6),
+                       Blt(300, 0, 13, 1, 12, 6, 4, 6), "DrawSetCellPos(0,0,30,40)"}));
+  EXPECT_EQ(Mon().GetSlotState(0), ZDebugMonitor::kGlyphBase + 5);
+  files.log.clear();
+  // '-', '1', '2' of "%d"; the same id replaces the item.
+  Mon().ShowNumber(5, -12, 1, 2);
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "DrawSetCell(0,-1)", Op("CellCreateFillAt", {0, 0, 0, 13, 7, static_cast<int>(kFill), 1}),
+                       Blt(300, 0, 1, 1, 12, 12, 4, 6), Blt(300, 0, 5, 1, 4, 6, 4, 6), Blt(300, 0, 9, 1, 8, 6, 4, 6),
+                       "DrawSetCellPos(0,0,1,2)"}));
+  files.log.clear();
+  // An empty gauge shows nothing; codes outside the sheet leave the fill.
+  Mon().ShowGauge(6, {}, 0, 0);
+  int none[1] = {0};
+  Mon().ShowGaugeArray(6, none, 0, 0, 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  Mon().ShowGlyphs(6, {-1, 37, 36}, 0, 0);
+  EXPECT_EQ(Log("CellBltKey("), std::vector<std::string>{Blt(300, 1, 9, 1, 16, 12, 4, 6)});
+  // Hiding one id keeps the others; images are not glyph items.
+  Mon().ShowImage(5, 0, 0, 0);
+  Mon().HideGlyphs(6);
+  EXPECT_EQ(Mon().GetSlotState(1), ZDebugMonitor::kFree);
+  EXPECT_EQ(Mon().GetSlotState(0), ZDebugMonitor::kGlyphBase + 5);
+  Mon().HideGlyphs(-1);
+  EXPECT_EQ(Mon().GetFreeCount(), 299);
+}
+
+TEST_F(Monitor, ImageItemsShowTheMarkerImagesAndIdsOutsideTheStatesAreDropped) {
+  Mon().ShowImage(3, 2, 10, 20);
+  EXPECT_EQ(Log(), std::vector<std::string>{"DrawSetCellPos(0,402,10,20)"});
+  EXPECT_EQ(Mon().GetSlotState(0), ZDebugMonitor::kImageBase + 3);
+  files.log.clear();
+  Mon().ShowImage(3, 4, 11, 21);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"DrawSetCell(0,-1)", "DrawSetCellPos(0,404,11,21)"}));
+  Mon().ShowNumber(3, 1, 0, 0);
+  Mon().HideImage(-1);
+  EXPECT_EQ(Mon().GetSlotState(0), ZDebugMonitor::kFree);
+  EXPECT_EQ(Mon().GetSlotState(1), ZDebugMonitor::kGlyphBase + 3);
+  files.log.clear();
+  // A negative id would read as a text row, a large one overflow.
+  Mon().ShowNumber(-2, 1, 0, 0);
+  Mon().ShowNumber(99999, 1, 0, 0);
+  Mon().ShowImage(-2, 1, 0, 0);
+  Mon().ShowImage(2147483647, 1, 0, 0);
+  Mon().ShowImage(1, 2147483647, 0, 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_EQ(Mon().GetFreeCount(), 299);
+}
+
+struct GlyphCase {
+  const char* what;
+  std::string text;
+  std::vector<int> codes;
+};
+
+TEST(MonitorGlyphs, ShiftJisTextGivesSheetIndexes) {
+  const int k = ZDebugMonitor::kDoubleCode;
+  const GlyphCase cases[] = {
+      {"symbol, row 1 cell 2", "\x81\x41", {k + 1}},
+      {"kana, row 4 cell 2", "\x82\xA0", {k + 94 * 3 + 1}},
+      {"full-width P, row 3 cell 48", "\x82\x6F", {k + 94 * 2 + 47}},
+      {"first level-1 kanji, row 16 cell 1", "\x88\x9F", {k + 94 * 11}},
+      {"last level-1 kanji, row 47 cell 51", "\x98\x72", {k + 94 * 42 + 50}},
+      {"first level-2 kanji, row 48 cell 1", "\x98\x9F", {k + 94 * 9}},
+      {"level-2 kanji, row 49 cell 1", "\x99\x40", {k + 94 * 10}},
+      {"level-2 kanji, row 84 cell 6", "\xEA\xA4", {k + 94 * 9 + 5}},
+      {"half-width katakana", "\xB1\xDF", {8, 8}},
+      {"ASCII and controls", "A~\x7F\x0A", {'A' - 16, '~' - 16, 111, 8}},
+      {"lead byte at the end", "A\x88", {'A' - 16, 8}},
+      {"trail below 0x40: the byte is read again", "\x81\x30", {8, '0' - 16}},
+      {"trail 0x7F", "\x81\x7F", {8, 111}},
+      {"lead beyond the JIS rows", "\xF0\x40", {8, '@' - 16}},
+      {"lead after a broken pair", "\x81\x20\x82\xA0", {8, 16, k + 94 * 3 + 1}},
+  };
+  for (const GlyphCase& c : cases) {
+    std::vector<int> codes;
+    ZDebugMonitor::TextToGlyphs(c.text.c_str(), codes);
+    EXPECT_EQ(codes, c.codes) << c.what;
+  }
+}
+
+// The row and cell of every JIS X 0208 character from its EUC-JP form, by
+// iconv, against the arithmetic.
+TEST(MonitorGlyphs, TheIndexAgreesWithTheConverterForEveryCharacter) {
+  iconv_t cd = iconv_open("EUC-JP", "SHIFT_JIS");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  int checked = 0;
+  for (int lead = 0x81; lead <= 0xEF; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      unsigned char out[8] = {};
+      char* inp = in;
+      char* outp = reinterpret_cast<char*>(out);
+      std::size_t inLeft = 2, outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || sizeof out - outLeft != 2 ||
+          out[0] < 0xA1 || out[0] > 0xFE)
+        continue;
+      const int row = out[0] - 0xA0, cell = out[1] - 0xA0;
+      const int sheetRow = row <= 12 ? row - 1 : row <= 47 ? row - 5 : 9 + row % 2;
+      ASSERT_EQ(ZDebugMonitor::SjisToKutenIndex(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)),
+                94 * sheetRow + cell - 1)
+          << std::hex << lead << " " << trail;
+      ++checked;
+    }
+  }
+  iconv_close(cd);
+  EXPECT_GT(checked, 6000);
+}
+
+// Whatever the bytes, every glyph lies inside its sheet: 112 single-byte
+// glyphs, 94 x 43 double-byte ones.
+TEST(MonitorGlyphs, NoPairReachesOutsideItsSheet) {
+  std::vector<int> codes;
+  for (int lead = 1; lead < 256; ++lead)
+    for (int trail = 0; trail < 256; ++trail) {
+      const char text[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+      codes.clear();
+      ZDebugMonitor::TextToGlyphs(text, codes);
+      for (int code : codes) {
+        const bool single = code >= 0 && code < 112;
+        const bool twin = code >= ZDebugMonitor::kDoubleCode && code < ZDebugMonitor::kDoubleCode + 94 * 43;
+        ASSERT_TRUE(single || twin) << lead << " " << trail << ": " << code;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace zvn::testing
