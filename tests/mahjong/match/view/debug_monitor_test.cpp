@@ -6,12 +6,18 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "graphics/bitmap_writer.h"
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
+#include "layers/cell_control.h"
 #include "layers/draw_context.h"
+#include "layers/files/zan_file.h"
 #include "layers/layer.h"
 #include "mahjong/match/view/debug_monitor.h"
 #include "table_test_support.h"
@@ -352,6 +358,118 @@ TEST(MonitorGlyphs, NoPairReachesOutsideItsSheet) {
         ASSERT_TRUE(single || twin) << lead << " " << trail << ": " << code;
       }
     }
+}
+
+}  // namespace
+}  // namespace zvn::testing
+
+namespace zvn::testing {
+namespace {
+
+// The real animation file over generated glyph sheets, composed by the
+// layer manager on an 800 x 600 screen.
+constexpr std::uint32_t kKey = 0xFF00FF;
+
+// Sheet pixel of a glyph: a cell-sized block whose inner rows carry the
+// code, framed by the key colour.
+std::uint32_t SheetPixel(int x, int y, int w, int h, int columns) {
+  const int code = y / h * columns + x / w;
+  const int gx = x % w, gy = y % h;
+  if (gx == 0 || gy == 0 || gx == w - 1) return kKey;
+  return 0x200000u + static_cast<std::uint32_t>(code) * 0x10u + static_cast<std::uint32_t>(gy);
+}
+
+class MonitorPixels : public TableTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path mj = folder.Path() / "MJ";
+    std::filesystem::create_directories(mj);
+    const struct {
+      const char* name;
+      int w, h, columns, rows;
+    } sheets[] = {{"gauge.bmp", 4, 6, 16, 3}, {"single.bmp", 6, 10, 16, 7}, {"double.bmp", 10, 10, 94, 43}};
+    for (const auto& s : sheets) {
+      const std::vector<std::uint8_t> bmp = EncodeBitmap24(
+          s.w * s.columns, s.h * s.rows, [&](int x, int y) { return SheetPixel(x, y, s.w, s.h, s.columns); });
+      std::ofstream(mj / s.name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    }
+    std::ofstream(folder.Path() / kGlyphFile, std::ios::binary)
+        << "$CGF=\":@0,0:gauge.bmp\",\":@0,0:single.bmp\",\":@0,0:double.bmp\"\r\n#ALL=300,0,301,1,302,2\r\n";
+    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
+    m_OldWidth = GetScreenWidth();
+    m_OldHeight = GetScreenHeight();
+    SetScreenSize(800, 600);
+    m_Grid.Init(800, 600);
+    m_Screen.Create(800, 600);
+    SetDrawTarget(&m_Screen);
+    SetDirtyGrid(&m_Grid);
+    layers.CreateWorkPlanes();
+    MJDebugMonitor() = ZDebugMonitor();
+    MJDebugMonitor().Attach(17, kGlyphFile);
+    layers.StartScreenTrans();
+    Frames(20);
+  }
+  void TearDown() override {
+    MJDebugMonitor() = ZDebugMonitor();
+    SetDrawTarget(nullptr);
+    SetDirtyGrid(nullptr);
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    SetScreenSize(m_OldWidth, m_OldHeight);
+  }
+  void Compose() {
+    m_Grid.SetAllDirty();
+    Frame();
+  }
+  std::uint32_t ScreenPixel(int x, int y) const { return m_Screen.GetPixels()[y * 800 + x]; }
+
+  ZDirtyRectGrid m_Grid;
+  CDIBPlane m_Screen;
+  ZLayerFileCreator m_OldZan;
+  int m_OldWidth = 0, m_OldHeight = 0;
+};
+
+TEST_F(MonitorPixels, RowsAreTheFillWithTheirGlyphsOnTheScreen) {
+  MJDebugMonitor().WriteLine("AB", "12");
+  MJDebugMonitor().WriteLine("", "ＰＣ"_sj);
+  Compose();
+  struct Row {
+    std::vector<int> codes;  // sheet codes
+    int glyphW, columns;
+  };
+  // "AB:12" from the single-byte sheet; full-width P and C (row 3, cells
+  // 48 and 35) from the double-byte sheet.
+  const Row rows[] = {{{'A' - 16, 'B' - 16, ':' - 16, '1' - 16, '2' - 16}, 6, 16}, {{94 * 2 + 47, 94 * 2 + 34}, 10, 94}};
+  const ZCellControl& cells = *layers.FindLayer(17)->GetPageCells();
+  // The composed fill: 0xFFFF55 at alpha 176 over the black screen. The
+  // sheets' pixels carry no alpha, so a glyph lets the screen show.
+  constexpr std::uint32_t kComposedFill = 0x00AFAF3A;
+  for (int r = 0; r < 2; ++r) {
+    const Row& row = rows[r];
+    const int width = 1 + row.glyphW * static_cast<int>(row.codes.size());
+    int w = 0, h = 0;
+    cells.CellGetSize(r, &w, &h);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, 11);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < width + 4; ++x) {
+        std::uint32_t expected = kFill;
+        const int k = (x - 1) / row.glyphW;
+        if (x >= width) {
+          expected = 0;
+        } else if (x >= 1 && y >= 1 && k < static_cast<int>(row.codes.size())) {
+          const int code = row.codes[k];
+          const std::uint32_t sheet = SheetPixel(row.glyphW * (code % row.columns) + (x - 1) % row.glyphW,
+                                                 10 * (code / row.columns) + y - 1, row.glyphW, 10, row.columns);
+          if (sheet != kKey) expected = sheet;
+        }
+        if (x < width) {
+          ASSERT_EQ(cells.CellGetPixel(r, x, y), expected) << r << ": " << x << "," << y;
+        }
+        const std::uint32_t screen = expected == kFill ? kComposedFill : 0;
+        ASSERT_EQ(ScreenPixel(x, 11 * r + y), screen) << r << ": " << x << "," << y;
+      }
+  }
 }
 
 }  // namespace
