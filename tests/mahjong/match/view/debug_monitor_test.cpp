@@ -474,3 +474,38 @@ TEST_F(MonitorPixels, RowsAreTheFillWithTheirGlyphsOnTheScreen) {
 
 }  // namespace
 }  // namespace zvn::testing
+
+#include "../match_steps_support.h"
+
+namespace zvn::testing {
+namespace {
+
+// A match attaches the monitor to layer 17, hidden, and the settings'
+// lines of the hand's start reach it through the rules' sink.
+class MonitorInMatch : public MatchSteps {
+ protected:
+  MonitorInMatch() { MJDebugMonitor() = ZDebugMonitor(); }
+  ~MonitorInMatch() override { MJDebugMonitor() = ZDebugMonitor(); }
+};
+
+TEST_F(MonitorInMatch, TheHandsStartWritesTheSettingsLinesOnLayer17) {
+  host->SetRandomSeed(1);
+  app.SystemMode = 120;
+  // Step 40 starts the hand.
+  for (int i = 0; i < 3000 && host->GetStep() != 40; ++i) Frame();
+  ASSERT_EQ(host->GetStep(), 40);
+  files.log.clear();
+  Frame();
+  ASSERT_NE(host->GetStep(), 40);
+  EXPECT_EQ(MJDebugMonitor().GetLayer(), 17);
+  EXPECT_FALSE(MJDebugMonitor().IsVisible());
+  EXPECT_FALSE(layers.FindLayer(17)->IsPageVisible());
+  const std::deque<std::string>& keys = MJDebugMonitor().GetLineKeys();
+  for (const char* key : {"Meta1", "Meta2", "Meta3"})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+  EXPECT_FALSE(files.Lines(kGlyphFile + ".CellCreateFillAt(").empty());
+  EXPECT_FALSE(files.Lines(kGlyphFile + ".DrawSetCellPos(").empty());
+}
+
+}  // namespace
+}  // namespace zvn::testing
