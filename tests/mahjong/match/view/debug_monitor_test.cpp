@@ -1,6 +1,7 @@
 // The debug monitor on a recording glyph file: keyed and appended rows,
 // scrolling by the screen height and the row limit, glyph and image items,
-// the glyph index of Shift-JIS text, and a full monitor.
+// the glyph index of Shift-JIS text and a full monitor; its rows composed
+// on the screen from generated sheets; and the lines a match writes.
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -20,6 +21,7 @@
 #include "layers/files/zan_file.h"
 #include "layers/layer.h"
 #include "mahjong/match/view/debug_monitor.h"
+#include "../match_steps_support.h"
 #include "table_test_support.h"
 
 namespace zvn::testing {
@@ -474,8 +476,6 @@ TEST_F(MonitorPixels, RowsAreTheFillWithTheirGlyphsOnTheScreen) {
 
 }  // namespace
 }  // namespace zvn::testing
-
-#include "../match_steps_support.h"
 
 namespace zvn::testing {
 namespace {
