@@ -271,6 +271,8 @@ class ZCellControl {
   static const AnimCommandTable& AnimCommands();
   // The state of a valid handle, nullptr without one.
   ZAnimInfo* AnimState(int h) { return m_AnimInfos[h].get(); }
+  // A new state on the handle, made from a removed one when there is one.
+  ZAnimInfo& NewAnimState(int h);
   // Runs the lines of one step; false when the step of the handle ends
   // there (a text line, the animation removed).
   bool AnimRunLines(int h);
@@ -303,6 +305,9 @@ class ZCellControl {
   std::vector<ZCell*> m_ShowCells;
   std::vector<std::unique_ptr<ZDrawInfo>> m_DrawInfos;
   std::vector<std::unique_ptr<ZAnimInfo>> m_AnimInfos;
+  // Removed states, kept so that a handle cleared and set again every few
+  // frames allocates nothing.
+  std::vector<std::unique_ptr<ZAnimInfo>> m_SpareAnimInfos;
   std::vector<std::unique_ptr<ZButtonInfo>> m_Buttons;
   int m_X = 0;
   int m_Y = 0;

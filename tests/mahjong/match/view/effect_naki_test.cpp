@@ -218,6 +218,25 @@ TEST_F(Effects, CutInEmitsAtMostOneSpritePerFrameAndNeverMoreThanTheSlots) {
   frameRate.SetPeriod(20);
 }
 
+TEST_F(Effects, ALongFrameLeavesNoBacklogOfSprites) {
+  ZMJEffectCutIn cut;
+  cut.Start(0);
+  cut.ExecuteLoop();
+  frameRate.SetPeriod(400);
+  cut.ExecuteLoop();
+  frameRate.SetPeriod(20);
+  files.log.clear();
+  // Ten 20 ms frames after it: 200 ms, four or five sprites.
+  for (int i = 0; i < 10; ++i) cut.ExecuteLoop();
+  int sprites = 0;
+  for (const std::string& op : Log(kCutInFile, "AnimPlay(")) {
+    const int handle = std::stoi(op.substr(9));
+    if (handle >= 10 && handle < 300 && op.find(",-1)") == std::string::npos) ++sprites;
+  }
+  EXPECT_LE(sprites, 5);
+  EXPECT_GE(sprites, 4);
+}
+
 TEST_F(Effects, DrawAnnouncementsWithTheirVoices) {
   MJEffectNaki().RyukyokuDrawStart(0, false);
   EXPECT_EQ(voices.events, (std::vector<std::string>{std::string("Load ") + "Voice/他_R02.ogg"_sj, "Play"}));
