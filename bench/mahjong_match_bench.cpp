@@ -71,6 +71,24 @@ void BM_RulesScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RulesScreenFrame)->ArgName("allDirty")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The demo game's folder as the base, with the real animation and button
+// files in place of the recording ones.
+class DemoScene : public zvn::bench::MatchScreenScene {
+ public:
+  explicit DemoScene(const std::string& tag) : MatchScreenScene(tag, ZVN_DEMO_DIR "/mahjong/") {
+    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
+    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
+    m_Rig->layers.CreateWorkPlanes();
+  }
+  ~DemoScene() {
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    RegisterLayerFileClass(2, std::move(m_OldZbt));
+  }
+
+ private:
+  ZLayerFileCreator m_OldZan, m_OldZbt;
+};
+
 // A full table frame: both hands of nine tiles with four sets, rivers of
 // 20, ten indicators, the wait box, the hover frame and the icons, redrawn
 // by the view on the demo game's tile sheet, pop-ups, effects and dialog
@@ -78,23 +96,9 @@ BENCHMARK(BM_RulesScreenFrame)->ArgName("allDirty")->Arg(0)->Arg(1)->Unit(benchm
 // 600 screen with every cell dirty; and the same frame while a discard
 // slides in (one step of its slide a frame). Target: under 2 ms, beside the
 // unscaled blit.
-class TableScene {
+class TableScene : public DemoScene {
  public:
-  TableScene() {
-    SetReportStderr(false);
-    SetErrorLogger(&m_Quiet);
-    m_OldBase = GetBaseFolder();
-    SetBaseFolder(ZVN_DEMO_DIR "/mahjong/");
-    zvn::SetScreenSize(kW, kH);
-    m_Grid.Init(kW, kH);
-    m_Target.Create(kW, kH);
-    zvn::SetDrawTarget(&m_Target);
-    zvn::SetDirtyGrid(&m_Grid);
-    m_Rig = std::make_unique<zvn::testing::MatchRig>();
-    // The real animation and button files in place of the recording ones.
-    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
-    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
-    m_Rig->layers.CreateWorkPlanes();
+  TableScene() : DemoScene("zvn_table_bench_") {
     const std::pair<int, std::string> files[] = {{ZMJDraw::kTileLayer, "MJ/麻雀牌.zan"_sj},
                                                  {ZMJDraw::kPopupLayer, "MJ/麻雀ポップアップ.zan"_sj},
                                                  {ZMJSelect::kEffectLayer, "MJ/麻雀ダイアログEFC.zan"_sj},
@@ -134,17 +138,9 @@ class TableScene {
     MJSelect().m_OsusumeList = {4};
   }
   ~TableScene() {
-    RegisterLayerFileClass(1, std::move(m_OldZan));
-    RegisterLayerFileClass(2, std::move(m_OldZbt));
-    m_Rig.reset();
     for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
     MJRound().Init();
     MJMetaCtrl() = ZMJMetaCtrl();
-    zvn::SetDrawTarget(nullptr);
-    zvn::SetDirtyGrid(nullptr);
-    SetBaseFolder(m_OldBase);
-    SetErrorLogger(nullptr);
-    SetReportStderr(true);
   }
 
   // The files loaded are the demo's own, not recording stand-ins.
@@ -181,12 +177,6 @@ class TableScene {
   }
 
  private:
-  QuietLogger m_Quiet;
-  std::string m_OldBase;
-  ZDirtyRectGrid m_Grid;
-  CDIBPlane m_Target;
-  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
-  ZLayerFileCreator m_OldZan, m_OldZbt;
   int m_Hover = 4;
   bool m_Sliding = false;
 };
@@ -211,22 +201,9 @@ BENCHMARK(BM_TableViewFrame)->ArgName("discard")->Arg(0)->Arg(1)->Unit(benchmark
 // after a draw, the nine-terminals draw, robbing a concealed kan) are
 // reported apart from the rest. Target: the rest under 2 ms at the 99th
 // percentile; beside them the unscaled blit, timed after every frame.
-class MatchFrameScene {
+class MatchFrameScene : public DemoScene {
  public:
-  MatchFrameScene() {
-    SetReportStderr(false);
-    SetErrorLogger(&m_Quiet);
-    m_OldBase = GetBaseFolder();
-    SetBaseFolder(ZVN_DEMO_DIR "/mahjong/");
-    zvn::SetScreenSize(kW, kH);
-    m_Grid.Init(kW, kH);
-    m_Target.Create(kW, kH);
-    zvn::SetDrawTarget(&m_Target);
-    zvn::SetDirtyGrid(&m_Grid);
-    m_Rig = std::make_unique<zvn::testing::MatchRig>();
-    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
-    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
-    m_Rig->layers.CreateWorkPlanes();
+  MatchFrameScene() : DemoScene("zvn_match_frame_bench_") {
     for (const auto& [name, count] : std::vector<std::pair<std::string, int>>{{"#itm", 16}, {"#iuf", 1}, {"#ipt", 1}})
       m_Rig->vars.DefineWork(name, count);
     // "#opt"[1]: no stacking.
@@ -240,16 +217,8 @@ class MatchFrameScene {
   ~MatchFrameScene() {
     zvn::SetFrameInput(nullptr);
     zvn::SetEngineState(nullptr);
-    RegisterLayerFileClass(1, std::move(m_OldZan));
-    RegisterLayerFileClass(2, std::move(m_OldZbt));
-    m_Rig.reset();
     zvn::testing::ResetMatchRecords();
     MJMetaCtrl() = ZMJMetaCtrl();
-    zvn::SetDrawTarget(nullptr);
-    zvn::SetDirtyGrid(nullptr);
-    SetBaseFolder(m_OldBase);
-    SetErrorLogger(nullptr);
-    SetReportStderr(true);
   }
 
   void StartMatch(std::uint32_t seed) {
@@ -274,14 +243,6 @@ class MatchFrameScene {
   }
   // The table's files are the demo's own, not recording stand-ins.
   bool UsesDemoFiles() const { return m_Rig->files.Find("MJ/麻雀牌.zan"_sj) == nullptr; }
-
- private:
-  QuietLogger m_Quiet;
-  std::string m_OldBase;
-  ZDirtyRectGrid m_Grid;
-  CDIBPlane m_Target;
-  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
-  ZLayerFileCreator m_OldZan, m_OldZbt;
 };
 
 void BM_AutoPlayMatchFrame(benchmark::State& state) {
