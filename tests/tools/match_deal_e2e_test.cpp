@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +44,12 @@ constexpr std::uint32_t kSeed = 5;
 // The demo's transparent colour.
 constexpr std::uint32_t kKey = 0xFF00FF;
 
-// The user's deal in the file is out of order; its fourteenth tile (four
-// of characters) is the first draw. Every kind at most four times.
+// The user's deal in the file is out of order; its fourteenth tile (a
+// four of bamboo) is the dealer's first draw, and with it the hand is
+// complete. Every kind at most four times.
 const char* const kStackRows[6] = {
-    "白北九一西五東三南七八二六四"_sj,       "①②③④⑤⑥⑦⑧⑨１２３４５６７８"_sj, "一一一二二二三三三四四四五五"_sj,
-    "１１１２２２３３３４４４５５"_sj,       "⑤⑤⑤⑥⑥⑥⑦⑦⑦⑧⑧⑧⑨⑨⑨①①"_sj,     "發發發中中中東東東南"_sj,
+    "５２１４３１２５３４１２３４"_sj,       "①②③④⑤⑥⑦⑧⑨１２３４５６７８"_sj, "一一一二二二三三三四四四五五"_sj,
+    "白北九一西五東三南七八二六四"_sj,       "⑤⑤⑤⑥⑥⑥⑦⑦⑦⑧⑧⑧⑨⑨⑨①①"_sj,     "發發發中中中東東東南"_sj,
 };
 const char* const kStackLabels[7] = {"PC配牌（14枚）"_sj,  "PCツモ牌（17枚）"_sj,  "PC牌交換（14枚）"_sj,
                                      "COM配牌（14枚）"_sj, "COMツモ牌（17枚）"_sj, "ドラ表示牌（10枚）"_sj,
@@ -91,10 +93,10 @@ class MatchDealEndToEnd : public ::testing::Test {
   fs::path Program() const { return folder.Path() / "g/mahjong"; }
   std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
 
-  // The program's headless run in process, stopped after the frame in which
-  // the deal's animation ended (the step machine left step 61); 0 when it
-  // never did. The hands are kept as they stood then.
-  int FramesToTheDealsEnd() {
+  // The program's headless run in process with the seed and automatic
+  // play, stopped after the first frame at whose end done(step) holds; 0
+  // when none did within 20000 frames.
+  int FramesUntil(const std::function<bool(int)>& done) {
     ZVirtualClock clock;
     SetClock(&clock);
     int frames = 0;
@@ -114,27 +116,34 @@ class MatchDealEndToEnd : public ::testing::Test {
       if (host) {
         host->SetRandomSeed(kSeed);
         host->SetAutoPlayHands(1);
-        bool dealing = false, dealt = false;
+        bool reached = false;
         frames = RunFrameLoop(
             app,
             [&] {
               RunIdleTasks();
-              if (host->GetStep() == 61) dealing = true;
-              dealt = dealing && host->GetStep() != 61;
-              if (dealt) {
-                for (int row = 0; row < 2; ++row) m_Hand[row] = MJPlayer(row).m_Hand;
-                m_Dora = MJRound().m_DoraHyouji[0];
-              }
-              return !dealt;
+              reached = done(host->GetStep());
+              return !reached;
             },
             [] {}, 20000);
-        if (!dealt) frames = 0;
+        if (!reached) frames = 0;
       }
       app.DestroyGameHost();
       app.Shutdown();
     }
     SetClock(nullptr);
     return frames;
+  }
+  // The frames up to the end of the deal's animation (the step machine
+  // left step 61), the hands and the first indicator kept as they stood.
+  int FramesToTheDealsEnd() {
+    bool dealing = false;
+    return FramesUntil([&](int step) {
+      dealing = dealing || step == 61;
+      if (!dealing || step == 61) return false;
+      for (int row = 0; row < 2; ++row) m_Hand[row] = MJPlayer(row).m_Hand;
+      m_Dora = MJRound().m_DoraHyouji[0];
+      return true;
+    });
   }
 
   // True when the picture shows the tile sheet's image at (x, y), its
@@ -161,10 +170,10 @@ TEST_F(MatchDealEndToEnd, TheDealtTableOfAStackedWallThroughTheProgram) {
   ASSERT_GT(frames, 0);
   // The user's hand is the file's deal in order; the dealer's first draw
   // is the highest of its fourteen tiles.
-  std::vector<HaiID> expected = {10, 20, 30, 50, 60, 70, 80, 90, 310, 320, 330, 340, 350};
+  std::vector<HaiID> expected = {210, 210, 210, 220, 220, 220, 230, 230, 230, 240, 240, 250, 250};
   const bool userDeals = m_Hand[0].m_Tumo >= 0;
   if (userDeals) {
-    expected.push_back(40);
+    expected.push_back(240);
     std::sort(expected.begin(), expected.end());
   }
   std::vector<HaiID> shown = m_Hand[0].m_Tehai;
@@ -213,6 +222,31 @@ TEST_F(MatchDealEndToEnd, TheDealtTableOfAStackedWallThroughTheProgram) {
   EXPECT_TRUE(Shows(bmp, cells, 280 + ZMJDraw::HaiFace(360), 14, 100));
   // Not the sheet's face anywhere else: the second stack still shows its back.
   EXPECT_FALSE(Shows(bmp, cells, 280 + ZMJDraw::HaiFace(360), 44, 100));
+}
+
+}  // namespace
+
+namespace {
+
+// The same table played by automatic play on the demo's real button pages,
+// where the cursor must give a button its focus to press it: the user
+// wins on the first draw and the hand ends without an error line.
+TEST_F(MatchDealEndToEnd, TheStackedHandPlaysToItsEndOnTheRealPages) {
+  zvn::testing::ReportCapture report;
+  std::vector<int> trace;
+  int winner = -1;
+  const int frames = FramesUntil([&](int step) {
+    if (trace.empty() || trace.back() != step) trace.push_back(step);
+    if (step == 300 && winner < 0) winner = MJRound().m_CurPlayer;
+    return step == 400 || step == 500 || step == 580;
+  });
+  EXPECT_GT(frames, 0) << ::testing::PrintToString(
+      std::vector<int>(trace.end() - std::min<std::size_t>(trace.size(), 20), trace.end()));
+  // The dealt hand is complete: the user's first decision is the win,
+  // taken by pressing the win button.
+  EXPECT_EQ(winner, 0);
+  EXPECT_EQ(trace.back(), 400);
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
 }
 
 }  // namespace
