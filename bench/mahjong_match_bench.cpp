@@ -162,7 +162,9 @@ class TableScene : public DemoScene {
     for (int row = 0; row < 2; ++row) {
       draw.HandRedraw(row);
       const std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
-      for (int n = 0; n < static_cast<int>(river.size()); ++n)
+      // The sliding tile is the slide's to place.
+      const int settled = static_cast<int>(river.size()) - (row == 0 && m_Sliding ? 1 : 0);
+      for (int n = 0; n < settled; ++n)
         draw.KawaDrawTile(30 * row, ZMJDraw::kKawaX[row], ZMJDraw::kKawaY[row], row, river, n);
     }
     draw.DoraDraw();
