@@ -55,10 +55,7 @@ class AutoHands : public MatchPlay {
         dealt = true;
         outside = zvn::testing::TilesOutsideTheWall();
       }
-      // While a call's tiles move out, the called tile is in neither the
-      // river nor a set.
-      const bool moving = step == 191 || step == 201;
-      if (dealt && !moving && ++run.checked && !TilesAddUp(outside) && run.lost++ == 0) run.firstLost = step;
+      if (dealt && ++run.checked && !TilesAddUp(outside) && run.lost++ == 0) run.firstLost = step;
       // The answer to a discard goes where the checks written before it
       // allowed (step 141 clears them once it has its answer).
       if (step == 141) answerChecks = MJRound();

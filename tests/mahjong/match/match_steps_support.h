@@ -34,10 +34,13 @@ class MatchSteps : public MatchTest {
 
   static void ResetRecords() { ResetMatchRecords(); }
 
-  // The 136 tiles add up, with a drawn tile on its way counted.
+  // The 136 tiles add up, with the tiles on their way counted: a drawn
+  // tile, or a called discard before it joins its set.
   bool TilesAddUp(const std::vector<HaiID>& outside) const {
-    const HaiID drawn = host->GetDrawnTile();
-    return zvn::testing::TilesAddUp(outside, drawn >= 0 ? std::vector<HaiID>{drawn} : std::vector<HaiID>{});
+    std::vector<HaiID> inFlight;
+    for (HaiID tile : {host->GetDrawnTile(), host->GetCalledTile()})
+      if (tile >= 0) inFlight.push_back(tile);
+    return zvn::testing::TilesAddUp(outside, inFlight);
   }
 };
 
