@@ -28,6 +28,7 @@ struct HandRun {
   int lost = 0;       // of them, those after which they did not add up
   int unhandled = 0;  // frames that ended on a step without a handler
   int disallowed = 0;
+  int calls = 0;      // pons and chis made
   int firstLost = 0;  // the step of the first
 };
 
@@ -63,6 +64,15 @@ class AutoHands : public MatchPlay {
           (step == 180 && answerChecks.m_PonCheck < 0 && answerChecks.m_TiiCheck < 0) ||
           (step == 200 && answerChecks.m_KanCheck < 0)))
         ++run.disallowed;
+      // A call made is the one its check allowed: a triplet for pon, a
+      // sequence for chi.
+      if (before == 191 && step != 191) {
+        ++run.calls;
+        const std::vector<ZMJMentu>& sets = MJPlayer(MJRound().m_CurPlayer).m_Hand.m_Mentu;
+        if (sets.empty() || (sets.back().m_Kind == ZMJMentu::kKoutu && answerChecks.m_PonCheck < 0) ||
+            (sets.back().m_Kind == ZMJMentu::kShuntu && answerChecks.m_TiiCheck < 0))
+          ++run.disallowed;
+      }
       // The decision after a draw goes where its check allowed.
       if (before == 291 && step != 291) {
         const ZMJRoundInfo& round = MJRound();
@@ -81,11 +91,13 @@ TEST_F(AutoHands, SeededHandsRunFromTheDealToTheirEndAndRepeat) {
   vars.SetNumberByName(100000000, "#opt", 1);
   RecordingErrorLogger logger;
   std::set<int> ends;
+  int calls = 0;
   for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
     const HandRun run = PlayHand(seed);
     ASSERT_GT(run.checked, 0) << seed;
     ASSERT_TRUE(IsHandEnd(run.trace.back())) << seed << ::testing::PrintToString(std::vector<int>(run.trace.end() - std::min<std::size_t>(run.trace.size(), 30), run.trace.end())) << ::testing::PrintToString(logger.m_Lines);
     ends.insert(run.trace.back());
+    calls += run.calls;
     EXPECT_EQ(run.lost, 0) << seed << " " << run.firstLost;
     EXPECT_EQ(run.unhandled, 0) << seed;
     EXPECT_EQ(run.disallowed, 0) << seed;
@@ -96,6 +108,7 @@ TEST_F(AutoHands, SeededHandsRunFromTheDealToTheirEndAndRepeat) {
   // The computer player's own trace of its kan decisions is the one line.
   for (const std::string& line : logger.m_Lines)
     if (line.rfind("rest:", 0) != 0) ADD_FAILURE() << line;
+  EXPECT_GT(calls, 0);
   EXPECT_TRUE(ends.count(400));
   EXPECT_TRUE(ends.count(500));
 }
