@@ -16,12 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_services.h"
+#include "engine/engine_test_support.h"
 #include "engine/game_app.h"
 #include "engine/game_paths.h"
-#include "engine/headless_display.h"
 #include "engine/program_main.h"
-#include "graphics/screen.h"
 #include "layers/cell_control.h"
 #include "layers/layer_file.h"
 #include "mahjong/match/game_host.h"
@@ -55,11 +53,6 @@ const char* const kStackLabels[7] = {"PC配牌（14枚）"_sj,  "PCツモ牌（1
                                      "COM配牌（14枚）"_sj, "COMツモ牌（17枚）"_sj, "ドラ表示牌（10枚）"_sj,
                                      "一時無効（-）"_sj};
 
-std::vector<std::uint8_t> Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
   const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
   return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
@@ -82,7 +75,7 @@ class MatchDealEndToEnd : public ::testing::Test {
   // its draw list.
   void HideButtonsAtLoad(const std::string& name) const {
     const fs::path path = Program() / fs::u8path(zvn::Cp932ToUtf8(name));
-    const std::vector<std::uint8_t> bytes = Bytes(path);
+    const std::vector<std::uint8_t> bytes = zvn::testing::ReadBytes(path);
     const std::string text(bytes.begin(), bytes.end());
     if (text.find("#BDH=") != std::string::npos) return;
     const std::size_t at = text.find("#BFC=");
@@ -100,36 +93,24 @@ class MatchDealEndToEnd : public ::testing::Test {
     ZVirtualClock clock;
     SetClock(&clock);
     int frames = 0;
-    {
-      ZEngineServiceFactory factory(false);
-      ZFileSystemProbe probe;
-      ZSystemLauncher launcher;
-      ZGameApp app(factory, probe, launcher);
-      app.LoadConfiguration(ProgramPath());
-      CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-      screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-      app.FrameRate().SetFPS(50);
-      app.Start(&screen);
-      app.CreateGameHost();
+    ZFileSystemProbe probe;
+    ZSystemLauncher launcher;
+    zvn::testing::RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
       auto* host = dynamic_cast<ZMJGameHost*>(app.GameHost());
-      EXPECT_NE(host, nullptr);
-      if (host) {
-        host->SetRandomSeed(kSeed);
-        host->SetAutoPlayHands(1);
-        bool reached = false;
-        frames = RunFrameLoop(
-            app,
-            [&] {
-              RunIdleTasks();
-              reached = done(host->GetStep());
-              return !reached;
-            },
-            [] {}, 20000);
-        if (!reached) frames = 0;
-      }
-      app.DestroyGameHost();
-      app.Shutdown();
-    }
+      ASSERT_NE(host, nullptr);
+      host->SetRandomSeed(kSeed);
+      host->SetAutoPlayHands(1);
+      bool reached = false;
+      frames = RunFrameLoop(
+          app,
+          [&] {
+            RunIdleTasks();
+            reached = done(host->GetStep());
+            return !reached;
+          },
+          [] {}, 20000);
+      if (!reached) frames = 0;
+    });
     SetClock(nullptr);
     return frames;
   }
@@ -189,7 +170,7 @@ TEST_F(MatchDealEndToEnd, TheDealtTableOfAStackedWallThroughTheProgram) {
   for (std::string& a : args) argv.push_back(a.data());
   ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
-  const std::vector<std::uint8_t> bmp = Bytes(shot);
+  const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
   ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
 
   // The tile sheet read apart from the program.

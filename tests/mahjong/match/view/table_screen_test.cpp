@@ -77,20 +77,6 @@ class TableScreenTest : public TableTest {
     m_Grid.SetAllDirty();
     Frame();
   }
-  // Pastes a cell, leaving out the demo's key colour.
-  static void Paste(CDIBPlane& picture, const ZCellControl& cells, int image, int x, int y) {
-    int w = 0, h = 0;
-    cells.CellGetSize(image, &w, &h);
-    ASSERT_GT(w, 0) << image;
-    for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) {
-        const std::uint32_t pixel = cells.CellGetPixel(image, i, j);
-        if (x + i >= 0 && x + i < kW && y + j >= 0 && y + j < kH && (pixel & 0xFFFFFF) != kKey)
-          picture.GetPixels()[(y + j) * kW + x + i] = pixel;
-      }
-  }
-  void Paste(CDIBPlane& picture, int image, int x, int y) const { Paste(picture, m_Cells, image, x, y); }
-
   // The screen as it stands, the ground of an expected picture.
   void Snapshot(CDIBPlane& picture) const {
     picture.Create(kW, kH);
@@ -136,11 +122,26 @@ class TableScreenTest : public TableTest {
     }
   }
 
+  // Pastes a cell, leaving out the demo's key colour.
+  static void Paste(CDIBPlane& picture, const ZCellControl& cells, int image, int x, int y) {
+    int w = 0, h = 0;
+    cells.CellGetSize(image, &w, &h);
+    ASSERT_GT(w, 0) << image;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const std::uint32_t pixel = cells.CellGetPixel(image, i, j);
+        if (x + i >= 0 && x + i < kW && y + j >= 0 && y + j < kH && (pixel & 0xFFFFFF) != kKey)
+          picture.GetPixels()[(y + j) * kW + x + i] = pixel;
+      }
+  }
+  void Paste(CDIBPlane& picture, int image, int x, int y) const { Paste(picture, m_Cells, image, x, y); }
+
   ZDirtyRectGrid m_Grid;
   CDIBPlane m_Screen;
-  ZCellControl m_Cells, m_Popup, m_Page;
+  ZCellControl m_Cells, m_Page;
   std::vector<std::unique_ptr<ZLayerFile>> m_Sheet;
   ZLayerFileCreator m_OldZan, m_OldZbt;
+  ZCellControl m_Popup;
 };
 
 TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
