@@ -34,8 +34,11 @@ class MatchSteps : public MatchTest {
 
   static void ResetRecords() { ResetMatchRecords(); }
 
-  // The 136 tiles add up, with the tiles on their way counted: a drawn
-  // tile, or a called discard before it joins its set.
+  // Tiles of the supply where they are now: hands with their sets, the
+  // rivers (a called tile once, in its set), the undrawn wall, the ten
+  // indicator cells and the spares not handed out, with the tiles on their
+  // way: a drawn tile, or a called discard before it joins its set. True
+  // when with the tiles outside the wall they make the 136.
   bool TilesAddUp(const std::vector<HaiID>& outside) const {
     std::vector<HaiID> inFlight;
     for (HaiID tile : {host->GetDrawnTile(), host->GetCalledTile()})
