@@ -35,6 +35,24 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The program started in process as its headless run starts it (no
+// window, 50 frames a second, the game host made), run(app), then shut
+// down as the program does.
+inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProbe& probe, ZLauncher& launcher,
+                                const std::function<void(ZGameApp&)>& run) {
+  ZEngineServiceFactory factory(false);
+  ZGameApp app(factory, probe, launcher);
+  app.LoadConfiguration(programPath);
+  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+  screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+  app.FrameRate().SetFPS(50);
+  app.Start(&screen);
+  app.CreateGameHost();
+  run(app);
+  app.DestroyGameHost();
+  app.Shutdown();
+}
+
 inline std::vector<std::uint32_t> Words(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint32_t> w(bytes.size() / 4);
   for (std::size_t i = 0; i < w.size(); ++i)
@@ -98,21 +116,13 @@ class GameFolderTest : public ::testing::Test {
   // each, says to stop; last(app) sees the app before it shuts down.
   void RunGameInProcess(int frames, const std::function<bool(ZGameApp&)>& after,
                         const std::function<void(ZGameApp&)>& last) {
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    for (int i = 0; i < frames; ++i) {
-      RunFrameLoop(app, [] { return true; }, [] {}, 1);
-      if (!after(app)) break;
-    }
-    last(app);
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
+      for (int i = 0; i < frames; ++i) {
+        RunFrameLoop(app, [] { return true; }, [] {}, 1);
+        if (!after(app)) break;
+      }
+      last(app);
+    });
   }
 
   TempFolder folder;
