@@ -1,7 +1,6 @@
 #include "sound/movie/multi_media_stream.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 extern "C" {
@@ -25,6 +24,10 @@ constexpr std::size_t kMaxPictures = 8;
 constexpr std::int64_t kSoundAhead = zvn::kMixRate;
 // What Update waits to have decoded beyond the movie's time, in ms.
 constexpr int kSoundLead = 100;
+// How far the streams of a container may lie apart, in ms: once the demuxer
+// has read that far past a time, nothing of either stream is still to come
+// for it. A stream that stops early then holds nobody up.
+constexpr int kInterleave = 1000;
 
 int ToMs(std::int64_t ts, AVRational base) {
   if (ts == AV_NOPTS_VALUE) return 0;
@@ -128,6 +131,7 @@ void ZMultiMediaStream::Start(int ms) {
   m_Sound.clear();
   m_SoundFrames = 0;
   m_VideoEnd = ms;
+  m_ReadMs = ms;
   m_Ended = false;
   m_WantPicture = false;
   m_Shown = false;
@@ -150,8 +154,10 @@ bool ZMultiMediaStream::WaitForRoom() {
   m_Changed.wait(lock, [this] {
     if (m_Cancel) return true;
     if (m_Pictures.size() >= kMaxPictures) return false;
-    // Sound far ahead waits, unless the player waits for a picture.
-    return static_cast<std::int64_t>(m_Sound.size() / 2) < kSoundAhead || (m_Video && m_WantPicture);
+    // Sound far ahead waits, unless the player waits for a picture that may
+    // still come.
+    return static_cast<std::int64_t>(m_Sound.size() / 2) < kSoundAhead ||
+           (m_Video && m_WantPicture && m_ReadMs <= m_WantMs + kInterleave);
   });
   return !m_Cancel;
 }
@@ -170,7 +176,16 @@ void ZMultiMediaStream::Run() {
     } else if (m_Audio && m_Packet->stream_index == m_AudioStream) {
       if (avcodec_send_packet(m_Audio, m_Packet) >= 0) ReceiveAudio();
     }
+    const std::int64_t ts = m_Packet->pts != AV_NOPTS_VALUE ? m_Packet->pts : m_Packet->dts;
+    const int read = ts == AV_NOPTS_VALUE ? 0 : ToMs(ts, m_Container->streams[m_Packet->stream_index]->time_base) - m_Origin;
     av_packet_unref(m_Packet);
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_ReadMs = std::max(m_ReadMs, read);
+    }
+    // Every change the player may wait for is told (new sound included),
+    // so its waits end as soon as their condition holds.
+    m_Changed.notify_all();
   }
   {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -205,7 +220,6 @@ void ZMultiMediaStream::ReceiveVideo() {
       m_VideoEnd = std::max(m_VideoEnd, picture.ms + std::max(duration, 1));
       m_Pictures.push_back(std::move(picture));
     }
-    m_Changed.notify_all();
   }
 }
 
@@ -235,7 +249,11 @@ bool ZMultiMediaStream::TakePicture(int ms, std::vector<std::uint32_t>& out) {
   bool found = false;
   std::unique_lock<std::mutex> lock(m_Lock);
   m_WantPicture = true;
+  m_WantMs = ms;
   m_Changed.notify_all();
+  // Until the picture due at ms is known: a later one is queued, or the
+  // demuxer has read past ms (the pictures stopped), or the end. The decode
+  // thread reads on while this waits, so the wait always ends.
   for (;;) {
     // The first picture shows from the start even when its stream begins
     // a little after the other.
@@ -246,7 +264,7 @@ bool ZMultiMediaStream::TakePicture(int ms, std::vector<std::uint32_t>& out) {
       found = true;
     }
     m_Changed.notify_all();
-    if (!m_Pictures.empty() || m_Ended || !m_Worker.joinable()) break;
+    if (!m_Pictures.empty() || m_Ended || !m_Worker.joinable() || m_ReadMs > ms + kInterleave) break;
     m_Changed.wait(lock);
   }
   m_WantPicture = false;
@@ -256,9 +274,11 @@ bool ZMultiMediaStream::TakePicture(int ms, std::vector<std::uint32_t>& out) {
 void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int ms) {
   std::unique_lock<std::mutex> lock(m_Lock);
   // The sound due by a little past ms is decoded first, so that the end is
-  // seen at the same time on every run; never for long, so that a stream
-  // whose sound lags its pictures cannot hold the player.
-  m_Changed.wait_for(lock, std::chrono::milliseconds(200), [&] {
+  // seen at the same time on every run. The wait ends whenever the decode
+  // thread would wait itself (its queues full) or the sound has stopped
+  // (the demuxer read past it), so it always ends.
+  const std::int64_t due = MsFrames(ms - m_StartMs + kSoundLead);
+  m_Changed.wait(lock, [&] {
     // Sound whose time has passed while the mixer did not take it is
     // dropped, so that the decoder keeps pace with the clock.
     const std::int64_t pending = static_cast<std::int64_t>(m_Sound.size() / 2);
@@ -267,7 +287,7 @@ void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int 
       m_Sound.erase(m_Sound.begin(), m_Sound.begin() + static_cast<std::ptrdiff_t>(late * 2));
       m_Changed.notify_all();
     }
-    return m_Ended || !m_Worker.joinable() || m_SoundFrames >= MsFrames(ms - m_StartMs + kSoundLead) ||
+    return m_Ended || !m_Worker.joinable() || m_SoundFrames >= due || m_ReadMs > ms + kSoundLead + kInterleave ||
            m_Pictures.size() >= kMaxPictures || static_cast<std::int64_t>(m_Sound.size() / 2) >= kSoundAhead;
   });
   if (m_Sound.empty()) {

@@ -93,8 +93,10 @@ class ZMultiMediaStream {
   std::vector<std::int16_t> m_Sound;  // interleaved stereo
   std::int64_t m_SoundFrames = 0;     // decoded since Start
   int m_VideoEnd = 0;
+  int m_ReadMs = 0;  // the latest time the demuxer has read
   bool m_Ended = false;
   bool m_WantPicture = false;
+  int m_WantMs = 0;  // the time of the picture waited for
   bool m_Shown = false;  // a picture taken since Start
   bool m_Cancel = false;
   std::thread m_Worker;

@@ -26,6 +26,7 @@ struct MovieSpec {
   int height = 240;
   int fps = 25;
   double seconds = 1.0;
+  double soundSeconds = -1;  // the sound's own length when not negative
   // 0xRRGGBB of the picture at a time in seconds.
   std::function<std::uint32_t(double)> colour = [](double) { return 0xFF0000u; };
 };
@@ -100,7 +101,7 @@ inline bool WriteMovie(const std::string& path, const MovieSpec& spec) {
   ok = ok && avformat_write_header(out, nullptr) >= 0;
   AVFrame* frame = av_frame_alloc();
   std::int64_t videoFrames = video.codec ? std::llround(spec.seconds * spec.fps) : 0;
-  std::int64_t samples = audio.codec ? std::llround(spec.seconds * 44100) : 0;
+  std::int64_t samples = audio.codec ? std::llround((spec.soundSeconds >= 0 ? spec.soundSeconds : spec.seconds) * 44100) : 0;
   std::int64_t nextVideo = 0, nextSample = 0;
   while (ok && (nextVideo < videoFrames || nextSample < samples)) {
     const bool doVideo = nextVideo < videoFrames &&
