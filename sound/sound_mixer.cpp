@@ -412,6 +412,11 @@ void ZSoundMixer::RemoveStream(ZAudioStream* stream) {
   std::erase_if(m_Streams, [&](const StreamEntry& e) { return e.stream == stream; });
 }
 
+void ZSoundMixer::MixDue() {
+  std::lock_guard lock(m_Lock);
+  Sync();
+}
+
 void ZSoundMixer::Start(bool virtualClock) {
   std::lock_guard lock(m_Lock);
   m_Virtual = virtualClock;

@@ -160,6 +160,9 @@ class ZSoundMixer {
 
   void AddStream(ZAudioStream* stream, int line);
   void RemoveStream(ZAudioStream* stream);
+  // On the virtual clock, mixes what is due by now, so that what a stream
+  // is given next plays from now on however far the device thread lags.
+  void MixDue();
 
   // The device side. Start begins a timeline at the current clock reading;
   // Finish releases a callback waiting for the clock.

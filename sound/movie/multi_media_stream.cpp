@@ -17,9 +17,11 @@ extern "C" {
 
 namespace {
 
-// A movie never opens another file or address.
-
+// Pictures decoded ahead of the clock.
 constexpr std::size_t kMaxPictures = 8;
+// More are decoded while the player waits for sound that a container (a
+// program stream) stores well after its pictures, up to this memory.
+constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;
 // Sound decoded ahead of the mixer, in frames.
 constexpr std::int64_t kSoundAhead = zvn::kMixRate;
 // What Update waits to have decoded beyond the movie's time, in ms.
@@ -134,6 +136,7 @@ void ZMultiMediaStream::Start(int ms) {
   m_ReadMs = ms;
   m_Ended = false;
   m_WantPicture = false;
+  m_WantSound = false;
   m_Shown = false;
   m_Cancel = false;
   m_Worker = std::thread([this] { Run(); });
@@ -149,13 +152,18 @@ void ZMultiMediaStream::Halt() {
   m_Worker.join();
 }
 
+bool ZMultiMediaStream::PicturesFull() const {
+  return m_Pictures.size() >= kMaxPictures &&
+         m_Pictures.size() * static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4 >= kMaxPictureBytes;
+}
+
 bool ZMultiMediaStream::WaitForRoom() {
   std::unique_lock<std::mutex> lock(m_Lock);
   m_Changed.wait(lock, [this] {
     if (m_Cancel) return true;
-    if (m_Pictures.size() >= kMaxPictures) return false;
-    // Sound far ahead waits, unless the player waits for a picture that may
-    // still come.
+    // Queues full wait, unless the player waits for what may still come.
+    if (m_Pictures.size() >= kMaxPictures)
+      return m_WantSound && m_ReadMs <= m_WantSoundMs + kInterleave && !PicturesFull();
     return static_cast<std::int64_t>(m_Sound.size() / 2) < kSoundAhead ||
            (m_Video && m_WantPicture && m_ReadMs <= m_WantMs + kInterleave);
   });
@@ -278,6 +286,9 @@ void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int 
   // thread would wait itself (its queues full) or the sound has stopped
   // (the demuxer read past it), so it always ends.
   const std::int64_t due = MsFrames(ms - m_StartMs + kSoundLead);
+  m_WantSound = true;
+  m_WantSoundMs = ms + kSoundLead;
+  m_Changed.notify_all();
   m_Changed.wait(lock, [&] {
     // Sound whose time has passed while the mixer did not take it is
     // dropped, so that the decoder keeps pace with the clock.
@@ -287,9 +298,10 @@ void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int 
       m_Sound.erase(m_Sound.begin(), m_Sound.begin() + static_cast<std::ptrdiff_t>(late * 2));
       m_Changed.notify_all();
     }
-    return m_Ended || !m_Worker.joinable() || m_SoundFrames >= due || m_ReadMs > ms + kSoundLead + kInterleave ||
-           m_Pictures.size() >= kMaxPictures || static_cast<std::int64_t>(m_Sound.size() / 2) >= kSoundAhead;
+    return m_Ended || !m_Worker.joinable() || m_SoundFrames >= due || m_ReadMs > m_WantSoundMs + kInterleave ||
+           PicturesFull() || static_cast<std::int64_t>(m_Sound.size() / 2) >= kSoundAhead;
   });
+  m_WantSound = false;
   if (m_Sound.empty()) {
     m_Changed.notify_all();
     return;

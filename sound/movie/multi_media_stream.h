@@ -65,6 +65,8 @@ class ZMultiMediaStream {
   void Run();
   // False when the thread is told to stop.
   bool WaitForRoom();
+  // No picture more may be queued, even for sound stored after them.
+  bool PicturesFull() const;
   void ReceiveVideo();
   void ReceiveAudio();
   void Close();
@@ -97,6 +99,8 @@ class ZMultiMediaStream {
   bool m_Ended = false;
   bool m_WantPicture = false;
   int m_WantMs = 0;  // the time of the picture waited for
+  bool m_WantSound = false;
+  int m_WantSoundMs = 0;  // the time of the sound waited for
   bool m_Shown = false;  // a picture taken since Start
   bool m_Cancel = false;
   std::thread m_Worker;
