@@ -80,16 +80,7 @@ bool ZMultiMediaStream::OpenMemory(const std::uint8_t* data, std::size_t size) {
   m_AudioStream = av_find_best_stream(m_Container, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   m_Video = OpenDecoder(m_VideoStream);
   m_Audio = OpenDecoder(m_AudioStream);
-  if (m_Audio) {
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (m_Audio->ch_layout.nb_channels <= 0 || m_Audio->sample_rate <= 0 ||
-        swr_alloc_set_opts2(&m_Resampler, &stereo, AV_SAMPLE_FMT_S16, zvn::kMixRate, &m_Audio->ch_layout,
-                            m_Audio->sample_fmt, m_Audio->sample_rate, 0, nullptr) < 0 ||
-        swr_init(m_Resampler) < 0) {
-      swr_free(&m_Resampler);
-      avcodec_free_context(&m_Audio);
-    }
-  }
+  if (m_Audio && !Resample(m_Audio->sample_fmt, m_Audio->ch_layout, m_Audio->sample_rate)) avcodec_free_context(&m_Audio);
   if (m_Video && m_Video->width > 0 && m_Video->height > 0) {
     m_Width = m_Video->width;
     m_Height = m_Video->height;
@@ -108,6 +99,30 @@ bool ZMultiMediaStream::OpenMemory(const std::uint8_t* data, std::size_t size) {
   m_Origin = m_Container->start_time != AV_NOPTS_VALUE ? static_cast<int>(m_Container->start_time / (AV_TIME_BASE / 1000)) : 0;
   m_Duration = m_Container->duration > 0 ? static_cast<int>(m_Container->duration / (AV_TIME_BASE / 1000)) : 0;
   m_Fresh = true;
+  return true;
+}
+
+bool ZMultiMediaStream::Resample(int format, const AVChannelLayout& layout, int rate) {
+  if (m_Resampler && format == m_InFormat && layout.nb_channels == m_InChannels && rate == m_InRate) return true;
+  swr_free(&m_Resampler);
+  m_InChannels = 0;
+  if (layout.nb_channels <= 0 || rate <= 0) return false;
+  AVChannelLayout in{};
+  if (layout.order == AV_CHANNEL_ORDER_NATIVE)
+    av_channel_layout_copy(&in, &layout);
+  else
+    av_channel_layout_default(&in, layout.nb_channels);
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  const int made = swr_alloc_set_opts2(&m_Resampler, &stereo, AV_SAMPLE_FMT_S16, zvn::kMixRate, &in,
+                                       static_cast<AVSampleFormat>(format), rate, 0, nullptr);
+  av_channel_layout_uninit(&in);
+  if (made < 0 || swr_init(m_Resampler) < 0) {
+    swr_free(&m_Resampler);
+    return false;
+  }
+  m_InFormat = format;
+  m_InChannels = layout.nb_channels;
+  m_InRate = rate;
   return true;
 }
 
@@ -237,8 +252,14 @@ void ZMultiMediaStream::ReceiveAudio() {
   while (avcodec_receive_frame(m_Audio, m_Frame) >= 0) {
     // Sound before a seek's target is decoded forward but not played.
     const int at = ToMs(m_Frame->best_effort_timestamp, base) - m_Origin;
-    const int length = static_cast<int>(std::int64_t{m_Frame->nb_samples} * 1000 / std::max(1, m_Audio->sample_rate));
+    const int length = static_cast<int>(std::int64_t{m_Frame->nb_samples} * 1000 / std::max(1, m_Frame->sample_rate));
     const bool early = m_Frame->best_effort_timestamp != AV_NOPTS_VALUE && at + length <= m_StartMs;
+    // A frame in another format, layout or rate than the one before
+    // resamples from its own (a frame that cannot is left out).
+    if (!Resample(m_Frame->format, m_Frame->ch_layout, m_Frame->sample_rate)) {
+      av_frame_unref(m_Frame);
+      continue;
+    }
     const int room = swr_get_out_samples(m_Resampler, m_Frame->nb_samples);
     out.resize(static_cast<std::size_t>(std::max(room, 0)) * 2);
     auto* target = reinterpret_cast<std::uint8_t*>(out.data());

@@ -13,6 +13,7 @@
 
 #include "sound/av_decoder.h"
 
+struct AVChannelLayout;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -62,6 +63,8 @@ class ZMultiMediaStream {
     std::vector<std::uint32_t> pixels;
   };
   AVCodecContext* OpenDecoder(int stream);
+  // The resampler set for input of that kind (kept when it already is).
+  bool Resample(int format, const AVChannelLayout& layout, int rate);
   void Run();
   // False when the thread is told to stop.
   bool WaitForRoom();
@@ -79,6 +82,9 @@ class ZMultiMediaStream {
   int m_AudioStream = -1;
   SwsContext* m_Scaler = nullptr;
   SwrContext* m_Resampler = nullptr;
+  int m_InFormat = -1;  // the resampler's input
+  int m_InChannels = 0;
+  int m_InRate = 0;
   AVFrame* m_Frame = nullptr;
   AVPacket* m_Packet = nullptr;
   int m_Width = 0;
