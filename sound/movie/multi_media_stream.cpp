@@ -31,9 +31,15 @@ constexpr int kSoundLead = 100;
 // for it. A stream that stops early then holds nobody up.
 constexpr int kInterleave = 1000;
 
+// Times past three days are taken as three days, so that sums of times
+// stay in range whatever a file's timestamps say.
+constexpr std::int64_t kMaxMs = std::int64_t{1} << 28;
+
+int ClampMs(std::int64_t ms) { return static_cast<int>(std::clamp(ms, -kMaxMs, kMaxMs)); }
+
 int ToMs(std::int64_t ts, AVRational base) {
   if (ts == AV_NOPTS_VALUE) return 0;
-  return static_cast<int>(av_rescale_q(ts, base, AVRational{1, 1000}));
+  return ClampMs(av_rescale_q(ts, base, AVRational{1, 1000}));
 }
 
 // Frames of sound at the mixing rate in that many ms.
@@ -85,7 +91,7 @@ bool ZMultiMediaStream::OpenMemory(const std::uint8_t* data, std::size_t size) {
     m_Width = m_Video->width;
     m_Height = m_Video->height;
     const AVRational rate = m_Container->streams[m_VideoStream]->avg_frame_rate;
-    if (rate.num > 0 && rate.den > 0) m_FrameMs = std::max(1, static_cast<int>(1000LL * rate.den / rate.num));
+    if (rate.num > 0 && rate.den > 0) m_FrameMs = std::max(1, ClampMs(1000LL * rate.den / rate.num));
   } else {
     avcodec_free_context(&m_Video);
   }
@@ -96,8 +102,8 @@ bool ZMultiMediaStream::OpenMemory(const std::uint8_t* data, std::size_t size) {
     return false;
   }
   // Program streams start their clock late: times count from the first.
-  m_Origin = m_Container->start_time != AV_NOPTS_VALUE ? static_cast<int>(m_Container->start_time / (AV_TIME_BASE / 1000)) : 0;
-  m_Duration = m_Container->duration > 0 ? static_cast<int>(m_Container->duration / (AV_TIME_BASE / 1000)) : 0;
+  m_Origin = m_Container->start_time != AV_NOPTS_VALUE ? ClampMs(m_Container->start_time / (AV_TIME_BASE / 1000)) : 0;
+  m_Duration = m_Container->duration > 0 ? ClampMs(m_Container->duration / (AV_TIME_BASE / 1000)) : 0;
   m_Fresh = true;
   return true;
 }
@@ -252,7 +258,7 @@ void ZMultiMediaStream::ReceiveAudio() {
   while (avcodec_receive_frame(m_Audio, m_Frame) >= 0) {
     // Sound before a seek's target is decoded forward but not played.
     const int at = ToMs(m_Frame->best_effort_timestamp, base) - m_Origin;
-    const int length = static_cast<int>(std::int64_t{m_Frame->nb_samples} * 1000 / std::max(1, m_Frame->sample_rate));
+    const int length = ClampMs(std::int64_t{m_Frame->nb_samples} * 1000 / std::max(1, m_Frame->sample_rate));
     const bool early = m_Frame->best_effort_timestamp != AV_NOPTS_VALUE && at + length <= m_StartMs;
     // A frame in another format, layout or rate than the one before
     // resamples from its own (a frame that cannot is left out).
@@ -337,6 +343,6 @@ void ZMultiMediaStream::FeedSound(zvn::ZRingBufferStream& ring, float gain, int 
 bool ZMultiMediaStream::IsFinished(int ms) {
   std::lock_guard<std::mutex> lock(m_Lock);
   if (m_Worker.joinable() && !m_Ended) return false;
-  const int soundEnd = m_StartMs + static_cast<int>(m_SoundFrames * 1000 / zvn::kMixRate);
+  const int soundEnd = m_StartMs + ClampMs(m_SoundFrames * 1000 / zvn::kMixRate);
   return m_Pictures.empty() && ms >= std::max(soundEnd, m_VideoEnd);
 }
