@@ -20,7 +20,8 @@ namespace {
 // Pictures decoded ahead of the clock.
 constexpr std::size_t kMaxPictures = 8;
 // More are decoded while the player waits for sound that a container (a
-// program stream) stores well after its pictures, up to this memory.
+// program stream) stores well after its pictures; never more than this
+// memory (but always one).
 constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;
 // Sound decoded ahead of the mixer, in frames.
 constexpr std::int64_t kSoundAhead = zvn::kMixRate;
@@ -174,7 +175,7 @@ void ZMultiMediaStream::Halt() {
 }
 
 bool ZMultiMediaStream::PicturesFull() const {
-  return m_Pictures.size() >= kMaxPictures &&
+  return !m_Pictures.empty() &&
          m_Pictures.size() * static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4 >= kMaxPictureBytes;
 }
 
@@ -183,7 +184,7 @@ bool ZMultiMediaStream::WaitForRoom() {
   m_Changed.wait(lock, [this] {
     if (m_Cancel) return true;
     // Queues full wait, unless the player waits for what may still come.
-    if (m_Pictures.size() >= kMaxPictures)
+    if (m_Pictures.size() >= kMaxPictures || PicturesFull())
       return m_WantSound && m_ReadMs <= m_WantSoundMs + kInterleave && !PicturesFull();
     return static_cast<std::int64_t>(m_Sound.size() / 2) < kSoundAhead ||
            (m_Video && m_WantPicture && m_ReadMs <= m_WantMs + kInterleave);

@@ -68,7 +68,7 @@ class ZMultiMediaStream {
   void Run();
   // False when the thread is told to stop.
   bool WaitForRoom();
-  // No picture more may be queued, even for sound stored after them.
+  // The pictures queued reach the memory bound: no more, even for sound.
   bool PicturesFull() const;
   void ReceiveVideo();
   void ReceiveAudio();
