@@ -412,6 +412,8 @@ void ZSoundMixer::Apply(const std::function<void()>& command) {
   command();
 }
 
+void ZSoundMixer::MixDue() { Apply([] {}); }
+
 void ZSoundMixer::Start(bool virtualClock) {
   std::lock_guard lock(m_Lock);
   m_Virtual = virtualClock;

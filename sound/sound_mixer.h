@@ -164,6 +164,9 @@ class ZSoundMixer {
   // Runs command with the mixer locked once the mix has caught up with the
   // clock: a stream's state changes at the sample of the clock reading.
   void Apply(const std::function<void()>& command);
+  // On the virtual clock, mixes what is due by now, so that what a stream
+  // is given next plays from now on however far the device thread lags.
+  void MixDue();
 
   // The device side. Start begins a timeline at the current clock reading;
   // Finish releases a callback waiting for the clock.

@@ -191,6 +191,9 @@ void ZMovieDS::Update() {
   m_LastUpdate = Clock().Now();
   m_Updated = true;
   const int ms = GetCurrentPos();
+  // The ring's sound due by now is mixed before more is given: a headless
+  // run records it at its time.
+  if (m_Sound) zvn::SoundMixer().MixDue();
   if (m_Sound) m_Stream->FeedSound(*m_Sound, std::pow(10.0f, m_Attenuation / 2000.0f), ms);
   if (m_Ready && m_Stream->TakePicture(ms, m_Picture)) Draw();
   if (m_Stream->IsFinished(ms)) Stop();

@@ -13,6 +13,7 @@
 
 #include "sound/av_decoder.h"
 
+struct AVChannelLayout;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -62,9 +63,13 @@ class ZMultiMediaStream {
     std::vector<std::uint32_t> pixels;
   };
   AVCodecContext* OpenDecoder(int stream);
+  // The resampler set for input of that kind (kept when it already is).
+  bool Resample(int format, const AVChannelLayout& layout, int rate);
   void Run();
   // False when the thread is told to stop.
   bool WaitForRoom();
+  // The pictures queued reach the memory bound: no more, even for sound.
+  bool PicturesFull() const;
   void ReceiveVideo();
   void ReceiveAudio();
   void Close();
@@ -77,6 +82,9 @@ class ZMultiMediaStream {
   int m_AudioStream = -1;
   SwsContext* m_Scaler = nullptr;
   SwrContext* m_Resampler = nullptr;
+  int m_InFormat = -1;  // the resampler's input
+  int m_InChannels = 0;
+  int m_InRate = 0;
   AVFrame* m_Frame = nullptr;
   AVPacket* m_Packet = nullptr;
   int m_Width = 0;
@@ -93,8 +101,12 @@ class ZMultiMediaStream {
   std::vector<std::int16_t> m_Sound;  // interleaved stereo
   std::int64_t m_SoundFrames = 0;     // decoded since Start
   int m_VideoEnd = 0;
+  int m_ReadMs = 0;  // the latest time the demuxer has read
   bool m_Ended = false;
   bool m_WantPicture = false;
+  int m_WantMs = 0;  // the time of the picture waited for
+  bool m_WantSound = false;
+  int m_WantSoundMs = 0;  // the time of the sound waited for
   bool m_Shown = false;  // a picture taken since Start
   bool m_Cancel = false;
   std::thread m_Worker;

@@ -3,8 +3,11 @@
 // it ends (or when it has no picture) the script goes on to the next one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,19 @@ bool Near(uint32_t c, uint32_t e) {
   return true;
 }
 
+// The strength of one frequency in a stretch of the left channel, scaled to
+// the amplitude of a sine of that frequency (Goertzel).
+double Strength(const std::vector<int>& s, std::size_t from, std::size_t count, double hz) {
+  const double k = 2 * std::cos(2 * M_PI * hz / 44100);
+  double a = 0, b = 0;
+  for (std::size_t i = from; i < from + count; ++i) {
+    const double c = s[i] + k * a - b;
+    b = a;
+    a = c;
+  }
+  return 2 * std::sqrt(std::max(0.0, a * a + b * b - k * a * b)) / double(count);
+}
+
 class MovieEndToEnd : public zvn::testing::GameFolderTest {
  protected:
   void SetUp() override {
@@ -38,6 +54,23 @@ class MovieEndToEnd : public zvn::testing::GameFolderTest {
     zvn::testing::WriteBytes(Program() / "after.bmp", after);
     Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
     Write("main.zsn", {"@MVP \"op.mpg\",0,0", "@LLD 0,\"after.bmp\"", "@LUD ", "@CWT 100000"});
+  }
+  // The left channel the disk audio driver recorded during Shot(frames).
+  std::vector<int> Recorded(int frames) {
+    const std::string raw = (folder.Path() / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    shot = Shot(frames);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<int> left(bytes.size() / 4);
+    for (std::size_t i = 0; i < left.size(); ++i)
+      left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
+    return left;
   }
   std::vector<uint8_t> Shot(int frames) {
     const std::string shot = (folder.Path() / ("shot" + std::to_string(frames) + ".bmp")).string();
@@ -49,6 +82,7 @@ class MovieEndToEnd : public zvn::testing::GameFolderTest {
     return zvn::testing::ReadBytes(shot);
   }
   std::vector<uint8_t> after;
+  std::vector<uint8_t> shot;
 };
 
 TEST_F(MovieEndToEnd, TheMovieShowsThenTheScriptGoesOn) {
@@ -60,7 +94,17 @@ TEST_F(MovieEndToEnd, TheMovieShowsThenTheScriptGoesOn) {
   ASSERT_EQ(early.size(), after.size());
   for (auto [x, y] : {std::pair{160, 120}, {479, 359}, {320, 240}}) EXPECT_TRUE(Near(BmpPixel(early, x, y), 0xFF0000)) << x << "," << y;
   for (auto [x, y] : {std::pair{159, 120}, {480, 359}, {0, 0}, {639, 479}}) EXPECT_EQ(BmpPixel(early, x, y), 0u) << x << "," << y;
-  EXPECT_EQ(Shot(150), after);
+  // The movie's 440 Hz tone plays while it shows, and stops with it.
+  const std::vector<int> left = Recorded(150);
+  EXPECT_EQ(shot, after);
+  ASSERT_GE(left.size(), 130u * 882);
+  for (double second : {0.2, 0.9, 1.6}) {
+    const std::size_t from = static_cast<std::size_t>(second * 44100);
+    SCOPED_TRACE(second);
+    EXPECT_GT(Strength(left, from, 4410, 440), 8000);
+    EXPECT_LT(Strength(left, from, 4410, 1000), 800);
+  }
+  EXPECT_LT(Strength(left, static_cast<std::size_t>(2.4 * 44100), 4410, 440), 100);
 }
 
 TEST_F(MovieEndToEnd, AnAudioOnlyMovieEndsAfterItsSound) {

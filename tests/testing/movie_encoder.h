@@ -3,6 +3,7 @@
 // FFmpeg.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,9 +27,24 @@ struct MovieSpec {
   int height = 240;
   int fps = 25;
   double seconds = 1.0;
+  double soundSeconds = -1;  // the sound's own length when not negative
   // 0xRRGGBB of the picture at a time in seconds.
   std::function<std::uint32_t(double)> colour = [](double) { return 0xFF0000u; };
+  // A grain over the colour that moves every picture, so that the codecs
+  // have the work of a real movie.
+  bool grain = false;
 };
+
+inline void AddGrain(AVFrame* f, std::int64_t picture) {
+  for (int y = 0; y < f->height; ++y) {
+    std::uint8_t* row = f->data[0] + y * f->linesize[0];
+    for (int x = 0; x < f->width; ++x) {
+      std::uint32_t h = static_cast<std::uint32_t>(x + 3 * picture) * 2654435761u ^ static_cast<std::uint32_t>(y + 2 * picture) * 40503u;
+      h ^= h >> 15;
+      row[x] = static_cast<std::uint8_t>(std::clamp(row[x] + static_cast<int>(h & 63) - 32, 16, 235));
+    }
+  }
+}
 
 inline void FillYuv(AVFrame* f, std::uint32_t rgb) {
   const double r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
@@ -100,7 +116,7 @@ inline bool WriteMovie(const std::string& path, const MovieSpec& spec) {
   ok = ok && avformat_write_header(out, nullptr) >= 0;
   AVFrame* frame = av_frame_alloc();
   std::int64_t videoFrames = video.codec ? std::llround(spec.seconds * spec.fps) : 0;
-  std::int64_t samples = audio.codec ? std::llround(spec.seconds * 44100) : 0;
+  std::int64_t samples = audio.codec ? std::llround((spec.soundSeconds >= 0 ? spec.soundSeconds : spec.seconds) * 44100) : 0;
   std::int64_t nextVideo = 0, nextSample = 0;
   while (ok && (nextVideo < videoFrames || nextSample < samples)) {
     const bool doVideo = nextVideo < videoFrames &&
@@ -112,6 +128,7 @@ inline bool WriteMovie(const std::string& path, const MovieSpec& spec) {
       frame->height = spec.height;
       av_frame_get_buffer(frame, 0);
       FillYuv(frame, spec.colour(double(nextVideo) / spec.fps));
+      if (spec.grain) AddGrain(frame, nextVideo);
       frame->pts = nextVideo++;
       ok = Flush(out, video, frame);
     } else {

@@ -254,6 +254,48 @@ TEST_F(MovieDSTest, AudioOnlyEndsAfterItsSound) {
   }
 }
 
+// One stream stopping long before the other holds neither the pictures nor
+// the sound: the movie plays on to the longer stream's end.
+TEST_F(MovieDSTest, AStreamThatStopsEarlyHoldsNobodyUp) {
+  struct Case {
+    const char* name;
+    const char* container;
+    AVCodecID video;
+    double pictures, sound;
+  };
+  const Case cases[] = {
+      {"pictures_stop.mpg", "mpeg", AV_CODEC_ID_MPEG1VIDEO, 0.4, 4.0},
+      {"sound_stops.mpg", "mpeg", AV_CODEC_ID_MPEG1VIDEO, 4.0, 0.4},
+      {"pictures_stop.avi", "avi", AV_CODEC_ID_MPEG4, 0.4, 4.0},
+      {"sound_stops.avi", "avi", AV_CODEC_ID_MPEG4, 4.0, 0.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MovieSpec spec;
+    spec.container = c.container;
+    spec.video = c.video;
+    spec.seconds = c.pictures;
+    spec.soundSeconds = c.sound;
+    spec.colour = [](double t) { return t < 0.2 ? 0xFF0000u : 0x00FF00u; };
+    const std::string path = Write(c.name, spec);
+    screen.GetSecondary()->Clear(0, nullptr);
+    ZMovieDS movie;
+    movie.SetScreen(&screen, nullptr);
+    ASSERT_TRUE(movie.Open(path, 0));
+    ASSERT_TRUE(movie.Play());
+    const std::uint32_t start = clock.Now();
+    PlayTo(movie, 100);
+    EXPECT_TRUE(Near(At(320, 240), 0xFF0000)) << std::hex << At(320, 240);
+    PlayTo(movie, 1500);
+    ASSERT_TRUE(movie.IsPlay());
+    // The last picture stays once the pictures stop.
+    EXPECT_TRUE(Near(At(320, 240), 0x00FF00)) << std::hex << At(320, 240);
+    PlayTo(movie, 10000);
+    EXPECT_FALSE(movie.IsPlay());
+    EXPECT_NEAR(static_cast<int>(clock.Now() - start), 4000, 150);
+  }
+}
+
 TEST_F(MovieDSTest, UpdatePacesOneFrame) {
   const std::string path = Write("a.mpg", MovieSpec{});
   ZMovieDS movie;
