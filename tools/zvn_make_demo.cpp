@@ -354,19 +354,77 @@ const char* const kItemNames[16] = {"配牌アップ"_sj, "ドラ増量"_sj, "�
                                     "大三元"_sj, "四暗刻"_sj, "配牌交換"_sj, "相手手牌"_sj, "ツモ牌捨て"_sj, "嶺上ツモ"_sj,
                                     "裏ドラ確認"_sj, "一発保証"_sj, "聴牌確認"_sj, "流局回避"_sj};
 
+// A definition file's picture list and cell lines, gathered as its pictures
+// are drawn; the pictures lie in the definition file's own folder.
+class Definitions {
+ public:
+  explicit Definitions(std::string folder) : m_Folder(std::move(folder)) {}
+  // Saves a picture and lists it; keyed pictures take their key from the
+  // top-left pixel, which is made clear here.
+  int Image(const Canvas& c, const std::string& file, bool keyed) {
+    if (keyed) {
+      Canvas copy = c;
+      copy.Set(0, 0, kKey);
+      copy.Save(m_Folder + file);
+    } else {
+      c.Save(m_Folder + file);
+    }
+    return Listed(file, keyed);
+  }
+  // Lists a picture saved for another file.
+  int Listed(const std::string& file, bool keyed) {
+    m_Images.push_back("\"" + std::string(keyed ? ":@0,0:" : "") + file + "\"");
+    return static_cast<int>(m_Images.size()) - 1;
+  }
+  // Cells cell, cell + 1, ... cut from a row of n pictures w x h.
+  void Strip(int cell, int image, int w, int h, int n) {
+    m_Lines.push_back("#DIV=" + Join({cell, image, 0, 0, w, h, n, 1}));
+  }
+  void Still(int cell, int image) { m_Lines.push_back("#ALL=" + Join({cell, image})); }
+  void Line(const std::string& line) { m_Lines.push_back(line); }
+  void Write(const std::string& name, const std::string& comment) const {
+    std::string cgf = "$CGF=";
+    for (std::size_t i = 0; i < m_Images.size(); ++i) cgf.append(i ? "," : "").append(m_Images[i]);
+    std::vector<std::string> lines = {"; " + comment, cgf};
+    lines.insert(lines.end(), m_Lines.begin(), m_Lines.end());
+    WriteLines(m_Folder + name, lines);
+  }
+
+ private:
+  std::string m_Folder;
+  std::vector<std::string> m_Images;
+  std::vector<std::string> m_Lines;
+};
+
+// The button lines of a page, gathered button by button.
+struct ButtonLines {
+  std::vector<int> bfc, bps, bab, bnp, bsp, bdm, bmg;
+  void Add(int number, int x, int y, int w, int h) {
+    bfc.push_back(number);
+    bps.insert(bps.end(), {number, x, y});
+    bab.insert(bab.end(), {number, w, h});
+  }
+  void Lines(Definitions& d) const {
+    d.Line("#BFC=" + Join(bfc));
+    if (!bmg.empty()) d.Line("#BMG=" + Join(bmg));
+    d.Line("#BPS=" + Join(bps));
+    d.Line("#BAB=" + Join(bab));
+    if (!bnp.empty()) d.Line("#BNP=" + Join(bnp));
+    if (!bsp.empty()) d.Line("#BSP=" + Join(bsp));
+    if (!bdm.empty()) d.Line("#BDM=" + Join(bdm));
+  }
+};
+
 // "MJ/麻雀ダイアログ.zbt": the action buttons, the prompt buttons and the
-// draw patterns of the selection and the prompts.
+// draw patterns of the selection and the prompts; "MJ/麻雀ダイアログEFC.zan":
+// the prompts' growing entries (the same pictures under the same numbers),
+// the marks over tiles that may not be chosen and the item picture.
 void MakeDialogButtons() {
-  std::vector<std::string> images;
-  std::vector<std::string> cells;
-  auto image = [&](const Canvas& c, const std::string& file, bool keyed) {
-    c.Save("MJ/" + file);
-    images.push_back("\"" + std::string(keyed ? ":@0,0:" : "") + file + "\"");
-    return static_cast<int>(images.size()) - 1;
-  };
-  auto still = [&](int cell, const Canvas& c, const std::string& file) {
-    cells.push_back("#ALL=" + Join({cell, image(c, file, true)}));
-  };
+  Definitions page("MJ/"), growing("MJ/");
+  ButtonLines buttons;
+  // Draw numbers 0..30 are the patterns the selection and the prompts set.
+  buttons.bfc.assign(31, -1);
+  auto still = [&](int cell, const Canvas& c, const std::string& file) { page.Still(cell, page.Image(c, file, true)); };
   // Action buttons 1..7: upright labels, 38 x 100 from y 407.
   struct Action {
     int number, x;
@@ -376,20 +434,24 @@ void MakeDialogButtons() {
   const Action actions[] = {{1, 628, "ロン"_sj, 0xC02020}, {2, 668, "ポン"_sj, 0x2060C0}, {3, 708, "チー"_sj, 0x20A060},
                             {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080},
                             {7, 748, "アイテム"_sj, 0x8060C0}};
-  std::vector<int> bfc(31, -1), bps, bab, bnp, bdm;
   for (const Action& a : actions) {
-    const int y = a.number == 7 ? 300 : 407;
     const int cell = 200 + 4 * a.number;
-    cells.push_back("#DIV=" + Join({cell, image(ButtonStrip(38, 100, a.label, a.colour, true),
-                                                 "dlg_b" + std::to_string(a.number) + ".bmp", true),
-                                     0, 0, 38, 100, 4, 1}));
-    bfc.push_back(a.number);
-    bps.insert(bps.end(), {a.number, a.x, y});
-    bab.insert(bab.end(), {a.number, 38, 100});
-    bnp.insert(bnp.end(), {a.number, cell, cell + 1, cell + 2, cell + 3});
-    bdm.insert(bdm.end(), {a.number, 20, 80});
+    page.Strip(cell, page.Image(ButtonStrip(38, 100, a.label, a.colour, true), "dlg_b" + std::to_string(a.number) + ".bmp", true),
+               38, 100, 4);
+    // The item button stands right, between the computer's river and the points.
+    if (a.number == 7)
+      buttons.Add(7, 756, 212, 38, 100);
+    else
+      buttons.Add(a.number, a.x, 407, 38, 100);
+    buttons.bnp.insert(buttons.bnp.end(), {a.number, cell, cell + 1, cell + 2, cell + 3});
+    buttons.bdm.insert(buttons.bdm.end(), {a.number, 20, 80});
   }
-  // Prompt buttons 10..22 and their entry images (even: plain, odd: focused).
+  // Prompt entries, on both files: buttons 10..22 with their images (even
+  // plain, odd focused) and the titles.
+  auto both = [&](int cell, const Canvas& c, const std::string& file, int w, int n) {
+    page.Strip(cell, page.Image(c, file, false), w, 30, n);
+    growing.Strip(cell, growing.Listed(file, false), w, 30, n);
+  };
   struct Prompt {
     int number, image;
     const char* label;
@@ -399,9 +461,10 @@ void MakeDialogButtons() {
   for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, kItemNames[i], 350});
   prompts.push_back({18, 56, "使う"_sj, 350});
   prompts.push_back({19, 58, "使わない"_sj, 350});
-  prompts.push_back({20, 80, "いいえ"_sj, 420});
+  // A one-button message answers with 20, a question with 21 (yes) or 22.
+  prompts.push_back({20, 80, "ＯＫ"_sj, 420});
   prompts.push_back({21, 82, "はい"_sj, 420});
-  prompts.push_back({22, 84, "ＯＫ"_sj, 420});
+  prompts.push_back({22, 84, "いいえ"_sj, 420});
   for (const Prompt& p : prompts) {
     Canvas strip(2 * p.width, 30, 0);
     for (int s = 0; s < 2; ++s) {
@@ -409,37 +472,34 @@ void MakeDialogButtons() {
       strip.Frame(s * p.width, 0, p.width, 30, 1, s ? 0xFFE060 : 0x8090B0);
       strip.Text(p.label, 20, 0xFFFFFF, s * p.width + p.width / 2, 15, true);
     }
-    cells.push_back("#DIV=" + Join({p.image, image(strip, "dlg_p" + std::to_string(p.number) + ".bmp", false), 0,
-                                     0, p.width, 30, 2, 1}));
-    bfc.push_back(p.number);
-    bps.insert(bps.end(), {p.number, 190, 300});
-    bab.insert(bab.end(), {p.number, p.width, 30});
-    bnp.insert(bnp.end(), {p.number, p.image, p.image, p.image + 1, p.image + 1});
-    bdm.insert(bdm.end(), {p.number, p.width / 2, 15});
+    both(p.image, strip, "dlg_p" + std::to_string(p.number) + ".bmp", p.width, 2);
+    buttons.Add(p.number, 190, 300, p.width, 30);
+    buttons.bnp.insert(buttons.bnp.end(), {p.number, p.image, p.image, p.image + 1, p.image + 1});
+    buttons.bdm.insert(buttons.bdm.end(), {p.number, p.width / 2, 15});
   }
   // Titles: message prompts 100 + t, the item list 78, one item 62 + item.
-  const char* const titles[] = {"九種九牌で流局しますか？"_sj, "四槓散了で流局します"_sj, "四風連打で流局します"_sj,
-                                "四家立直で流局します"_sj, "続けますか？"_sj};
+  const char* const titles[] = {"九種九牌で流局しますか？"_sj, "ＣＯＭが九種九牌で流局しました"_sj,
+                                "ＰＣの流し満貫です"_sj,      "ＣＯＭの流し満貫です"_sj,
+                                "両者の流し満貫です"_sj,      "四槓散了で流局します"_sj};
   auto title = [&](int number, const std::string& text, int width) {
     Canvas c(width, 30, 0x102040);
     c.Frame(0, 0, width, 30, 1, 0xFFFFFF);
     c.Text(text, 20, 0xFFFFFF, width / 2, 15, true);
-    cells.push_back("#ALL=" + Join({number, image(c, "dlg_t" + std::to_string(number) + ".bmp", false)}));
+    both(number, c, "dlg_t" + std::to_string(number) + ".bmp", width, 1);
   };
-  for (int t = 0; t < 5; ++t) title(100 + t, titles[t], 420);
+  for (int t = 0; t < 6; ++t) title(100 + t, titles[t], 420);
   title(78, "使うアイテムを選んでください"_sj, 350);
   for (int i = 8; i < 16; ++i) title(62 + i, std::string(kItemNames[i]) + "を使いますか？"_sj, 350);
-  // Counts 30 + n.
+  // Counts 30 + n beside the entries.
   for (int n = 0; n < 10; ++n) {
     Canvas c(30, 30, kKey);
     c.Text(std::string("×"_sj) + std::to_string(n), 18, 0xFFFF80, 15, 15, true);
     still(30 + n, c, "dlg_n" + std::to_string(n) + ".bmp");
   }
-  // Frames around the running sub-step's button (17 + sub-step).
+  // Frames over the running sub-step's button (17 + sub-step).
   for (int s = 0; s < 6; ++s) {
-    Canvas c(42, 104, kKey);
-    c.Frame(0, 0, 42, 104, 3, 0xFFE020);
-    c.Set(0, 0, kKey);  // a keyed picture takes its key from this pixel
+    Canvas c(38, 100, kKey);
+    c.Frame(0, 0, 38, 100, 3, 0xFFE020);
     still(17 + s, c, "dlg_f" + std::to_string(s) + ".bmp");
   }
   Canvas turn(40, 24, kKey);
@@ -449,15 +509,15 @@ void MakeDialogButtons() {
   hint.Disc(20, 20, 16, 0x20C040);
   hint.Text("推"_sj, 20, 0xFFFFFF, 20, 20, true);
   still(28, hint, "dlg_hint.bmp");
-  Canvas hoverUser(41, 55, kKey), hoverCom(32, 44, kKey), overlay(39, 53, kKey), pass(39, 53, kKey),
+  // The hover frame stands 3 pixels before the user's tile; the computer's
+  // 8 before and 21 above its tile, with a pointer over it.
+  Canvas hoverUser(45, 59, kKey), hoverCom(46, 66, kKey), overlay(45, 59, kKey), pass(39, 53, kKey),
       passCom(30, 42, kKey);
-  hoverUser.Frame(0, 0, 41, 55, 2, 0xFFE020);
-  hoverCom.Frame(0, 0, 32, 44, 2, 0xFFE020);
-  // The key comes from the top-left pixel, which must stay clear.
-  hoverUser.Set(0, 0, kKey);
-  hoverCom.Set(0, 0, kKey);
-  for (int y = 0; y < 53; y += 2)
-    for (int x = 1 - y % 4 / 2; x < 39; x += 2) overlay.Set(x, y, 0xFFF080);
+  hoverUser.Frame(0, 0, 45, 59, 3, 0xFFE020);
+  hoverCom.Frame(5, 18, 36, 48, 3, 0xFFE020);
+  for (int y = 2; y < 14; ++y) hoverCom.Fill(23 - (14 - y) / 2, y, 2 * ((14 - y) / 2) + 1, 1, 0xFFE020);
+  for (int y = 3; y < 56; y += 2)
+    for (int x = 4 - y % 4 / 2; x < 42; x += 2) overlay.Set(x, y, 0xFFF080);
   pass.Text("パス"_sj, 14, 0x2040C0, 19, 26, true);
   passCom.Text("パス"_sj, 11, 0x2040C0, 15, 21, true);
   still(110, hoverUser, "dlg_hover0.bmp");
@@ -465,46 +525,59 @@ void MakeDialogButtons() {
   still(121, overlay, "dlg_overlay.bmp");
   still(130, pass, "dlg_pass0.bmp");
   still(140, passCom, "dlg_pass1.bmp");
+  buttons.Lines(page);
+  // The selection and the prompts show the buttons they use.
+  page.Line("#BDH=" + Join(std::vector<int>(buttons.bfc.begin() + 31, buttons.bfc.end())));
+  page.Line("#BCP=-1");
+  page.Line("#BOP=-1");
+  page.Write("麻雀ダイアログ.zbt"_sj, "the selection's buttons and the prompts");
 
-  std::string cgf = "$CGF=";
-  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
-  std::vector<std::string> lines = {"; the selection's buttons and the prompts", cgf};
-  lines.insert(lines.end(), cells.begin(), cells.end());
-  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
-                             "#BDM=" + Join(bdm), "#BCP=-1", "#BOP=-1"});
-  WriteLines("MJ/麻雀ダイアログ.zbt"_sj, lines);
-  // The prompts grow their entry images on the effect layer: the same cells.
-  std::vector<std::string> effects = {"; the prompts' growing entries", cgf};
-  effects.insert(effects.end(), cells.begin(), cells.end());
-  WriteLines("MJ/麻雀ダイアログEFC.zan"_sj, effects);
+  // Tiles that may not be chosen are dimmed: the user's (120), the computer's (121).
+  const int tiles[2][2] = {{39, 53}, {30, 42}};
+  for (int row = 0; row < 2; ++row) {
+    Canvas dim(tiles[row][0], tiles[row][1], kKey);
+    for (int y = 0; y < dim.H(); ++y)
+      for (int x = (y + 1) % 2; x < dim.W(); x += 2) dim.Set(x, y, 0x202020);
+    growing.Still(120 + row, growing.Image(dim, "efc_dim" + std::to_string(row) + ".bmp", true));
+  }
+  // The item picture of a one-item prompt (130 + item) and its count (150 + n).
+  for (int i = 0; i < 16; ++i) {
+    Canvas c(160, 64, 0xF0E8C8);
+    c.Frame(0, 0, 160, 64, 3, i < 8 ? 0x304878 : 0x487830);
+    c.Text(kItemNames[i], 20, 0x202020, 80, 32, true);
+    growing.Still(130 + i, growing.Image(c, "efc_item" + std::to_string(i) + ".bmp", false));
+  }
+  for (int n = 0; n < 10; ++n) {
+    Canvas c(48, 48, kKey);
+    c.Disc(24, 24, 22, 0x203050);
+    c.Text(std::string("×"_sj) + std::to_string(n), 20, 0xFFFF80, 24, 24, true);
+    growing.Still(150 + n, growing.Image(c, "efc_count" + std::to_string(n) + ".bmp", true));
+  }
+  growing.Write("麻雀ダイアログEFC.zan"_sj, "the prompts' growing entries, the dimmed tiles and the item picture");
 }
 
-// "MJ/アイテムDLG.zbt": one button per item, the close buttons.
+// "MJ/アイテムDLG.zbt": one button per item, the close buttons and undo.
 void MakeItemButtons() {
-  std::vector<int> bfc, bps, bab, bnp;
-  std::vector<std::string> images, cells;
+  Definitions page("MJ/");
+  ButtonLines buttons;
   auto add = [&](int number, int x, int y, int w, int h, const std::string& label, std::uint32_t colour) {
-    const int cell = 4 * static_cast<int>(images.size());
-    const std::string file = "item_b" + std::to_string(number) + ".bmp";
-    ButtonStrip(w, h, label, colour, false).Save("MJ/" + file);
-    images.push_back("\":@0,0:" + file + "\"");
-    cells.push_back("#DIV=" + Join({cell, static_cast<int>(images.size()) - 1, 0, 0, w, h, 4, 1}));
-    bfc.push_back(number);
-    bps.insert(bps.end(), {number, x, y});
-    bab.insert(bab.end(), {number, w, h});
-    bnp.insert(bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
+    const int cell = 4 * static_cast<int>(buttons.bfc.size());
+    page.Strip(cell, page.Image(ButtonStrip(w, h, label, colour, false), "item_b" + std::to_string(number) + ".bmp", true),
+               w, h, 4);
+    buttons.Add(number, x, y, w, h);
+    buttons.bnp.insert(buttons.bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
   };
+  // The item buttons frame the window's grid pictures.
   for (int i = 0; i < 16; ++i) add(1 + i, 20 + 190 * (i / 4), 100 + 100 * (i % 4), 180, 90, "", kKey);
+  // Close (view and shop) in the same corner, undo all purchases.
   add(100, 760, 4, 36, 36, "×"_sj, 0x803030);
-  add(101, 340, 460, 120, 40, "閉じる"_sj, 0x406040);
-  add(102, 0, 0, 800, 44, "", 0x303030);
-  std::string cgf = "$CGF=";
-  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
-  std::vector<std::string> lines = {"; the item window's buttons", cgf};
-  lines.insert(lines.end(), cells.begin(), cells.end());
-  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
-                             "#BCP=-1"});
-  WriteLines("MJ/アイテムDLG.zbt"_sj, lines);
+  add(101, 640, 500, 140, 40, "取り消し"_sj, 0x406040);
+  add(102, 760, 4, 36, 36, "×"_sj, 0x803030);
+  buttons.Lines(page);
+  // Every button waits hidden until the window opens and shows its own.
+  page.Line("#BDH=" + Join(buttons.bfc));
+  page.Line("#BCP=-1");
+  page.Write("アイテムDLG.zbt"_sj, "the item window's buttons");
 }
 
 // ---------------------------------------------------------------- layers
@@ -572,7 +645,10 @@ void MakeBackgrounds() {
     table.Fill(652, 324, 144, 38, 0x102030);  // the item points
     sheet.Add(0, table);
     sheet.Add(1, Label(names[c], 70, 100, 18, 0xFFFFFF, colours[c], 0xFFFFFF));
-    sheet.Add(2, Label("アイテム"_sj, 140, 24, 14, 0xFFFFFF, 0x203050));
+    // Under the item points, above the user's: a rule between the two.
+    Canvas rule(140, 18, kKey);
+    rule.Fill(0, 14, 136, 2, 0xE0C060);
+    sheet.Add(2, rule);
     // The deposits, honba and draws panel, framed by the match's mood.
     const std::uint32_t frames[] = {0x60A070, 0xFF6060, 0xFFE040, 0x60C0FF, 0x808080};
     for (int m = 0; m < 5; ++m) {
@@ -773,9 +849,15 @@ void MakeRiichi() {
 
 // The item window's background (layer 12) under its buttons (13).
 void MakeItemWindow() {
+  static const int kPrices[16] = {20, 40, 40, 80, 120, 180, 200, 1000, 20, 40, 60, 100, 10, 80, 150, 250};
   Sheet s;
-  for (int i = 0; i < 16; ++i)
-    s.Add(i, Label(kItemNames[i], 180, 90, 18, 0xFFFFFF, i < 8 ? 0x304878 : 0x487830, 0xC0C0C0));
+  for (int i = 0; i < 16; ++i) {
+    Canvas item(180, 90, i < 8 ? 0x304878 : 0x487830);
+    item.Frame(0, 0, 180, 90, 2, 0xC0C0C0);
+    item.Text(kItemNames[i], 18, 0xFFFFFF, 90, 30, true);
+    item.Text(std::to_string(kPrices[i]) + "pt", 15, 0xFFE080, 90, 68, true);
+    s.Add(i, item);
+  }
   for (int n = 0; n < 10; ++n) {
     s.Add(20 + n, Label(std::string("×"_sj) + Digit(n), 30, 24, 18, 0xFFFF80, kKey));
     s.Add(30 + n, Label(Digit(n), 22, 30, 24, 0xFFFFFF, kKey));
@@ -783,11 +865,14 @@ void MakeItemWindow() {
   s.Add(40, Canvas(800, 600, 0x101828));
   for (int mode = 0; mode < 2; ++mode) {
     s.Add(41 + mode, Label(mode ? "アイテム一覧"_sj : "アイテムショップ"_sj, 800, 50, 28, 0xFFFFFF, 0x203050));
-    s.Add(43 + mode, Label("所持ポイント"_sj, 200, 30, 18, 0xFFFFFF, kKey));
-    s.Add(45 + mode, Label(mode ? "右クリックで閉じる"_sj : "クリックで購入、右クリックで閉じる"_sj, 560, 30, 18,
+    // Over the whole window: the label stands before the points at (652, 59).
+    Canvas points(800, 100, kKey);
+    points.Text("所持ポイント"_sj, 18, 0xFFFFFF, 585, 74, true);
+    s.Add(43 + mode, points);
+    s.Add(45 + mode, Label(mode ? "右クリックか×で閉じる"_sj : "クリックで購入、×で閉じる"_sj, 560, 30, 18,
                            0xC0C0C0, kKey));
   }
-  s.Add(47, Label("pt", 30, 30, 20, 0xFFFFFF, kKey));
+  s.Add(49, Label("pt", 30, 30, 20, 0xFFFFFF, kKey));
   Canvas cover(180, 90, kKey);
   for (int y = 0; y < 90; y += 2)
     for (int x = y % 4 / 2; x < 180; x += 2) cover.Set(x, y, 0x000000);

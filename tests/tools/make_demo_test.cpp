@@ -97,6 +97,64 @@ TEST_F(MakeDemoTest, TheMatchFindsItsFilesBesideTheProgram) {
   EXPECT_FALSE(Has("原点定義ファイル.csv"_sj));
 }
 
+std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
+  for (int i = from; i <= to; ++i) more.push_back(i);
+  return more;
+}
+
+// A 24-bit BMP as 0xRRGGBB pixels, the top row first.
+std::vector<std::uint32_t> BmpPixels(const std::vector<std::uint8_t>& bmp, int& w, int& h) {
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24);
+  };
+  if (bmp.size() < 54 || bmp[28] != 24) return {};
+  const std::uint32_t offset = u32(10);
+  w = static_cast<int>(u32(18));
+  h = static_cast<int>(u32(22));
+  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  if (bmp.size() < offset + stride * h) return {};
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t at = offset + stride * (h - 1 - y) + 3 * x;
+      pixels.push_back(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
+    }
+  return pixels;
+}
+
+// Every picture a definition file lists: a keyed one (":@0,0:") has the
+// clear colour in its key pixel, so that colour never shows; an unkeyed one
+// holds none of it.
+TEST_F(MakeDemoTest, NoPictureShowsItsClearColour) {
+  constexpr std::uint32_t kClear = 0xFF00FF;
+  int pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Program())) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".zan" && ext != ".zbt" && ext != ".zmb" && ext != ".zpb") continue;
+    const std::vector<std::uint8_t> bytes = Bytes(entry.path());
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t cgf = text.find("$CGF=");
+    ASSERT_NE(cgf, std::string::npos) << entry.path();
+    const std::string line = text.substr(cgf, text.find('\r', cgf) - cgf);
+    for (std::size_t at = line.find('"'); at != std::string::npos; at = line.find('"', line.find('"', at + 1) + 1)) {
+      std::string name = line.substr(at + 1, line.find('"', at + 1) - at - 1);
+      const bool keyed = name.rfind(":@0,0:", 0) == 0;
+      if (keyed) name = name.substr(6);
+      if (name.empty() || name[0] == '<' || fs::path(name).extension() == ".zga") continue;
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> pixels =
+          BmpPixels(Bytes(entry.path().parent_path() / fs::u8path(zvn::Cp932ToUtf8(name))), w, h);
+      ASSERT_FALSE(pixels.empty()) << name;
+      ++pictures;
+      if (keyed)
+        EXPECT_EQ(pixels[0], kClear) << name;
+      else
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kClear), 0) << name;
+    }
+  }
+  EXPECT_GT(pictures, 50);
+}
+
 // Layer files loaded as the match loads them, from the program folder.
 class DemoLayerFiles : public MakeDemoTest {
  protected:
@@ -200,7 +258,7 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
   for (int i = 30; i < 60; ++i) images.push_back(i);
   for (int i = 70; i < 78; ++i) images.push_back(i);
   for (int i = 80; i < 86; ++i) images.push_back(i);
-  for (int i = 100; i < 105; ++i) images.push_back(i);
+  for (int i = 100; i < 106; ++i) images.push_back(i);
   for (int i : images) EXPECT_TRUE(CellShows(cells, i)) << i;
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -208,10 +266,15 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
 TEST_F(DemoLayerFiles, TheItemWindowHasItsButtons) {
   ZCellControl cells;
   auto file = Open("MJ/アイテムDLG.zbt"_sj, cells);
-  for (int n = 1; n <= 16; ++n) EXPECT_TRUE(cells.ButtonGetInfo(n)) << n;
-  EXPECT_TRUE(cells.ButtonGetInfo(101));
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(100), 777, 21));
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(102), 777, 21));
+  // Until the window opens and shows them, none covers the table.
+  for (int n : Range(1, 16, {100, 101, 102})) {
+    const ZButtonInfo* b = cells.ButtonGetInfo(n);
+    ASSERT_TRUE(b) << n;
+    EXPECT_FALSE(b->m_Visible) << n;
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
+  }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -232,11 +295,6 @@ TEST_F(DemoLayerFiles, EveryTemplateTheMatchAsksForIsThere) {
   MJAI().LoadTemplete(ZPath("Data/麻雀ＡＩ設定.csv"_sj));
   for (int difficulty = 0; difficulty < 3; ++difficulty) MJAI().InitTempleteDirect(difficulty);
   EXPECT_TRUE(m_Capture.logged().empty()) << m_Capture.logged().front();
-}
-
-std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
-  for (int i = from; i <= to; ++i) more.push_back(i);
-  return more;
 }
 
 TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
@@ -261,8 +319,10 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 4)},
       {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 4)},
       // Items, counts, point digits, backdrop, titles and the cover.
-      {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 47, {50}))},
-      {"MJ/麻雀ダイアログEFC.zan"_sj, Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 104))))},
+      {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 46, {49, 50}))},
+      // The growing entries, the dimmed tiles, the item picture and its count.
+      {"MJ/麻雀ダイアログEFC.zan"_sj,
+       Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 105, Range(120, 121, Range(130, 145, Range(150, 159)))))))},
   };
   for (const auto& f : files) {
     ZCellControl cells;
