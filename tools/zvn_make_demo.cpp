@@ -5,6 +5,7 @@
 // START replaces the demo's start scenario (end-to-end tests build their
 // games with it). Every picture, label and sound is drawn or synthesised
 // here, and the same build gives the same bytes every time.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,11 @@ ZTextDraw* g_Text = nullptr;
 
 // The transparent colour of keyed pictures ("$CGF" names with ":@0,0:").
 constexpr std::uint32_t kKey = 0xFF00FF;
+// The rules screen's choices: a checked one is filled amber, the others blue.
+constexpr std::uint32_t kCheckedFill = 0xE0A020;
+constexpr std::uint32_t kUncheckedFill = 0x304060;
+constexpr int kRuleButtonW = 52;
+constexpr int kRuleButtonH = 18;
 
 // A 0xRRGGBB picture drawn at build time.
 class Canvas {
@@ -339,6 +345,10 @@ void MakeCharacterSelection() {
     strip.Save("MJ/select_" + std::to_string(c) + ".bmp");
   }
   WriteLines("MJ/キャラ選択通常.zbt"_sj, lines);
+  // The free selection is the same page, which a right click leaves.
+  lines[0] = "; the free selection: buttons 0 and 1, cancel";
+  lines.push_back("#BCP=-1");
+  WriteLines("MJ/キャラ選択フリー.zbt"_sj, lines);
   Canvas heart(32, 32, kKey);
   heart.Disc(10, 11, 7.5, 0xE02040);
   heart.Disc(21, 11, 7.5, 0xE02040);
@@ -743,7 +753,7 @@ void MakePopups() {
 void MakeMessages() {
   Sheet banner;
   const char* const banners[] = {"交換する牌を選んでください"_sj, "５本場以上は二翻縛り"_sj, "暗槓は搶槓できません"_sj,
-                                 "役がないので和了れません"_sj,  "八連荘"_sj,           "対局終了"_sj};
+                                 "役がないので和了れません"_sj,  "八連荘"_sj,           "続けるとアイテムポイント＋200"_sj};
   for (int i = 0; i < 6; ++i) banner.Add(i, Label(banners[i], 420, 36, 22, 0xFFFFFF, 0x202840, 0xE0C060));
   banner.Write("MJ/麻雀簡易メッセージ.zan"_sj, "banner.bmp", "the banner lines");
 
@@ -878,6 +888,153 @@ void MakeItemWindow() {
     for (int x = y % 4 / 2; x < 180; x += 2) cover.Set(x, y, 0x000000);
   s.Add(50, cover);
   s.Write("MJ/アイテムDLG背景.zan"_sj, "item_back.bmp", "the item window");
+}
+
+// The continue screen after a lost match: the picture (layer 0) and the
+// buttons 23 (continue) and 24 (give up).
+void MakeContinueScreen() {
+  Scene("Event/ゲームオーバー0.jpg"_sj, 0x200810, 0x000000, "ＧＡＭＥ ＯＶＥＲ"_sj);
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  const struct {
+    int number, x;
+    const char* label;
+    std::uint32_t colour;
+  } choices[] = {{23, 200, "コンティニュー"_sj, 0x306030}, {24, 440, "あきらめる"_sj, 0x603030}};
+  for (const auto& c : choices) {
+    const int cell = 4 * static_cast<int>(buttons.bfc.size());
+    page.Strip(cell, page.Image(ButtonStrip(160, 50, c.label, c.colour, false), "continue_" + std::to_string(c.number) + ".bmp", true),
+               160, 50, 4);
+    buttons.Add(c.number, c.x, 420, 160, 50);
+    buttons.bnp.insert(buttons.bnp.end(), {c.number, cell, cell + 1, cell + 2, cell + 3});
+  }
+  buttons.Lines(page);
+  page.Write("麻雀コンティニュー.zbt"_sj, "the continue screen");
+}
+
+// A button's seven state pictures in one strip: disabled, normal, focused,
+// pressed, then the three checked ones, whose fill differs.
+Canvas CheckStrip(int w, int h, const std::string& label, int size) {
+  Canvas c(7 * w, h, 0);
+  for (int s = 0; s < 7; ++s) {
+    const bool checked = s >= 4;
+    const int look = checked ? s - 3 : s;  // 0 disabled, 1 normal, 2 focused, 3 pressed
+    c.Fill(s * w, 0, w, h, look == 0 ? 0x505050 : checked ? kCheckedFill : kUncheckedFill);
+    c.Frame(s * w, 0, w, h, 1, look == 2 ? 0xFFFFFF : look == 3 ? 0x000000 : 0x8090A0);
+    c.Text(label, size, checked ? 0x202020 : 0xFFFFFF, s * w + w / 2, h / 2, true);
+  }
+  return c;
+}
+
+// The rules screen: the background with a row per slot (layer 10), the
+// choices i, i + 40 and i + 80 of slot i with 200 OK and 201 the defaults
+// (layer 11), and an info line per slot (layer 12).
+void MakeRulesScreen() {
+  struct Slot {
+    const char* name;
+    std::vector<const char*> choices;
+    const char* info;
+  };
+  const char* const off = "なし"_sj;
+  const char* const on = "あり"_sj;
+  const std::vector<Slot> slots = {
+      {"後付け"_sj, {off, on}, "鳴いた後に役を確定させる和了を認めるかどうか"_sj},
+      {"喰い替え"_sj, {"筋も禁止"_sj, "現物禁止"_sj, "自由"_sj}, "鳴いた直後に捨ててはいけない牌"_sj},
+      {"五本場縛り"_sj, {off, on}, "五本場以上では二翻以上でないと和了れない"_sj},
+      {"流局時の連荘"_sj, {"常に"_sj, "南場常に"_sj, "親聴牌"_sj}, "荒牌流局で親が続けるとき"_sj},
+      {"四槓散了"_sj, {off, on}, "四つ目の槓で流局にする"_sj},
+      {"九種九牌"_sj, {off, on}, "最初のツモで九種九牌なら流局にできる"_sj},
+      {"不聴罰符"_sj, {off, "1500", "3000"}, "荒牌流局で聴牌していない者が払う点"_sj},
+      {"積み棒"_sj, {off, "300", "1500"}, "一本場ごとに和了に加わる点"_sj},
+      {"役満の複合"_sj, {off, on}, "役満どうしを重ねて数える"_sj},
+      {"13翻以上"_sj, {"三倍満"_sj, "数え役満"_sj}, "13翻以上の手の扱い"_sj},
+      {"切り上げ満貫"_sj, {off, on}, "30符以上の手の点数計算"_sj},
+      {"連風牌の雀頭"_sj, {"2符"_sj, "4符"_sj}, "場風で自風の雀頭の符"_sj},
+      {"特殊な符"_sj, {off, on}, "符計算の細則"_sj},
+      {"裏ドラ"_sj, {off, on}, "立直して和了ったとき裏ドラを数える"_sj},
+      {"カンドラ"_sj, {off, on}, "槓のたびに新しいドラをめくる"_sj},
+      {"カン裏ドラ"_sj, {off, on}, "槓ドラの裏も数える"_sj},
+      {"赤ドラ"_sj, {off, "赤Ａ"_sj, "赤Ｂ"_sj}, "赤い五の牌の入れ方"_sj},
+      {"喰いタン"_sj, {off, on}, "鳴いた断幺九を認める"_sj},
+      {"ツモ平和"_sj, {off, on}, "自摸和了の平和を認める"_sj},
+      {"七対子"_sj, {"1翻50符"_sj, "2翻25符"_sj}, "七対子の翻と符"_sj},
+      {"混老頭"_sj, {"3翻"_sj, "2翻"_sj}, "混老頭の翻"_sj},
+      {"二盃口"_sj, {off, on}, "二盃口の数え方"_sj},
+      {"ダブル役満"_sj, {off, on}, "四暗刻単騎・大四喜・純正九蓮・四槓子を二倍にする"_sj},
+      {"發なし緑一色"_sj, {off, on}, "發を含まない緑一色を認める"_sj},
+      {"純正九蓮"_sj, {off, on}, "純正九蓮宝燈を二倍役満にする"_sj},
+      {"（予備）"_sj, {off, on}, "使われていない設定"_sj},
+      {"一発"_sj, {off, on}, "立直後一巡以内の和了に一翻"_sj},
+      {"一色三順"_sj, {off, on}, "ローカル役：一色三順"_sj},
+      {"三連刻"_sj, {off, on}, "ローカル役：三連刻"_sj},
+      {"四連刻"_sj, {off, on}, "ローカル役満：四連刻"_sj},
+      {"大車輪"_sj, {off, on}, "ローカル役満：大車輪"_sj},
+      {"人和"_sj, {off, on}, "最初の巡目の栄和を役満にする"_sj},
+      {"八連荘"_sj, {off, on}, "親で八回続けて和了ると役満"_sj},
+      {"特殊な分解"_sj, {off, on}, "手牌の分解の細則"_sj},
+      {"流し満貫"_sj, {off, on}, "捨て牌が全て幺九牌なら満貫"_sj},
+  };
+  // The row of each slot; the others hold headings or nothing.
+  auto rowOf = [](int slot) { return slot + (slot < 9 ? 1 : slot < 13 ? 3 : slot < 17 ? 5 : slot < 26 ? 6 : 8); };
+  auto rowX = [](int row) { return row < 22 ? 30 : 430; };
+  auto rowY = [](int row) { return 70 + 20 * (row % 22); };
+  Canvas back(800, 600, 0x18303A);
+  back.Text("ルール設定"_sj, 28, 0xFFFFFF, 130, 36, true);
+  const struct {
+    int row;
+    const char* text;
+  } headings[] = {{0, "基本"_sj}, {11, "点数計算"_sj}, {17, "ドラ"_sj}, {22, "役"_sj}, {33, "その他"_sj}};
+  for (const auto& h : headings) {
+    back.Fill(rowX(h.row), rowY(h.row) + 17, 334, 1, 0x80A0B0);
+    back.Text(h.text, 15, 0xFFE080, rowX(h.row) + 40, rowY(h.row) + 9, true);
+  }
+  back.Fill(0, 540, 800, 60, 0x102028);
+  for (int i = 0; i < kRuleSlots; ++i)
+    back.Text(slots[static_cast<std::size_t>(i)].name, 13, 0xE0E8F0, rowX(rowOf(i)) + 80, rowY(rowOf(i)) + 10);
+  back.Save("MJ/麻雀ルール背景.jpg"_sj);
+
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  std::vector<std::string> labels;  // a picture per label, its cells 7 × index
+  auto cellOf = [&](const std::string& label, int w, int h, int size) {
+    const auto at = std::find(labels.begin(), labels.end(), label);
+    const int index = static_cast<int>(at - labels.begin());
+    if (at == labels.end()) {
+      labels.push_back(label);
+      page.Strip(7 * index, page.Image(CheckStrip(w, h, label, size), "rule_b" + std::to_string(index) + ".bmp", false),
+                 w, h, 7);
+    }
+    return 7 * index;
+  };
+  for (int i = 0; i < kRuleSlots; ++i) {
+    const Slot& slot = slots[static_cast<std::size_t>(i)];
+    for (std::size_t v = 0; v < slot.choices.size(); ++v) {
+      const int number = i + 40 * static_cast<int>(v);
+      const int cell = cellOf(slot.choices[v], kRuleButtonW, kRuleButtonH, 11);
+      buttons.Add(number, rowX(rowOf(i)) + 170 + 55 * static_cast<int>(v), rowY(rowOf(i)) + 1, kRuleButtonW,
+                  kRuleButtonH);
+      buttons.bsp.insert(buttons.bsp.end(), {number, cell, cell + 1, cell + 2, cell + 3, cell + 4, cell + 5, cell + 6});
+      // One choice a slot: slot i is radio group i + 1.
+      buttons.bmg.insert(buttons.bmg.end(), {number, i + 1});
+    }
+  }
+  const int ok = cellOf("決定"_sj, 150, 36, 18), reset = cellOf("標準に戻す"_sj, 150, 36, 18);
+  buttons.Add(201, 470, 18, 150, 36);
+  buttons.Add(200, 630, 18, 150, 36);
+  buttons.bsp.insert(buttons.bsp.end(), {201, reset, reset + 1, reset + 2, reset + 3, reset + 4, reset + 5, reset + 6,
+                                         200, ok, ok + 1, ok + 2, ok + 3, ok + 4, ok + 5, ok + 6});
+  buttons.Lines(page);
+  page.Line("#BCP=-1");
+  page.Write("麻雀ルール.zbt"_sj, "the rules screen's choices");
+
+  Sheet info;
+  for (int i = 0; i < kRuleSlots; ++i) {
+    Canvas c(800, 60, 0x102028);
+    c.Text(slots[static_cast<std::size_t>(i)].name, 18, 0xFFE080, 120, 30, true);
+    c.Text(slots[static_cast<std::size_t>(i)].info, 16, 0xFFFFFF, 500, 30);
+    info.Add(i, c);
+  }
+  info.Write("MJ/麻雀ルールINFO.zan"_sj, "rule_info.bmp", "the rules screen's info lines");
 }
 
 // The debug monitor's glyphs (layer 17, attached and hidden): 300 gauge and
@@ -1133,6 +1290,8 @@ int main(int argc, char** argv) {
   MakeWinScreen();
   MakeRiichi();
   MakeItemWindow();
+  MakeContinueScreen();
+  MakeRulesScreen();
   MakeDebugGlyphs();
   MakeTables(aiTemplete);
   MakeSounds();
