@@ -619,7 +619,7 @@ class Sheet {
       sheet.Paste(c, at[i].first, at[i].second);
       lines.push_back("#DIV=" + Join({m_Cells[i].first, 0, at[i].first, at[i].second, c.W(), c.H(), 1, 1}));
     }
-    sheet.Save(picture.find('/') == std::string::npos ? "MJ/" + picture : picture);
+    sheet.Save(zan.substr(0, zan.rfind('/') + 1) + picture);  // beside the file that lists it
     WriteLines(zan, lines);
   }
 
@@ -1037,6 +1037,100 @@ void MakeRulesScreen() {
   info.Write("MJ/麻雀ルールINFO.zan"_sj, "rule_info.bmp", "the rules screen's info lines");
 }
 
+// A picture with an alpha channel: the stored (unpacked) ZGA form, pixels
+// 0xAARRGGBB row by row.
+void SaveZga(const std::string& name, int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
+  std::vector<std::uint8_t> b = {'Z', 'G', 'A', '1'};
+  auto put = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put(static_cast<std::uint32_t>(w));
+  put(static_cast<std::uint32_t>(h));
+  put(0);
+  put(static_cast<std::uint32_t>(w * h * 4));
+  put(0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) put(pixel(x, y));
+  WriteBytes(name, b);
+}
+
+// The options screen: the background (layer 0), the choices 6 + 10 v + i
+// of option i and 200 OK (layer 1), and the three volume bars (layer 2).
+void MakeOptionsScreen() {
+  const int barY[3] = {134, 164, 194};
+  Canvas back(800, 600, 0x202838);
+  back.Text("オプション"_sj, 28, 0xFFFFFF, 120, 50, true);
+  const char* const volumes[] = {"ＢＧＭ"_sj, "ボイス"_sj, "効果音"_sj};
+  for (int i = 0; i < 3; ++i) {
+    back.Text(volumes[i], 16, 0xE0E8F0, 90, barY[i] + 6, true);
+    back.Fill(160, barY[i] - 2, 204, 16, 0x101018);  // the groove of a 200-pixel bar
+  }
+  struct Option {
+    const char* name;
+    std::vector<const char*> choices;  // by the value stored in "#opt"
+  };
+  const Option options[] = {{"難易度"_sj, {"ＨＡＲＤ"_sj, "ＮＯＲＭＡＬ"_sj, "ＥＡＳＹ"_sj}},
+                            {"積み込み"_sj, {"あり"_sj, "なし"_sj}},
+                            {"お助け表示"_sj, {"なし"_sj, "あり"_sj}},
+                            {"マウス自動移動"_sj, {"なし"_sj, "あり"_sj}}};
+  for (int i = 0; i < 4; ++i) back.Text(options[i].name, 18, 0xE0E8F0, 150, 280 + 60 * i + 18, true);
+  back.Save("MJ/オプション背景.jpg"_sj);
+
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  int strips = 0;
+  auto add = [&](int number, int x, int y, int w, int h, const std::string& label, int size) {
+    const int cell = 7 * strips;
+    page.Strip(cell, page.Image(CheckStrip(w, h, label, size), "option_b" + std::to_string(strips++) + ".bmp", false),
+               w, h, 7);
+    buttons.Add(number, x, y, w, h);
+    buttons.bsp.insert(buttons.bsp.end(), {number, cell, cell + 1, cell + 2, cell + 3, cell + 4, cell + 5, cell + 6});
+  };
+  for (int i = 0; i < 4; ++i)
+    for (std::size_t v = 0; v < options[i].choices.size(); ++v) {
+      const int number = 6 + 10 * static_cast<int>(v) + i;
+      add(number, 280 + 150 * static_cast<int>(v), 280 + 60 * i, 140, 36, options[i].choices[v], 18);
+      buttons.bmg.insert(buttons.bmg.end(), {number, i + 1});  // one choice an option
+    }
+  add(200, 325, 530, 150, 40, "決定"_sj, 20);
+  buttons.Lines(page);
+  page.Line("#BCP=-1");
+  page.Write("オプション.zbt"_sj, "the options screen's choices");
+
+  // A bar shows the part of its base left of the mask's clear half; the
+  // mask slides from -200 (empty) to 0 (full) and always overlaps the base.
+  SaveZga("MJ/option_bar.zga", 200, 12, [](int, int y) { return 0xFF000000u | (y < 6 ? 0x60C0FFu : 0x3090E0u); });
+  SaveZga("MJ/option_mask.zga", 400, 12, [](int x, int) { return x < 200 ? 0xFF000000u : 0u; });
+  std::vector<int> bars;
+  for (int i = 0; i < 3; ++i) bars.insert(bars.end(), {0, 1, 200, 0, 200, 1, 0, 0, -200, 0});
+  WriteLines("MJ/オプションVOL.zpb"_sj, {"; the three volume bars, 0 to 200", "$CGF=\"option_bar.zga\",\"option_mask.zga\"",
+                                          "#ALL=0,0,1,1", "#PBD=" + Join(bars)});
+}
+
+// The maker logo: a character that slides in on a trail (layer 1, "System/
+// ころぽ工房キャラ.zmb", animation 0) and the logo (layer 2: 0 the logo, 1
+// the character again).
+void MakeLogo() {
+  Canvas figure(130, 130, kKey);
+  figure.Disc(65, 60, 50, 0x40A0E0);
+  figure.Disc(47, 50, 8, 0xFFFFFF);
+  figure.Disc(83, 50, 8, 0xFFFFFF);
+  figure.Disc(49, 52, 4, 0x202020);
+  figure.Disc(85, 52, 4, 0x202020);
+  figure.Fill(45, 78, 40, 5, 0xFFFFFF);
+  figure.Fill(30, 112, 70, 14, 0x2070B0);
+  Sheet character;
+  character.Add(0, figure);
+  character.Write("System/ころぽ工房キャラ.zmb"_sj, "logo_figure.bmp", "the logo's character");
+  Sheet logo;
+  Canvas words(612, 200, kKey);
+  words.Text("ＺＶＮ"_sj, 96, 0x2060A0, 306, 80, true);
+  words.Text("麻雀デモ"_sj, 40, 0x404040, 306, 170, true);
+  logo.Add(0, words);
+  logo.Add(1, figure);
+  logo.Write("System/ころぽ工房ロゴ.zan"_sj, "logo.bmp", "the maker logo");
+}
+
 // The debug monitor's glyphs (layer 17, attached and hidden): 300 gauge and
 // digit glyphs, 301 single-byte and 302 double-byte characters by their
 // JIS row and cell, 400 a marker.
@@ -1292,6 +1386,8 @@ int main(int argc, char** argv) {
   MakeItemWindow();
   MakeContinueScreen();
   MakeRulesScreen();
+  MakeOptionsScreen();
+  MakeLogo();
   MakeDebugGlyphs();
   MakeTables(aiTemplete);
   MakeSounds();

@@ -91,7 +91,12 @@ TEST_F(MakeDemoTest, TheMatchFindsItsFilesBesideTheProgram) {
            "MJ/キャラ選択通常ICON.zan"_sj, "MJ/麻雀ダイアログ.zbt"_sj, "MJ/アイテムDLG.zbt"_sj,
            "MJ/麻雀Loading0.jpg"_sj, "MJ/麻雀Loading1.jpg"_sj, "MJ/SE効果音.zse"_sj, "Data/麻雀ＡＩ設定.csv"_sj,
            "Data/麻雀ツミコミ設定.csv"_sj, "Data/麻雀ツミコミ共通.csv"_sj, "Track/002.wav", "Track/003.wav",
-           "Track/004.wav"})
+           "Track/004.wav",
+           // The free selection, the continue screen, the rules and options screens and the logo.
+           "MJ/キャラ選択フリー.zbt"_sj, "Event/ゲームオーバー0.jpg"_sj, "MJ/麻雀コンティニュー.zbt"_sj,
+           "MJ/麻雀ルール背景.jpg"_sj, "MJ/麻雀ルール.zbt"_sj, "MJ/麻雀ルールINFO.zan"_sj, "MJ/オプション背景.jpg"_sj,
+           "MJ/オプション.zbt"_sj, "MJ/オプションVOL.zpb"_sj, "System/ころぽ工房キャラ.zmb"_sj,
+           "System/ころぽ工房ロゴ.zan"_sj})
     EXPECT_TRUE(Has(name)) << zvn::Cp932ToUtf8(name);
   // The generator leaves out what would fix every wall.
   EXPECT_FALSE(Has("原点定義ファイル.csv"_sj));
@@ -239,6 +244,8 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
     if (n > 7 && n < 10) continue;
     const ZButtonInfo* b = cells.ButtonGetInfo(n);
     ASSERT_TRUE(b) << n;
+    // Hidden until the selection or a prompt shows it.
+    EXPECT_FALSE(b->m_Visible) << n;
     EXPECT_GE(cells.ButtonFind(n), 31) << n;
     for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
     // The automatic play moves the cursor to the button's own target.
@@ -275,6 +282,51 @@ TEST_F(DemoLayerFiles, TheItemWindowHasItsButtons) {
     EXPECT_FALSE(b->m_Visible) << n;
     for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
   }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The other pages: their buttons with pictures for every state they take,
+// the radio groups of the rules and options screens (one choice a slot,
+// checked pictures of their own) and the cancel click where the screen
+// takes it.
+TEST_F(DemoLayerFiles, TheOtherPagesHaveTheirButtons) {
+  std::vector<int> rules = {200, 201}, options = {200};
+  for (int i = 0; i < kRuleSlots; ++i) {
+    rules.insert(rules.end(), {i, i + 40});
+    if (i == 1 || i == 3 || i == 6 || i == 7 || i == 16) rules.push_back(i + 80);
+  }
+  for (int i = 0; i < 4; ++i) options.insert(options.end(), {6 + i, 16 + i});
+  options.push_back(26);
+  const struct {
+    std::string file;
+    std::vector<int> buttons;
+    bool cancel;
+    int first, every;  // radio buttons: group (number - first) % every + 1; 0 none
+  } pages[] = {{"MJ/キャラ選択フリー.zbt"_sj, {0, 1}, true, 0, 0},
+               {"MJ/麻雀コンティニュー.zbt"_sj, {23, 24}, false, 0, 0},
+               {"MJ/麻雀ルール.zbt"_sj, rules, true, 0, 40},
+               {"MJ/オプション.zbt"_sj, options, true, 6, 10}};
+  for (const auto& page : pages) {
+    const std::string name = zvn::Cp932ToUtf8(page.file);
+    ZCellControl cells;
+    auto file = Open(page.file, cells);
+    EXPECT_EQ(cells.GetButtonCommon().m_CancelOn, page.cancel) << name;
+    for (int n : page.buttons) {
+      const ZButtonInfo* b = cells.ButtonGetInfo(n);
+      ASSERT_TRUE(b) << name << " " << n;
+      EXPECT_TRUE(b->m_Visible) << name << " " << n;
+      for (int s = 0; s < (page.every ? 7 : 4); ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << name << " " << n;
+      if (!page.every || n >= 200) continue;
+      EXPECT_EQ(b->m_Type, 2) << name << " " << n;
+      EXPECT_EQ(b->m_Group, (n - page.first) % page.every + 1) << name << " " << n;
+      EXPECT_NE(b->m_Images[4], b->m_Images[1]) << name << " " << n;
+    }
+  }
+  // The selection's buttons hold the automatic targets in the free page too.
+  ZCellControl cells;
+  auto free = Open("MJ/キャラ選択フリー.zbt"_sj, cells);
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(0), 360, 560));
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(1), 760, 560));
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -320,6 +372,10 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 4)},
       // Items, counts, point digits, backdrop, titles and the cover.
       {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 46, {49, 50}))},
+      // The rules screen's info line of every slot; the logo's pictures.
+      {"MJ/麻雀ルールINFO.zan"_sj, Range(0, kRuleSlots - 1)},
+      {"System/ころぽ工房キャラ.zmb"_sj, Range(0, 0)},
+      {"System/ころぽ工房ロゴ.zan"_sj, Range(0, 1)},
       // The growing entries, the dimmed tiles, the item picture and its count.
       {"MJ/麻雀ダイアログEFC.zan"_sj,
        Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 105, Range(120, 121, Range(130, 145, Range(150, 159)))))))},
