@@ -1317,7 +1317,8 @@ void MakeSounds() {
 
 void MakeGame(const std::string& start) {
   WriteLines("MAHJONG/Game.ZVN", {"; the demo game", "$GSS=\"MAHJONG/start.zsn\"", std::string("$GCP=\"") + "麻雀デモ"_sj + "\"",
-                                  "#GWS=800,600", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#fst",
+                                  // The music is in Track/, never on a CD.
+                                  "#GWS=800,600", "#GFC=0", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#fst",
                                   "@CDW #rul[35],#sop[2],#mtc,#res"});
   if (!start.empty()) {
     WriteBytes("MAHJONG/start.zsn", std::vector<std::uint8_t>(start.begin(), start.end()));

@@ -33,6 +33,7 @@
 #include "layers/layer_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
+#include "platform/os/clock.h"
 #include "platform/sj.h"
 #include "script/script_file.h"
 #include "sound/pcm_reader.h"
@@ -505,6 +506,42 @@ TEST_F(MakeDemoTest, TheStartScenarioSetsTheMatchVariablesThenPlays) {
     EXPECT_EQ(values(app, "#ipt", 1), (std::vector<int>{500}));
     EXPECT_EQ(values(app, "#sop", 2), (std::vector<int>{2, 1}));
   });
+}
+
+// One automatic match of the demo in process, on a virtual clock: every
+// picture, page, sound and table it opens exists (a voice may be missing:
+// it is silent), and nothing reports an error.
+TEST_F(MakeDemoTest, AnAutomaticMatchFindsEveryFileItOpens) {
+  zvn::testing::ReportCapture report;
+  ZVirtualClock clock;
+  SetClock(&clock);
+  zvn::testing::FakeProbe probe(folder.Path());
+  zvn::testing::FakeLauncher launcher;
+  int frames = 0;
+  {
+    ZEngineServiceFactory factory(false);
+    ZGameApp app(factory, probe, launcher);
+    app.LoadConfiguration(ProgramPath());
+    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+    app.FrameRate().SetFPS(50);
+    app.Start(&screen);
+    app.CreateGameHost();
+    app.GameHost()->SetRandomSeed(1);
+    app.GameHost()->SetAutoPlayHands(1);
+    // Until the scenario has counted the match, or half an hour of play.
+    while (frames < 90000 && app.Variables()->GetNumberByName("#mtc", 0) == 0)
+      frames += RunFrameLoop(app, [] { return true; }, [] {}, 50);
+    app.DestroyGameHost();
+    app.Shutdown();
+  }
+  SetClock(nullptr);
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+  for (const std::string& message : report.logged()) {
+    const bool file = message.find("Open") != std::string::npos || message.find("読み込み"_sj) != std::string::npos ||
+                      message.find("見つかりません"_sj) != std::string::npos || message.find("Track/") != std::string::npos;
+    if (file && message.find("Voice/") == std::string::npos) ADD_FAILURE() << message;
+  }
 }
 
 TEST(DemoProgramPath, TheDemoBesideTheExecutableOrNone) {
