@@ -425,9 +425,9 @@ std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
   return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
 }
 
-// The first screen: 800 x 600 and the scenario runs without an error line.
-// The match does not show its selection yet, so a second start scenario
-// shows the selection page and tiles the way the match will.
+// The first screen: 800 x 600, the character selection with both portraits
+// in their places, and no error line. A second start scenario puts a tile
+// beside the selection page, as the table shows it.
 TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
   zvn::testing::ReportCapture report;
   const std::string shot = (folder.Path() / "select.bmp").string();
@@ -435,6 +435,10 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
   const std::vector<std::uint8_t> bmp = Bytes(shot);
   ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+  // Both portraits in their normal colours, the background between them.
+  EXPECT_EQ(BmpPixel(bmp, 60, 130), 0x8040A0u);
+  EXPECT_EQ(BmpPixel(bmp, 460, 130), 0x2080A0u);
+  EXPECT_EQ(BmpPixel(bmp, 410, 300), 0x1C2A48u);
   // The first run stored the options and the story options.
   const std::vector<std::uint8_t> sgv = Bytes(Program() / "MAHJONG.SGV");
   EXPECT_FALSE(sgv.empty());
@@ -452,11 +456,8 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
             0);
   const std::vector<std::uint8_t> page = Bytes(shown);
   ASSERT_EQ(page.size(), 54u + 800 * 600 * 3);
-  // Both portraits in their normal colours, the background between them,
-  // and the red dragon's tile.
+  // The red dragon's tile over the page.
   EXPECT_EQ(BmpPixel(page, 60, 130), 0x8040A0u);
-  EXPECT_EQ(BmpPixel(page, 460, 130), 0x2080A0u);
-  EXPECT_EQ(BmpPixel(page, 410, 300), 0x1C2A48u);
   EXPECT_EQ(BmpPixel(page, 402, 542), 0xFAF6EAu);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
 }
