@@ -442,20 +442,19 @@ void MakeDialogButtons() {
     std::uint32_t colour;
   };
   const Action actions[] = {{1, 628, "ロン"_sj, 0xC02020}, {2, 668, "ポン"_sj, 0x2060C0}, {3, 708, "チー"_sj, 0x20A060},
-                            {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080},
-                            {7, 748, "アイテム"_sj, 0x8060C0}};
-  for (const Action& a : actions) {
-    const int cell = 200 + 4 * a.number;
-    page.Strip(cell, page.Image(ButtonStrip(38, 100, a.label, a.colour, true), "dlg_b" + std::to_string(a.number) + ".bmp", true),
-               38, 100, 4);
-    // The item button stands right, between the computer's river and the points.
-    if (a.number == 7)
-      buttons.Add(7, 756, 212, 38, 100);
-    else
-      buttons.Add(a.number, a.x, 407, 38, 100);
-    buttons.bnp.insert(buttons.bnp.end(), {a.number, cell, cell + 1, cell + 2, cell + 3});
-    buttons.bdm.insert(buttons.bdm.end(), {a.number, 20, 80});
-  }
+                            {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080}};
+  auto action = [&](int number, int x, int y, int w, int h, const char* label, std::uint32_t colour, bool upright) {
+    const int cell = 200 + 4 * number;
+    page.Strip(cell, page.Image(ButtonStrip(w, h, label, colour, upright), "dlg_b" + std::to_string(number) + ".bmp", true),
+               w, h, 4);
+    buttons.Add(number, x, y, w, h);
+    buttons.bnp.insert(buttons.bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
+    // The automatic play's target: (x + 20, 487) for an action button.
+    buttons.bdm.insert(buttons.bdm.end(), {number, upright ? 20 : w / 2, upright ? 80 : h / 2});
+  };
+  for (const Action& a : actions) action(a.number, a.x, 407, 38, 100, a.label, a.colour, true);
+  // The item button lies under the action buttons, beside the drawn tile.
+  action(7, 670, 532, 110, 40, "アイテム"_sj, 0x8060C0, false);
   // Prompt entries, on both files: buttons 10..22 with their images (even
   // plain, odd focused) and the titles.
   auto both = [&](int cell, const Canvas& c, const std::string& file, int w, int n) {
