@@ -1036,23 +1036,6 @@ void MakeRulesScreen() {
   info.Write("MJ/麻雀ルールINFO.zan"_sj, "rule_info.bmp", "the rules screen's info lines");
 }
 
-// A picture with an alpha channel: the stored (unpacked) ZGA form, pixels
-// 0xAARRGGBB row by row.
-void SaveZga(const std::string& name, int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
-  std::vector<std::uint8_t> b = {'Z', 'G', 'A', '1'};
-  auto put = [&b](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  put(static_cast<std::uint32_t>(w));
-  put(static_cast<std::uint32_t>(h));
-  put(0);
-  put(static_cast<std::uint32_t>(w * h * 4));
-  put(0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) put(pixel(x, y));
-  WriteBytes(name, b);
-}
-
 // The options screen: the background (layer 0), the choices 6 + 10 v + i
 // of option i and 200 OK (layer 1), and the three volume bars (layer 2).
 void MakeOptionsScreen() {
@@ -1098,8 +1081,9 @@ void MakeOptionsScreen() {
 
   // A bar shows the part of its base left of the mask's clear half; the
   // mask slides from -200 (empty) to 0 (full) and always overlaps the base.
-  SaveZga("MJ/option_bar.zga", 200, 12, [](int, int y) { return 0xFF000000u | (y < 6 ? 0x60C0FFu : 0x3090E0u); });
-  SaveZga("MJ/option_mask.zga", 400, 12, [](int x, int) { return x < 200 ? 0xFF000000u : 0u; });
+  WriteBytes("MJ/option_bar.zga",
+             zvn::EncodeZgaStored(200, 12, [](int, int y) { return 0xFF000000u | (y < 6 ? 0x60C0FFu : 0x3090E0u); }));
+  WriteBytes("MJ/option_mask.zga", zvn::EncodeZgaStored(400, 12, [](int x, int) { return x < 200 ? 0xFF000000u : 0u; }));
   std::vector<int> bars;
   for (int i = 0; i < 3; ++i) bars.insert(bars.end(), {0, 1, 200, 0, 200, 1, 0, 0, -200, 0});
   WriteLines("MJ/オプションVOL.zpb"_sj, {"; the three volume bars, 0 to 200", "$CGF=\"option_bar.zga\",\"option_mask.zga\"",

@@ -72,6 +72,32 @@ class FakeLauncher : public ZLauncher {
 };
 
 // A game folder: the program "GAME.EXE" in <temp>/prog/, its game folder "GAME".
+// Runs the program in process, headless at 50 frames a second with the
+// game host: start(app) before the first frame, then at most frames frames
+// until after(app), called after each, says to stop; last(app) sees the app
+// before it shuts down.
+inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProbe& probe, ZLauncher& launcher,
+                                int frames, const std::function<void(ZGameApp&)>& start,
+                                const std::function<bool(ZGameApp&)>& after,
+                                const std::function<void(ZGameApp&)>& last) {
+  ZEngineServiceFactory factory(false);
+  ZGameApp app(factory, probe, launcher);
+  app.LoadConfiguration(programPath);
+  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+  screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+  app.FrameRate().SetFPS(50);
+  app.Start(&screen);
+  app.CreateGameHost();
+  start(app);
+  for (int i = 0; i < frames; ++i) {
+    RunFrameLoop(app, [] { return true; }, [] {}, 1);
+    if (!after(app)) break;
+  }
+  last(app);
+  app.DestroyGameHost();
+  app.Shutdown();
+}
+
 class GameFolderTest : public ::testing::Test {
  protected:
   GameFolderTest() : probe(folder.Path()) {
@@ -93,26 +119,10 @@ class GameFolderTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // Runs the program in process, headless at 50 frames a second with the
-  // game host, for at most frames frames, until after(app), called after
-  // each, says to stop; last(app) sees the app before it shuts down.
+  // The program of the folder in process (RunProgramInProcess).
   void RunGameInProcess(int frames, const std::function<bool(ZGameApp&)>& after,
                         const std::function<void(ZGameApp&)>& last) {
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    for (int i = 0; i < frames; ++i) {
-      RunFrameLoop(app, [] { return true; }, [] {}, 1);
-      if (!after(app)) break;
-    }
-    last(app);
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunProgramInProcess(ProgramPath(), probe, launcher, frames, [](ZGameApp&) {}, after, last);
   }
 
   TempFolder folder;

@@ -71,8 +71,15 @@ class MakeDemoTest : public ::testing::Test {
   fs::path Program() const { return folder.Path() / "a/mahjong"; }
   std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
   bool Has(const std::string& cp932) const { return fs::exists(Program() / fs::u8path(zvn::Cp932ToUtf8(cp932))); }
+  // The demo in process (RunProgramInProcess).
+  void RunDemo(int frames, const std::function<void(ZGameApp&)>& start, const std::function<bool(ZGameApp&)>& after,
+               const std::function<void(ZGameApp&)>& last) {
+    zvn::testing::RunProgramInProcess(ProgramPath(), probe, launcher, frames, start, after, last);
+  }
 
   zvn::testing::TempFolder folder;
+  zvn::testing::FakeProbe probe{folder.Path()};
+  zvn::testing::FakeLauncher launcher;
 };
 
 TEST_F(MakeDemoTest, TwoRunsGiveTheSameBytes) {
@@ -466,21 +473,8 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
 // points, every run the rules and the story options, then the match runs.
 // A second run keeps the options the player changed.
 TEST_F(MakeDemoTest, TheStartScenarioSetsTheMatchVariablesThenPlays) {
-  zvn::testing::FakeProbe probe(folder.Path());
-  zvn::testing::FakeLauncher launcher;
   auto run = [&](const std::function<void(ZGameApp&)>& check) {
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    RunFrameLoop(app, [] { return true; }, [] {}, 20);
-    check(app);
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunDemo(20, [](ZGameApp&) {}, [](ZGameApp&) { return true; }, check);
   };
   auto values = [](ZGameApp& app, const char* name, int n) {
     std::vector<int> v;
@@ -516,26 +510,14 @@ TEST_F(MakeDemoTest, AnAutomaticMatchFindsEveryFileItOpens) {
   zvn::testing::ReportCapture report;
   ZVirtualClock clock;
   SetClock(&clock);
-  zvn::testing::FakeProbe probe(folder.Path());
-  zvn::testing::FakeLauncher launcher;
-  int frames = 0;
-  {
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    app.GameHost()->SetRandomSeed(1);
-    app.GameHost()->SetAutoPlayHands(1);
-    // Until the scenario has counted the match, or half an hour of play.
-    while (frames < 90000 && app.Variables()->GetNumberByName("#mtc", 0) == 0)
-      frames += RunFrameLoop(app, [] { return true; }, [] {}, 50);
-    app.DestroyGameHost();
-    app.Shutdown();
-  }
+  // Until the scenario has counted the match, or half an hour of play.
+  RunDemo(
+      90000,
+      [](ZGameApp& app) {
+        app.GameHost()->SetRandomSeed(1);
+        app.GameHost()->SetAutoPlayHands(1);
+      },
+      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) == 0; }, [](ZGameApp&) {});
   SetClock(nullptr);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
   for (const std::string& message : report.logged()) {
