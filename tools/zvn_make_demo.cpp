@@ -768,15 +768,21 @@ void MakeMessages() {
   const char* const words[] = {"ツモ"_sj, "ロン"_sj, "ポン"_sj, "チー"_sj, "カン"_sj, "リーチ"_sj};
   const std::uint32_t inks[] = {0xFF4040, 0xFF4040, 0x40A0FF, 0x40FF80, 0xFFA040, 0xFF40C0};
   for (int k = 0; k < 6; ++k) call.Add(42 + k, Label(words[k], 240, 100, 72, inks[k], kKey));
-  // Particles: base + variant * 6 + frame, growing rings.
-  for (int base : {0, 18, 30})
-    for (int v = 0; v < (base ? 2 : 3); ++v)
+  // Particles: base + frame * variants + variant, sparks that open into a
+  // thin ring as they age; the effect stretches them to 120 or 150 pixels.
+  for (int base : {0, 18, 30}) {
+    const int variants = base ? 2 : 3;
+    const std::uint32_t colour = base == 0 ? 0xFFE040 : base == 18 ? 0x80C0FF : 0xFF80E0;
+    for (int v = 0; v < variants; ++v)
       for (int f = 0; f < 6; ++f) {
         Canvas p(48, 48, kKey);
-        p.Ring(24, 24, 6 + 3 * f, 3, base == 0 ? 0xFFE040 : base == 18 ? 0x80C0FF : 0xFF80E0);
-        if (v) p.Disc(24, 24, 3, 0xFFFFFF);
-        call.Add(base + v * 6 + f, p);
+        if (f < 3)
+          p.Disc(24, 24, 5 - f + v, v == 1 ? 0xFFFFFF : colour);
+        else
+          p.Ring(24, 24, 4 + 2 * f, 1.5, v == 1 ? 0xFFFFFF : colour);
+        call.Add(base + f * variants + v, p);
       }
+  }
   call.Add(60, Label("勝利"_sj, 64, 32, 26, 0xFFE040, kKey));
   call.Add(61, Label("敗北"_sj, 64, 32, 26, 0x80A0FF, kKey));
   call.Add(62, Label("あなたの勝ちです"_sj, 600, 60, 40, 0xFFE040, kKey));
