@@ -321,6 +321,28 @@ void Scene(const std::string& name, std::uint32_t top, std::uint32_t bottom, con
   c.Save(name);
 }
 
+// A character's face of radius r centred on (cx, cy): hair of the
+// character's colour, eyes and a smile.
+void Face(Canvas& c, double cx, double cy, double r, std::uint32_t hair, bool grey) {
+  const std::uint32_t skin = grey ? 0x909090 : 0xF0D0B0;
+  if (grey) hair = 0x606060;
+  c.Disc(cx, cy - r * 0.12, r * 1.08, hair);
+  c.Disc(cx, cy, r, skin);
+  // The fringe: the top of the face, row by row inside its circle.
+  for (int y = static_cast<int>(cy - r); y < cy - r * 0.45; ++y) {
+    const double half = std::sqrt(std::max(0.0, r * r - (y + 0.5 - cy) * (y + 0.5 - cy)));
+    c.Fill(static_cast<int>(cx - half), y, static_cast<int>(2 * half), 1, hair);
+  }
+  // A smile: the lower half of a ring.
+  c.Ring(cx, cy + r * 0.25, r * 0.3, std::max(1.5, r * 0.05), grey ? 0x505050 : 0xC04040);
+  c.Fill(static_cast<int>(cx - r * 0.4), static_cast<int>(cy - r * 0.1), static_cast<int>(r * 0.8),
+         static_cast<int>(r * 0.35), skin);
+  for (int side = -1; side <= 1; side += 2) {
+    c.Disc(cx + side * r * 0.36, cy + r * 0.05, r * 0.13, 0x202020);
+    c.Disc(cx + side * r * 0.33, cy + r * 0.01, r * 0.04, 0xFFFFFF);
+  }
+}
+
 void MakeCharacterSelection() {
   // The background (an animation entry) and the two portraits as buttons.
   Canvas back(800, 600, 0x1C2A48);
@@ -339,7 +361,7 @@ void MakeCharacterSelection() {
     for (int s = 0; s < 4; ++s) {
       strip.Fill(s * 340, 0, 340, 470, fills[s]);
       strip.Frame(s * 340, 0, 340, 470, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
-      strip.Disc(s * 340 + 170, 170, 90, s == 0 ? 0x808080 : 0xF0D0B0);
+      Face(strip, s * 340 + 170, 180, 90, colours[c] - 0x202020, s == 0);
       strip.Text(names[c], 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
     }
     strip.Save("MJ/select_" + std::to_string(c) + ".bmp");
@@ -653,7 +675,11 @@ void MakeBackgrounds() {
     table.Fill(630, 364, 166, 44, 0x103020);  // the user's points
     table.Fill(652, 324, 144, 38, 0x102030);  // the item points
     sheet.Add(0, table);
-    sheet.Add(1, Label(names[c], 70, 100, 18, 0xFFFFFF, colours[c], 0xFFFFFF));
+    Canvas picture(70, 100, colours[c]);
+    Face(picture, 35, 42, 24, colours[c] - 0x202020, false);
+    picture.Frame(0, 0, 70, 100, 2, 0xFFFFFF);
+    picture.Text(names[c], 14, 0xFFFFFF, 35, 86, true);
+    sheet.Add(1, picture);
     // Under the item points, above the user's: a rule between the two.
     Canvas rule(140, 18, kKey);
     rule.Fill(0, 14, 136, 2, 0xE0C060);
@@ -848,7 +874,7 @@ void MakeRiichi() {
     Sheet s;
     s.Add(0, Canvas(800, 600, 0x000000));
     Canvas figure(600, 600, kKey);
-    figure.Disc(300, 220, 150, 0xF0D0B0);
+    Face(figure, 300, 220, 150, colours[c] - 0x202020, false);
     figure.Fill(150, 380, 300, 220, colours[c]);
     s.Add(1, figure);
     Canvas trail = figure;  // the afterimage left behind as it slides in
