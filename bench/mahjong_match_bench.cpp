@@ -264,3 +264,128 @@ void BM_AutoPlayHands(benchmark::State& state) {
 BENCHMARK(BM_AutoPlayHands)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+// ---- the settlement and the panel count allocate nothing ----
+// Counted by the counting allocator over whole calls: the settlement's
+// functions on a spread of wins, draws and next hands, and the info panel's
+// count of a change from its start to its end. The panel's count is
+// measured over a layer file that keeps nothing (its own work: must be 0)
+// and over the demo game's animation file (reported: the layer's cells
+// make a record for each handle shown again after it was cleared).
+#include "bench/counting_allocator.h"
+#include "mahjong/match/settlement.h"
+#include "mahjong/match/view/info_draw.h"
+
+namespace {
+
+void ReportAllocations(benchmark::State& state, long long allocations, bool mustBeNone) {
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["allocs/call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  if (mustBeNone && allocations != 0) state.SkipWithError("allocated");
+}
+
+void BM_SettlementAllocations(benchmark::State& state) {
+  zvn::bench::FillSmallBlockPool();
+  ZMJRoundInfo round;
+  ZMJPlayerStatus pc, com;
+  const std::uint8_t tenpai[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  int i = 0;
+  long long sum = 0;
+  const long long before = zvn::bench::AllocationCount();
+  for (auto _ : state) {
+    ++i;
+    pc.m_Reach = i & 1;
+    com.m_Reach = (i >> 1) & 1;
+    round.m_Renchan = (i >> 2) & 1;
+    const int points = ZMJSettlement::WinPoints(1000 * (i & 31), i % 4, i % 6);
+    const ZMJPointChange win = ZMJSettlement::WinPayment(i & 1, points, i % 9);
+    const ZMJPointChange sticks = ZMJSettlement::DepositPayment(i & 1, ZMJSettlement::DeclaredSticks(pc, com));
+    const ZMJPointChange nagashi = ZMJSettlement::NagashiPayment(i & 3);
+    const ZMJPointChange noten = ZMJSettlement::TenpaiPayment(tenpai[i & 3], i % 3);
+    ZMJSettlement::NextHand(round, pc, com);
+    sum += win.pc + win.item + sticks.com + nagashi.pc + noten.com + round.m_Kyoku +
+           ZMJSettlement::MatchEndStep(win.pc, noten.com) + ZMJSettlement::WonMatchResult(i & 1, i % 6) +
+           ZMJSettlement::LostMatchResult(i & 1);
+    benchmark::DoNotOptimize(sum);
+  }
+  ReportAllocations(state, zvn::bench::AllocationCount() - before, true);
+}
+BENCHMARK(BM_SettlementAllocations);
+
+// The panel on layer 1, over the demo's own animation file or a layer file
+// that does nothing.
+class PanelScene {
+ public:
+  explicit PanelScene(bool demoFile) : m_DemoFile(demoFile) {
+    SetReportStderr(false);
+    SetErrorLogger(&m_Quiet);
+    m_OldBase = GetBaseFolder();
+    SetBaseFolder(ZVN_DEMO_DIR "/mahjong/");
+    m_Rig = std::make_unique<zvn::testing::MatchRig>();
+    m_OldZan = RegisterLayerFileClass(1, [demoFile]() -> std::unique_ptr<ZLayerFile> {
+      if (demoFile) return std::make_unique<ZZanFile>();
+      return std::make_unique<ZLayerFile>();
+    });
+    ZLayerInterface* panel = m_Rig->layers.GetLayer(1);
+    panel->LoadReadyFile("MJ/麻雀情報.zan"_sj);
+    m_Rig->layers.StartScreenTrans();
+    for (int i = 0; i < 20; ++i) m_Rig->Frame();
+    panel->DrawReserve(57);
+    MJInfoDraw().Init();
+    MJInfoDraw().TensuReset();
+    for (int row = 0; row < 2; ++row) MJPlayer(row).m_Status.m_Tensu = 25000;
+  }
+  ~PanelScene() {
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    m_Rig.reset();
+    MJInfoDraw().Init();
+    zvn::testing::ResetMatchRecords();
+    SetBaseFolder(m_OldBase);
+    SetErrorLogger(nullptr);
+    SetReportStderr(true);
+  }
+  PanelScene(const PanelScene&) = delete;
+  PanelScene& operator=(const PanelScene&) = delete;
+
+  bool UsesDemoFile() const { return m_Rig->files.files.empty() && m_DemoFile; }
+
+  // One change counted to its end; the frames it took.
+  int Count(int sign) {
+    MJInfoDraw().TensuPointAdd(-1200 * sign, 1200 * sign, 10);
+    int frames = 1;
+    while (MJInfoDraw().TensuExecuteLoop() >= 0 && frames < 10000) ++frames;
+    return frames;
+  }
+
+ private:
+  bool m_DemoFile;
+  QuietLogger m_Quiet;
+  std::string m_OldBase;
+  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
+  ZLayerFileCreator m_OldZan;
+};
+
+void BM_PanelCountAllocations(benchmark::State& state) {
+  zvn::bench::FillSmallBlockPool();
+  const bool demoFile = state.range(0) != 0;
+  PanelScene scene(demoFile);
+  if (demoFile && !scene.UsesDemoFile()) {
+    state.SkipWithError("the demo game's panel file did not load");
+    return;
+  }
+  // The first counts place the digits and fill the sound effects' bounded
+  // record of what was played.
+  int sign = 1;
+  for (int i = 0; i < 64; ++i, sign = -sign) scene.Count(sign);
+  long long frames = 0;
+  const long long before = zvn::bench::AllocationCount();
+  for (auto _ : state) {
+    frames += scene.Count(sign);
+    sign = -sign;
+  }
+  ReportAllocations(state, zvn::bench::AllocationCount() - before, !demoFile);
+  state.counters["frames/count"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PanelCountAllocations)->ArgName("demoFile")->Arg(0)->Arg(1);
+
+}  // namespace

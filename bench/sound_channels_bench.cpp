@@ -78,6 +78,9 @@ BENCHMARK(BM_BgmLoadAndPlayThreeMinuteOgg)->Iterations(3)->Unit(benchmark::kMill
 
 void BM_SeLoadSixteenPreloaded(benchmark::State& state) {
   Folder();
+  // The device stays open, as in the program, where the BGM channel's
+  // sounds hold it from start-up to the end.
+  ZBgmChannel bgm;
   double worst = 0;
   for (auto _ : state) {
     ZSeManager se;

@@ -1,10 +1,10 @@
 // Laying out a full 800x600 page: 20 lines of 33 letters at 24 px with a
 // colour, size or ruby tag every few letters, parsed, measured, broken into
 // lines and turned into items (target: under 250 us, a quarter of the 1 ms
-// budget for laying out and drawing a page). Letters are measured
-// fixed-width until the text renderer is part of the build, so the figure
-// leaves out the glyph cache's look-ups. Copying the page into and out of
-// the back log is timed for the record.
+// budget for laying out and drawing a page). Letters are measured by the
+// real renderer over the IPA faces, its glyph cache warmed by a first
+// layout. Copying the page into and out of the back log is timed for the
+// record.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,7 +13,9 @@
 #include "platform/sj.h"
 #include "text/back_log.h"
 #include "text/text_control.h"
+#include "text/text_draw.h"
 #include "text/text_services.h"
+#include "text/zft_file.h"
 
 namespace {
 
@@ -36,21 +38,27 @@ std::string Page() {
 class Fixture {
  public:
   Fixture() {
-    zvn::SetTextMeasurer(&m_Measurer);
+    ZTextDrawInfo::SetRenderer(&m_Draw);
     zvn::SetTextBackLog(&backLog);
     control.AddTextArea(0, 0, 800, 600, true);
     control.SetDefaultFormat("<SIZE=24><RIGHTINDENT=0><FEED=30>");
+    control.SetText(page, 0, false);
+    control.Clear();
   }
   ~Fixture() {
-    zvn::SetTextMeasurer(nullptr);
     zvn::SetTextBackLog(nullptr);
+    ZTextDrawInfo::SetRenderer(nullptr);
   }
+
+ private:
+  std::string m_FontSetting = "ＭＳ ゴシック"_sj;
+  ZZftFile m_Fonts{m_FontSetting};
+  ZTextDraw m_Draw{&m_Fonts};
+
+ public:
   ZBackLog backLog;
   TextControl control;
   const std::string page = Page();
-
- private:
-  zvn::ZFixedWidthMeasurer m_Measurer;
 };
 
 void BM_SetTextPage(benchmark::State& state) {

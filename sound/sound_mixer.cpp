@@ -1,5 +1,8 @@
 #include "sound/sound_mixer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,19 +38,85 @@ float VolumeToGain(int volume) {
 
 // ---- decoded data
 
+namespace {
+
+// The threads that decode every sound, each data a chunk at a turn in
+// order of arrival. Made at the first sound and never destroyed: data
+// alive at exit still takes itself off the queue safely.
+class ZDecodeQueue {
+ public:
+  static ZDecodeQueue& Get() {
+    static ZDecodeQueue* queue = new ZDecodeQueue;
+    return *queue;
+  }
+  void Add(ZPcmData* data) {
+    {
+      std::lock_guard lock(m_Lock);
+      m_Jobs.push_back(data);
+    }
+    m_Wake.notify_one();
+  }
+  void Remove(ZPcmData* data) {
+    std::unique_lock lock(m_Lock);
+    // A chunk in progress puts the data back on the queue when it ends, so
+    // it leaves the queue only once no thread holds it.
+    m_Idle.wait(lock, [&] { return std::find(m_Running.begin(), m_Running.end(), data) == m_Running.end(); });
+    std::erase(m_Jobs, data);
+  }
+
+ private:
+  static constexpr int kThreads = 2;
+
+  ZDecodeQueue() {
+    for (int i = 0; i < kThreads; ++i) std::thread(&ZDecodeQueue::Work, this).detach();
+  }
+  void Work() {
+    // Below the frame and the device: a scene that loads many sounds at
+    // once must not take the main thread's turn on a busy machine.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    std::unique_lock lock(m_Lock);
+    for (;;) {
+      m_Wake.wait(lock, [&] { return !m_Jobs.empty(); });
+      ZPcmData* data = m_Jobs.front();
+      m_Jobs.pop_front();
+      m_Running.push_back(data);
+      lock.unlock();
+      const bool more = data->DecodeChunk();
+      lock.lock();
+      std::erase(m_Running, data);
+      if (more) m_Jobs.push_back(data);
+      m_Idle.notify_all();
+    }
+  }
+
+  std::mutex m_Lock;
+  std::condition_variable m_Wake;
+  std::condition_variable m_Idle;
+  std::deque<ZPcmData*> m_Jobs;
+  std::vector<ZPcmData*> m_Running;
+};
+
+}  // namespace
+
 ZPcmData::ZPcmData(ZPCMReaderPtr reader, const WAVEFORMATEX& format, std::uint64_t claimFrames)
-    : m_Channels(format.nChannels), m_Rate(format.nSamplesPerSec), m_Claim(claimFrames) {
+    : m_Channels(format.nChannels),
+      m_Rate(format.nSamplesPerSec),
+      m_Claim(claimFrames),
+      m_Reader(std::move(reader)),
+      m_Format(format) {
   m_Chunks.resize((claimFrames + kChunkFrames - 1) >> kChunkShift);
-  if (claimFrames == 0 || !reader) {
+  if (claimFrames == 0 || !m_Reader) {
+    m_Reader.reset();
     m_Done = true;
     return;
   }
-  m_Worker = std::thread(&ZPcmData::Decode, this, std::move(reader), format);
+  m_Queued = true;
+  ZDecodeQueue::Get().Add(this);
 }
 
 ZPcmData::~ZPcmData() {
-  m_Cancel = true;
-  if (m_Worker.joinable()) m_Worker.join();
+  // Also when done: the thread that finished it may still be signalling.
+  if (m_Queued) ZDecodeQueue::Get().Remove(this);
 }
 
 void ZPcmData::WaitFor(std::uint64_t frame) const {
@@ -55,37 +124,49 @@ void ZPcmData::WaitFor(std::uint64_t frame) const {
   m_Progress.wait(lock, [&] { return IsDone() || Decoded() > frame; });
 }
 
-void ZPcmData::Decode(ZPCMReaderPtr reader, WAVEFORMATEX format) {
-  const int bytesPerSample = format.wBitsPerSample / 8;
-  const std::uint32_t align = format.nBlockAlign;
-  std::vector<std::uint8_t> raw(kChunkFrames * align);
-  std::uint64_t done = 0;
-  for (std::size_t c = 0; c < m_Chunks.size() && !m_Cancel; ++c) {
-    const auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunkFrames, m_Claim - done));
-    const std::uint32_t got = reader->Read(raw.data(), want * align) / align;
-    if (got == 0) break;
-    auto chunk = std::make_unique<std::int16_t[]>(kChunkFrames * m_Channels);
-    for (std::uint32_t f = 0; f < got; ++f)
-      for (int ch = 0; ch < m_Channels; ++ch) {
-        const std::uint8_t* s = raw.data() + f * align + ch * bytesPerSample;
-        std::int16_t v;
-        if (bytesPerSample == 1)
-          v = static_cast<std::int16_t>((s[0] - 128) * 256);
-        else  // the top 16 bits of a little-endian sample
-          v = static_cast<std::int16_t>(s[bytesPerSample - 1] << 8 | s[bytesPerSample - 2]);
-        chunk[f * m_Channels + ch] = v;
-      }
-    m_Chunks[c] = std::move(chunk);
-    done += got;
-    {
-      std::lock_guard lock(m_WaitLock);
-      m_Decoded.store(done, std::memory_order_release);
-    }
-    m_Progress.notify_all();
-    if (got < want) break;
+bool ZPcmData::DecodeChunk() {
+  const int bytesPerSample = m_Format.wBitsPerSample / 8;
+  const std::uint32_t align = m_Format.nBlockAlign;
+  const std::uint64_t done = Decoded();
+  if (m_NextChunk >= m_Chunks.size()) {
+    Finish();
+    return false;
   }
-  // Read and Release touch nothing shared: the reader may end here.
-  reader.reset();
+  m_Raw.resize(kChunkFrames * align);
+  const auto want = static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunkFrames, m_Claim - done));
+  const std::uint32_t got = m_Reader->Read(m_Raw.data(), want * align) / align;
+  if (got == 0) {
+    Finish();
+    return false;
+  }
+  auto chunk = std::make_unique<std::int16_t[]>(kChunkFrames * m_Channels);
+  for (std::uint32_t f = 0; f < got; ++f)
+    for (int ch = 0; ch < m_Channels; ++ch) {
+      const std::uint8_t* s = m_Raw.data() + f * align + ch * bytesPerSample;
+      std::int16_t v;
+      if (bytesPerSample == 1)
+        v = static_cast<std::int16_t>((s[0] - 128) * 256);
+      else  // the top 16 bits of a little-endian sample
+        v = static_cast<std::int16_t>(s[bytesPerSample - 1] << 8 | s[bytesPerSample - 2]);
+      chunk[f * m_Channels + ch] = v;
+    }
+  m_Chunks[m_NextChunk++] = std::move(chunk);
+  {
+    std::lock_guard lock(m_WaitLock);
+    m_Decoded.store(done + got, std::memory_order_release);
+  }
+  m_Progress.notify_all();
+  if (got < want || m_NextChunk >= m_Chunks.size()) {
+    Finish();
+    return false;
+  }
+  return true;
+}
+
+// The reader and its buffer go as soon as the data is read.
+void ZPcmData::Finish() {
+  m_Reader.reset();
+  std::vector<std::uint8_t>().swap(m_Raw);
   {
     std::lock_guard lock(m_WaitLock);
     m_Done.store(true, std::memory_order_release);

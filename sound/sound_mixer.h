@@ -17,7 +17,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "sound/pcm_reader.h"
@@ -48,14 +47,17 @@ ZMixerLine& MixerLine(int line);
 // Hundredths of a decibel to a gain: 10^(v/2000), -10000 exactly 0.
 float VolumeToGain(int volume);
 
-// The decoded PCM of one file, 16 bits per sample, one or two channels. The
-// worker appends chunks and publishes the decoded frame count; readers look
-// only below it. Memory follows the data, not the reader's claim.
+// The decoded PCM of one file, 16 bits per sample, one or two channels. A
+// few shared decoding threads append chunks and publish the decoded frame
+// count; readers look only below it. Memory follows the data, not the
+// reader's claim.
 class ZPcmData {
  public:
-  // Decodes reader (8- to 32-bit integer PCM of format, at most claimFrames
-  // frames) on a thread of its own; the reader is released there.
+  // Queues reader (8- to 32-bit integer PCM of format, at most claimFrames
+  // frames) for decoding, a chunk at a turn so that a short sound is not
+  // held up behind a long one; the reader is released once it is read.
   ZPcmData(ZPCMReaderPtr reader, const WAVEFORMATEX& format, std::uint64_t claimFrames);
+  // Takes the data off the queue, waiting for a chunk in progress.
   ~ZPcmData();
   ZPcmData(const ZPcmData&) = delete;
   ZPcmData& operator=(const ZPcmData&) = delete;
@@ -73,22 +75,28 @@ class ZPcmData {
   // Blocks until frame is decoded or the data ends before it.
   void WaitFor(std::uint64_t frame) const;
 
+  // The next chunk, on a decoding thread; false once the data is done.
+  bool DecodeChunk();
+
  private:
   static constexpr int kChunkShift = 15;
   static constexpr std::uint64_t kChunkFrames = std::uint64_t{1} << kChunkShift;
 
-  void Decode(ZPCMReaderPtr reader, WAVEFORMATEX format);
+  void Finish();
 
   int m_Channels;
   std::uint32_t m_Rate;
   std::uint64_t m_Claim;
+  ZPCMReaderPtr m_Reader;
+  WAVEFORMATEX m_Format;
+  std::vector<std::uint8_t> m_Raw;
+  std::size_t m_NextChunk = 0;
+  bool m_Queued = false;
   std::vector<std::unique_ptr<std::int16_t[]>> m_Chunks;
   std::atomic<std::uint64_t> m_Decoded{0};
   std::atomic<bool> m_Done{false};
-  std::atomic<bool> m_Cancel{false};
   mutable std::mutex m_WaitLock;
   mutable std::condition_variable m_Progress;
-  std::thread m_Worker;
 };
 
 // An input rendered on demand, added to the mix under one line: the MIDI

@@ -121,6 +121,9 @@ void ZMJGameHost::EndNativeMode() { ResetNativeMode(); }
 
 void ZMJGameHost::SetupMatchMode(int mode) {
   ZMJMetaCtrl& meta = MJMetaCtrl();
+  // The program's hand limit, else two hands in the automatic test mode.
+  m_HandLimit = m_AutoPlayHands >= 0 ? m_AutoPlayHands : mode == 120 ? 2 : 0;
+  m_HandCount = 0;
   if (mode >= 100 && mode <= 130 && mode % 10 == 0) {
     m_Step = 0;
     meta.FreePlay = mode == 110;
@@ -160,6 +163,7 @@ int ZMJGameHost::Main() {
   int result = 0;
   if (StepStart(result)) return result;
   if (StepTurn()) return 0;
+  if (StepSettle(result)) return result;
   switch (m_Step) {
     case 980:
       MJRule().OpenRuleScreen(false);

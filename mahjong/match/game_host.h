@@ -43,6 +43,12 @@ class ZMJGameHost : public ZGameHostInterface {
   HaiID GetDrawnTile() const { return m_Step == 250 ? m_TumoHai : -1; }
   int GetWinner() const { return m_Winner; }
   int GetLoser() const { return m_Loser; }
+  // The evaluation of the last win, with the honba payment in its points.
+  const ZMJHandInfo& GetAgariHand() const { return m_AgariHand; }
+  // Hands settled under automatic play since the mode started, and the
+  // count that ends the match (0 none).
+  int GetHandCount() const { return m_HandCount; }
+  int GetHandLimit() const { return m_HandLimit; }
   // Bench displays. The rank of each grade, smallest first; on equal
   // grades the later candidate ranks first.
   static std::vector<int> RankByGrade(const std::vector<int>& grades);
@@ -67,6 +73,9 @@ class ZMJGameHost : public ZGameHostInterface {
   void EndByKey(int key);
   bool StepStart(int& result);
   bool StepTurn();
+  bool StepSettle(int& result);
+  bool StepDraw();
+  bool StepMatchEnd(int& result);
   void NewMatch();
   void StartHand();
   void Deal();
@@ -110,6 +119,15 @@ class ZMJGameHost : public ZGameHostInterface {
   HaiID m_SuteHai = 0;
   int m_Winner = -1;
   int m_Loser = -1;
+  // What step 400 changed, for a win that does not evaluate.
+  int m_PreWinRenchan[2] = {0, 0};
+  std::uint8_t m_PreWinRoundRenchan = 0;
+  ZMJHandInfo m_AgariHand;
+  std::uint8_t m_Tenpai[2] = {0, 0};
+  int m_HandCount = 0;
+  int m_HandLimit = 0;
+  // The continue screen's button page was found.
+  bool m_ContinueLoaded = false;
   int m_ItemAnswer = -1;
   int m_PreItem = -1;
   bool m_Replay = false;

@@ -295,13 +295,13 @@ void ZMJRoundInfo::SetDoraKinds() {
   }
 }
 
-void ZMJRoundInfo::UpdateComLevel(bool comWon, int difficulty, int pcPoints, int comPoints) {
+void ZMJRoundInfo::UpdateComLevel(int winner, int difficulty, int pcPoints, int comPoints) {
   int level = m_ComLevel;
-  if (comWon) {
+  if (winner == 1) {
     if (pcPoints + 12000 < comPoints) level += 3;
     else if (pcPoints < comPoints) level += 2;
     else if (pcPoints < comPoints + 12000) level += 1;
-  } else if (comPoints < pcPoints) {
+  } else if (winner == 0 && comPoints < pcPoints) {
     level -= 1;
   }
   if (pcPoints <= 8000) level += 1;

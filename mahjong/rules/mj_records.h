@@ -212,7 +212,8 @@ struct ZMJRoundInfo {
   void ClearDora();
   void NextKyoku();
   void SetDoraKinds();
-  void UpdateComLevel(bool comWon, int difficulty, int pcPoints, int comPoints);
+  // winner 0 the user, 1 the computer, -1 nobody (a drawn hand).
+  void UpdateComLevel(int winner, int difficulty, int pcPoints, int comPoints);
 };
 
 struct ZMJItemInfo {

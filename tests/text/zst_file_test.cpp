@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "layers/cell.h"
 #include "layers/cell_testing.h"
 #include "platform/sj.h"
 #include "script/fixed.h"
@@ -29,6 +31,7 @@ class Zst : public cell_testing::Screen {
   }
   void TearDown() override {
     file.reset();
+    zvn::SetTextAntialias(1);
     RegisterLayerFileClass(6, {});
     zvn::SetTextVariables(nullptr);
     zvn::SetTextMeasurer(nullptr);
@@ -145,6 +148,23 @@ TEST_F(Zst, LabelNumbersOutsideTheHandleRangeAreRefused) {
   EXPECT_EQ(Errors(), (std::vector<std::string>{"定義行#STP のラベル番号 70000 が範囲外です."_sj,
                                                 "定義行#STP のラベル番号 -1 が範囲外です."_sj,
                                                 "定義行#STH のラベル番号 65537 が範囲外です."_sj}));
+}
+
+// Labels lay out like pages: every letter carries the game's level.
+TEST_F(Zst, ALabelsLettersCarryTheGamesAntialiasLevel) {
+  for (auto [set, carried] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{5, 2}}) {
+    zvn::SetTextAntialias(set);
+    Open("$STT=\"a漢\""_sj);
+    int letters = 0;
+    for (int h = 0; h < cells.GetDrawCount(); ++h) {
+      if (cells.DrawGetInfo(h)->m_Key == 0) continue;
+      const ZCell* cell = cells.DrawGetCell(h);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->m_TextInfo.m_Antialias, carried) << set;
+      ++letters;
+    }
+    EXPECT_EQ(letters, 2) << set;
+  }
 }
 
 }  // namespace

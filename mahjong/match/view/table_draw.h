@@ -115,6 +115,7 @@ class ZMJDraw : public ZMJHandDrawPos {
   int MatiDrawConstruct(const std::vector<int>& waits, const std::vector<int>& counts, bool furiten);
 
   // ---- win screen ----
+  void InitYakuDraw(const ZMJYakuInfo&, bool /*dealer*/, bool /*autoClose*/) {}
   int ExecuteLoopYakuDraw() { return -1; }
   void CloseYakuDraw() {}
 

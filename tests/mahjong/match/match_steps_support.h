@@ -20,7 +20,7 @@
 
 namespace zvn::testing {
 
-// The steps the turns end at until the settlement is built.
+// The steps a hand's turns end at: a win, an exhaustive or an abortive draw.
 inline bool IsHandEnd(int step) { return step == 400 || step == 500 || step == 580; }
 
 class MatchSteps : public MatchTest {
@@ -32,6 +32,23 @@ class MatchSteps : public MatchTest {
   ~MatchSteps() override { ResetRecords(); }
 
   static void ResetRecords() { ResetMatchRecords(); }
+
+  // Frames until the step is reached; false when it never is.
+  bool RunTo(int step, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+      if (host->GetStep() == step) return true;
+      Frame();
+    }
+    return host->GetStep() == step;
+  }
+  // The table loaded: a plain match up to the first item prompt.
+  void LoadTable() {
+    vars.SetNumberByName(100000000, "#opt", 1);
+    app.SystemMode = 130;
+    ASSERT_TRUE(RunTo(50));
+    MJMetaCtrl().NoStack = false;
+    MJMetaCtrl().Debug = false;
+  }
 
   // Tiles of the supply where they are now: hands with their sets, the
   // rivers (a called tile once, in its set), the undrawn wall, the ten

@@ -20,29 +20,13 @@ const std::string kIconFile = "MJ/キャラ選択通常ICON.zan"_sj;
 
 class Steps : public MatchSteps {
  protected:
-  // Frames until the step is reached; false when it never is.
-  bool RunTo(int step, int limit = 3000) {
-    for (int i = 0; i < limit; ++i) {
-      if (host->GetStep() == step) return true;
-      Frame();
-    }
-    return host->GetStep() == step;
-  }
   // A match of the mode standing at its first step, then moved to step.
   void StartAt(int mode, int step) {
     app.SystemMode = mode;
     Frames(2);
     host->SetStep(step);
   }
-  // The table loaded (a plain match up to the first item prompt), then a
-  // shuffled wall dealt, the dealer's draw on row dealer.
-  void LoadTable() {
-    vars.SetNumberByName(100000000, "#opt", 1);
-    app.SystemMode = 130;
-    ASSERT_TRUE(RunTo(50));
-    MJMetaCtrl().NoStack = false;
-    MJMetaCtrl().Debug = false;
-  }
+  // A shuffled wall dealt, the dealer's draw on row dealer.
   static void DealShuffled(int dealer) {
     MJStock().ShuffleStock();
     MJStock().GetHaipai(0, MJPlayer(0).m_Hand.m_Tehai);
@@ -466,7 +450,8 @@ TEST_F(Steps, CtrlF11AndF12EndTheMatchForEitherSide) {
     input.skipFrames.insert(input.frame + 1);
     input.functionKeyFrames[input.frame + 1] = key;
     Frame();
-    EXPECT_EQ(host->GetStep(), 600) << key;
+    // The end-of-hand check runs in the same frame.
+    EXPECT_EQ(host->GetStep(), key == 11 ? 620 : 640) << key;
     EXPECT_EQ(MJPlayer(key == 11 ? 1 : 0).m_Status.m_Tensu, 0) << key;
     EXPECT_NE(MJPlayer(key == 11 ? 0 : 1).m_Status.m_Tensu, 0) << key;
   }

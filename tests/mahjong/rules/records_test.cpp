@@ -303,29 +303,34 @@ TEST(RoundInfo, SetDoraKindsWrapsAround) {
 TEST(RoundInfo, UpdateComLevel) {
   const struct {
     int level;
-    bool comWon;
+    int winner;
     int difficulty, pc, com, expected;
   } rows[] = {
-      {3, true, 3, 10000, 30000, 6},   // far ahead: +3
-      {3, true, 3, 20000, 25000, 5},   // ahead: +2
-      {3, true, 3, 30000, 25000, 4},   // within 12000 behind: +1
-      {3, true, 3, 40000, 20000, 3},   // far behind: unchanged
-      {3, false, 3, 30000, 20000, 2},  // user won and leads: -1
-      {3, false, 3, 20000, 30000, 3},
-      {3, false, 3, 8000, 42000, 4},   // the user is low: +1
-      {3, false, 3, 8001, 42000, 3},
-      {3, true, 2, 8000, 42000, 4},    // would reach 7: easy clamp 1-4
-      {3, true, 1, 10000, 30000, 5},
-      {3, true, 0, 10000, 30000, 6},
-      {1, false, 0, 30000, 20000, 2},  // clamp 2-6 from below
-      {1, false, 1, 30000, 20000, 1},
-      {0, false, 7, 30000, 20000, -1},  // no clamp outside 0-2
+      {3, 1, 3, 10000, 30000, 6},   // far ahead: +3
+      {3, 1, 3, 20000, 25000, 5},   // ahead: +2
+      {3, 1, 3, 30000, 25000, 4},   // within 12000 behind: +1
+      {3, 1, 3, 40000, 20000, 3},   // far behind: unchanged
+      {3, 0, 3, 30000, 20000, 2},   // user won and leads: -1
+      {3, 0, 3, 20000, 30000, 3},
+      {3, 0, 3, 8000, 42000, 4},    // the user is low: +1
+      {3, 0, 3, 8001, 42000, 3},
+      {3, 1, 2, 8000, 42000, 4},    // would reach 7: easy clamp 1-4
+      {3, 1, 1, 10000, 30000, 5},
+      {3, 1, 0, 10000, 30000, 6},
+      {1, 0, 0, 30000, 20000, 2},   // clamp 2-6 from below
+      {1, 0, 1, 30000, 20000, 1},
+      {0, 0, 7, 30000, 20000, -1},  // no clamp outside 0-2
+      // A drawn hand is nobody's win: only the low-points rule and the clamp.
+      {3, -1, 3, 30000, 20000, 3},
+      {3, -1, 3, 10000, 30000, 3},
+      {3, -1, 3, 8000, 42000, 4},
+      {6, -1, 1, 30000, 20000, 5},
   };
   for (const auto& r : rows) {
     ZMJRoundInfo round;
     round.m_ComLevel = r.level;
-    round.UpdateComLevel(r.comWon, r.difficulty, r.pc, r.com);
-    EXPECT_EQ(round.m_ComLevel, r.expected) << r.level << " " << r.comWon << " " << r.difficulty;
+    round.UpdateComLevel(r.winner, r.difficulty, r.pc, r.com);
+    EXPECT_EQ(round.m_ComLevel, r.expected) << r.level << " " << r.winner << " " << r.difficulty;
   }
 }
 

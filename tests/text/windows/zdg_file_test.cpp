@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layers/layer_base.h"
@@ -94,6 +95,23 @@ TEST_F(Zdg, ALineThatDoesNotFitIsLoggedOnceAndDrawnClipped) {
 TEST_F(Zdg, EveryLineEndMovesTheTextDown) {
   Dialog("a||b");
   EXPECT_EQ(LetterPositions(), (std::vector<std::pair<int, int>>{{10, 20}, {10, 60}}));
+}
+
+// A dialog's page lays out like any other: its letters carry the game's
+// antialias level.
+TEST_F(Zdg, ItsLettersCarryTheGamesAntialiasLevel) {
+  for (auto [set, carried] : {std::pair{0, 0}, std::pair{2, 2}, std::pair{5, 2}}) {
+    zvn::SetTextAntialias(set);
+    ZZdgFile& d = Dialog("a漢?はい?"_sj);
+    int letters = 0;
+    for (const ZTextItem& item : d.Control().Items())
+      if (item.m_Kind == ZTextItem::kLetter) {
+        EXPECT_EQ(item.m_Draw.m_Antialias, carried) << set;
+        ++letters;
+      }
+    EXPECT_GE(letters, 2) << set;
+  }
+  zvn::SetTextAntialias(1);
 }
 
 TEST_F(Zdg, AChoiceWithoutItsButtonIsLogged) {
