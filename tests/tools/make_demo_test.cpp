@@ -67,6 +67,8 @@ std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
 
 class MakeDemoTest : public ::testing::Test {
  protected:
+  // The engine opens the sound device at start-up: one there always is.
+  MakeDemoTest() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
   void SetUp() override { ASSERT_EQ(MakeDemo(folder.Path() / "a"), 0); }
   fs::path Program() const { return folder.Path() / "a/mahjong"; }
   std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
@@ -511,19 +513,51 @@ TEST_F(MakeDemoTest, AnAutomaticMatchFindsEveryFileItOpens) {
   ZVirtualClock clock;
   SetClock(&clock);
   // Until the scenario has counted the match, or half an hour of play.
+  long long matches = 0;
   RunDemo(
       90000,
       [](ZGameApp& app) {
         app.GameHost()->SetRandomSeed(1);
-        app.GameHost()->SetAutoPlayHands(1);
+        app.GameHost()->SetAutoPlayHands(0);
       },
-      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) == 0; }, [](ZGameApp&) {});
+      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) == 0; },
+      [&](ZGameApp& app) { matches = app.Variables()->GetNumberByName("#mtc", 0) / zvn::kFixedOne; });
   SetClock(nullptr);
+  EXPECT_EQ(matches, 1);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
   for (const std::string& message : report.logged()) {
     const bool file = message.find("Open") != std::string::npos || message.find("読み込み"_sj) != std::string::npos ||
                       message.find("見つかりません"_sj) != std::string::npos || message.find("Track/") != std::string::npos;
     if (file && message.find("Voice/") == std::string::npos) ADD_FAILURE() << message;
+  }
+}
+
+// Ten automatic matches of the demo in process, seeded: no step of the
+// match logs a failure and the wall and the computer player always find
+// the template they choose.
+TEST_F(MakeDemoTest, TenAutomaticMatchesLogNoStepFailureNorTemplateChoice) {
+  zvn::testing::ScopedRecordingLogger logger;
+  ZVirtualClock clock;
+  SetClock(&clock);
+  long long matches = 0, result = 0;
+  RunDemo(
+      200000,
+      [](ZGameApp& app) {
+        app.GameHost()->SetRandomSeed(1);
+        app.GameHost()->SetAutoPlayHands(0);
+      },
+      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) < 10 * zvn::kFixedOne; },
+      [&](ZGameApp& app) {
+        matches = app.Variables()->GetNumberByName("#mtc", 0) / zvn::kFixedOne;
+        result = app.Variables()->GetNumberByName("#res", 0) / zvn::kFixedOne;
+      });
+  SetClock(nullptr);
+  EXPECT_EQ(matches, 10);
+  // An automatic match leaves without a result of its own.
+  EXPECT_EQ(result, 9);
+  for (const std::string& m : logger.messages) {
+    EXPECT_EQ(m.find("MAIN(case"), std::string::npos) << m;
+    EXPECT_EQ(m.find("InitTemplete"), std::string::npos) << m;
   }
 }
 
