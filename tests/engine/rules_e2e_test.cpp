@@ -18,6 +18,7 @@
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "layers/cell_control.h"
+#include "mahjong/match/game_host.h"
 #include "layers/draw_context.h"
 #include "layers/layer_file.h"
 #include "platform/file_path.h"
@@ -185,6 +186,49 @@ TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
           << "slot " << i << " choice " << v;
     }
   EXPECT_EQ(shown, 2 * kRuleSlots + 5);
+}
+
+// An automatic match on the generated game: the story mode gives back 9
+// after the number of hands asked for, each hand ending at the end-of-hand
+// check; in process and from the command line.
+TEST_F(RulesEndToEnd, AnAutomaticMatchEndsWithNineAfterItsHands) {
+  Write("start.zsn", {"@CIP 100", "@CIR #res", "@FWN \"R\",#res", "@CWT 100000"});
+  const std::filesystem::path game = folder.Path() / "demo";
+  const std::string make = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
+                           game.string() + "' '" + (Program() / "start.zsn").string() + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::filesystem::path program = game / "mahjong";
+  auto settings = [&] {
+    const std::vector<std::uint8_t> ini = zvn::testing::ReadBytes(program / "MAHJONG.INI");
+    return std::string(ini.begin(), ini.end());
+  };
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ZVirtualClock clock;
+  SetClock(&clock);
+  for (int hands : {1, 3}) {
+    std::filesystem::remove(program / "MAHJONG.INI");
+    int ends = 0, last = -1;
+    long long result = 0;
+    zvn::testing::RunProgramInProcess(
+        (program / "MAHJONG.EXE").string(), probe, launcher, 100000,
+        [hands](ZGameApp& app) {
+          app.GameHost()->SetRandomSeed(5);
+          app.GameHost()->SetAutoPlayHands(hands);
+        },
+        [&](ZGameApp& app) {
+          const int step = static_cast<ZMJGameHost*>(app.GameHost())->GetStep();
+          if (step == 600 && last != 600) ++ends;
+          last = step;
+          return settings().find("Game.R=") == std::string::npos;
+        },
+        [&](ZGameApp& app) { result = app.Variables()->GetNumberByName("#res", 0) / 100000000; });
+    EXPECT_EQ(ends, hands);
+    EXPECT_EQ(result, 9) << hands;
+  }
+  SetClock(nullptr);
+  std::filesystem::remove(program / "MAHJONG.INI");
+  ASSERT_EQ(RunZvn({"--headless", "20000", "--seed", "5", "--autoplay", "2", (program / "MAHJONG.EXE").string()}), 0);
+  EXPECT_NE(settings().find("Game.R=9"), std::string::npos) << settings();
 }
 #endif
 
