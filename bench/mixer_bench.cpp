@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/render_share.h"
 #include "sound/audio_backend.h"
 #include "sound/sound.h"
 #include "sound/sound_mixer.h"
@@ -59,14 +60,7 @@ void BM_Mix32Voices(benchmark::State& state) {
     CLinkedPtr<CPCMReaderFactory> factory(new MemoryReaderFactory);
     Voices voices(factory);
     voices.PlayAll();
-    double seconds = 0;
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(backend.Pull(kBlock).data());
-      seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    const double audio = static_cast<double>(state.iterations()) * kBlock / zvn::kMixRate;
-    state.counters["cpu_share"] = seconds / audio;
+    RenderAndCountShare(state, backend, kBlock);
   }
   CDirectSound::SetBackend(nullptr);
 }

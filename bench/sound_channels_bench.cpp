@@ -6,6 +6,7 @@
 // - sel_16: SEL of a definition with 16 preloaded channels, under 20 ms;
 // - stop_all_16: StopAll of 16 playing channels, under 1 ms.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,10 @@ using namespace zvn::testing;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+double CpuMs(const rusage& u) {
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
@@ -81,18 +86,33 @@ void BM_SeLoadSixteenPreloaded(benchmark::State& state) {
   // The device stays open, as in the program, where the BGM channel's
   // sounds hold it from start-up to the end.
   ZBgmChannel bgm;
-  double worst = 0;
+  double worst = 0, worstCpu = 0;
+  long worstWaits = 0, worstPreempted = 0;
   for (auto _ : state) {
     ZSeManager se;
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
     const auto start = Clock::now();
     se.SetFile("set.zse");
-    worst = std::max(worst, Ms(start));
+    const double ms = Ms(start);
+    getrusage(RUSAGE_THREAD, &after);
+    if (ms > worst) {
+      // What the worst one spent running, and how often it waited for a
+      // lock or was put aside for another process.
+      worst = ms;
+      worstCpu = CpuMs(after) - CpuMs(before);
+      worstWaits = after.ru_nvcsw - before.ru_nvcsw;
+      worstPreempted = after.ru_nivcsw - before.ru_nivcsw;
+    }
     if (se.GetChannelCount() != 16 || se.GetChannel(15)->GetPlayerCount() != 1) state.SkipWithError("not preloaded");
     state.PauseTiming();
     se.Clear();
     state.ResumeTiming();
   }
   state.counters["sel_16_max_ms"] = worst;
+  state.counters["max_cpu_ms"] = worstCpu;
+  state.counters["max_waits"] = static_cast<double>(worstWaits);
+  state.counters["max_preempted"] = static_cast<double>(worstPreempted);
   state.counters["frame_budget_ms"] = 20;
 }
 BENCHMARK(BM_SeLoadSixteenPreloaded)->Iterations(20)->Unit(benchmark::kMillisecond);

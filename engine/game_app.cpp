@@ -327,6 +327,7 @@ void ZGameApp::CreateGameHost() {
   services.config = &m_Config;
   services.setCaption = [this](const std::string& text) { SetCaption(text); };
   services.screen = m_Screen;
+  services.dataFolder = m_Paths.m_DataPrefix.substr(0, m_Paths.m_DataPrefix.rfind('/') + 1);
   m_GameHost = m_Factory.CreateGameHost(services);
   m_GameHost->ResetNativeMode();
 }

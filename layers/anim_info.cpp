@@ -20,6 +20,15 @@ void ZAnimInfo::Reset() {
   m_Variables.ClearLocalScope();
 }
 
+void ZAnimInfo::Renew() {
+  m_Frame.Init();
+  m_PrevFrame.Init();
+  Reset();
+  m_Value = zvn::kFixedNone;
+  m_Requests.clear();
+  m_Variables.ResetLocalScopes();
+}
+
 void ZAnimInfo::UpdateFramePos(int w, int h) {
   int64_t x = int64_t{m_Frame.m_OffsetX} + m_Frame.m_BaseX;
   int64_t y = int64_t{m_Frame.m_OffsetY} + m_Frame.m_BaseY;

@@ -34,6 +34,8 @@ struct ZAnimInfo {
   // no animation number, stopped, the local variables gone; the status
   // value stays.
   void Reset();
+  // As newly made, keeping the buffers of its lists.
+  void Renew();
   // The frame position from its offset, base and anchor for a cell of
   // w x h.
   void UpdateFramePos(int w, int h);

@@ -55,16 +55,27 @@ int LabelLine(const ZScriptFile* file, int n) { return file ? file->FindNumbered
 
 }  // namespace
 
+ZAnimInfo& ZCellControl::NewAnimState(int h) {
+  if (m_SpareAnimInfos.empty()) {
+    m_AnimInfos[h] = std::make_unique<ZAnimInfo>();
+  } else {
+    m_AnimInfos[h] = std::move(m_SpareAnimInfos.back());
+    m_SpareAnimInfos.pop_back();
+    m_AnimInfos[h]->Renew();
+  }
+  return *m_AnimInfos[h];
+}
+
 void ZCellControl::AnimSet(int h, int n) {
   if (!EnsureHandle(h)) return;
   if (n < 0) {
     if (AnimState(h)) {
       DrawSetCell(h, -1);
-      m_AnimInfos[h].reset();
+      m_SpareAnimInfos.push_back(std::move(m_AnimInfos[h]));
     }
     return;
   }
-  if (!AnimState(h)) m_AnimInfos[h] = std::make_unique<ZAnimInfo>();
+  if (!AnimState(h)) NewAnimState(h);
   ZAnimInfo& anim = *m_AnimInfos[h];
   anim.m_Value = zvn::kFixedNone;
   anim.Reset();
@@ -91,10 +102,7 @@ void ZCellControl::AnimRequest(int h, int n) {
     AnimSet(h, -1);
     return;
   }
-  if (!anim) {
-    m_AnimInfos[h] = std::make_unique<ZAnimInfo>();
-    anim = AnimState(h);
-  }
+  if (!anim) anim = &NewAnimState(h);
   anim->m_Value = 0;
   anim->Reset();
   anim->m_AnimNumber = n;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <set>
 
 #include "graphics/dirty_grid.h"
 #include "graphics/zga.h"
@@ -25,6 +24,15 @@ int NextFreeId(int last, int maxId, Used used) {
     id = id >= INT_MAX || id < 1 ? 1 : id + 1;
     if (id > maxId || !used(id)) return id;
   }
+}
+
+// The lowest key of 0 and up that none of keys holds; of n keys it is at
+// most n, so larger and negative ones cannot matter.
+int LowestFreeKey(const std::vector<int>& keys) {
+  std::vector<bool> taken(keys.size() + 1);
+  for (int k : keys)
+    if (k >= 0 && static_cast<std::size_t>(k) < taken.size()) taken[static_cast<std::size_t>(k)] = true;
+  return static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 
 }  // namespace
@@ -92,16 +100,15 @@ const ZCell* ZCellControl::Cell(int c) const { return const_cast<ZCellControl*>(
 int ZCellControl::CellAdd(int n, int key) {
   if (n <= 0) return -1;
   const int first = GetCellCount();
-  int maxId = 0;
-  for (const auto& cell : m_Cells) maxId = std::max(maxId, cell->m_Id);
+  if (m_Cells.empty()) m_CellIdBound = 0;
   for (int i = 0; i < n; ++i) {
     auto cell = std::make_unique<ZCell>();
     cell->m_Key = key;
-    cell->m_Id = NextFreeId(m_LastCellId, maxId, [this](int id) {
+    cell->m_Id = NextFreeId(m_LastCellId, m_CellIdBound, [this](int id) {
       return std::any_of(m_Cells.begin(), m_Cells.end(), [id](const auto& c) { return c->m_Id == id; });
     });
     m_LastCellId = cell->m_Id;
-    maxId = std::max(maxId, cell->m_Id);
+    m_CellIdBound = std::max(m_CellIdBound, cell->m_Id);
     m_Cells.push_back(std::move(cell));
   }
   return first;
@@ -371,17 +378,30 @@ void ZCellControl::CellDeleteAll() {
 }
 
 void ZCellControl::CellDeleteByKey(int key) {
-  for (int c = GetCellCount() - 1; c >= 0; --c) {
-    if (m_Cells[c]->m_Key == key) DeleteCell(c);
+  // One pass over the handles for all the key's cells (a page of text
+  // holds hundreds), not one pass for each cell.
+  std::vector<const ZCell*> doomed;
+  for (const auto& cell : m_Cells)
+    if (cell->m_Key == key) doomed.push_back(cell.get());
+  if (doomed.empty()) return;
+  std::sort(doomed.begin(), doomed.end());
+  for (int h = 0; h < GetDrawCount(); ++h) {
+    if (!m_ShowCells[h] || !std::binary_search(doomed.begin(), doomed.end(), m_ShowCells[h])) continue;
+    DrawRefresh(h);
+    m_ShowCells[h] = nullptr;
   }
+  std::erase_if(m_Cells, [&](std::unique_ptr<ZCell>& cell) {
+    if (!std::binary_search(doomed.begin(), doomed.end(), cell.get())) return false;
+    ReleaseAndClear(*cell);
+    return true;
+  });
 }
 
 int ZCellControl::CellGetFreeKey() const {
-  std::set<int> keys;
-  for (const auto& cell : m_Cells) keys.insert(cell->m_Key);
-  int key = 0;
-  while (keys.count(key)) ++key;
-  return key;
+  std::vector<int> keys;
+  keys.reserve(m_Cells.size());
+  for (const auto& cell : m_Cells) keys.push_back(cell->m_Key);
+  return LowestFreeKey(keys);
 }
 
 // --- draw handles ---
@@ -402,20 +422,15 @@ bool ZCellControl::EnsureHandle(int h) {
   return true;
 }
 
-int ZCellControl::MaxDrawId() const {
-  int maxId = 0;
-  for (const auto& info : m_DrawInfos) maxId = std::max(maxId, info->m_Id);
-  return maxId;
-}
-
-void ZCellControl::InsertHandle(int at, int key, int* maxId) {
+void ZCellControl::InsertHandle(int at, int key) {
+  if (m_DrawInfos.empty()) m_DrawIdBound = 0;
   auto info = std::make_unique<ZDrawInfo>();
   info->m_Key = key;
-  info->m_Id = NextFreeId(m_LastDrawId, *maxId, [this](int id) {
+  info->m_Id = NextFreeId(m_LastDrawId, m_DrawIdBound, [this](int id) {
     return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(), [id](const auto& d) { return d->m_Id == id; });
   });
   m_LastDrawId = info->m_Id;
-  *maxId = std::max(*maxId, info->m_Id);
+  m_DrawIdBound = std::max(m_DrawIdBound, info->m_Id);
   m_ShowCells.insert(m_ShowCells.begin() + at, nullptr);
   m_DrawInfos.insert(m_DrawInfos.begin() + at, std::move(info));
   m_AnimInfos.insert(m_AnimInfos.begin() + at, nullptr);
@@ -426,9 +441,8 @@ int ZCellControl::DrawAdd(int n, int key) {
   if (n <= 0) return -1;
   const int first = GetDrawCount();
   if (HandleLimitExceeded(static_cast<int>(std::min<int64_t>(int64_t{first} + n - 1, INT_MAX)))) return -1;
-  int maxId = MaxDrawId();
   for (int i = 0; i < n; ++i) {
-    InsertHandle(first + i, key, &maxId);
+    InsertHandle(first + i, key);
     // Drawn last until the order is rebuilt.
     if (m_SortedDrawing) m_DrawOrder.push_back({INT_MAX, first + i});
   }
@@ -444,8 +458,7 @@ int ZCellControl::DrawInsert(int at, int n, int key) {
   if (HandleLimitExceeded(static_cast<int>(std::min<int64_t>(int64_t{GetDrawCount()} + n - 1, INT_MAX)))) {
     return 0;
   }
-  int maxId = MaxDrawId();
-  for (int i = 0; i < n; ++i) InsertHandle(at, key, &maxId);
+  for (int i = 0; i < n; ++i) InsertHandle(at, key);
   DrawSortOrder();
   return at + n;
 }
@@ -541,11 +554,10 @@ int ZCellControl::DrawFindId(int id) const {
 }
 
 int ZCellControl::DrawGetFreeKey() const {
-  std::set<int> keys;
-  for (const auto& info : m_DrawInfos) keys.insert(info->m_Key);
-  int key = 0;
-  while (keys.count(key)) ++key;
-  return key;
+  std::vector<int> keys;
+  keys.reserve(m_DrawInfos.size());
+  for (const auto& info : m_DrawInfos) keys.push_back(info->m_Key);
+  return LowestFreeKey(keys);
 }
 
 void ZCellControl::DrawMoveByKey(int key, int dx, int dy) {

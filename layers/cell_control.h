@@ -241,9 +241,8 @@ class ZCellControl {
   void ForgetCell(const ZCell* cell);
   void DeleteCell(int c);
   void DeleteHandle(int h);
-  int MaxDrawId() const;
   // A new handle at `at`; maxId is the highest id in use and follows it.
-  void InsertHandle(int at, int key, int* maxId);
+  void InsertHandle(int at, int key);
   void ShowCell(int h, ZCell* cell);
   void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
   // A new plane of w x h for the cell.
@@ -272,6 +271,8 @@ class ZCellControl {
   static const AnimCommandTable& AnimCommands();
   // The state of a valid handle, nullptr without one.
   ZAnimInfo* AnimState(int h) { return m_AnimInfos[h].get(); }
+  // A new state on the handle, made from a removed one when there is one.
+  ZAnimInfo& NewAnimState(int h);
   // Runs the lines of one step; false when the step of the handle ends
   // there (a text line, the animation removed).
   bool AnimRunLines(int h);
@@ -304,6 +305,9 @@ class ZCellControl {
   std::vector<ZCell*> m_ShowCells;
   std::vector<std::unique_ptr<ZDrawInfo>> m_DrawInfos;
   std::vector<std::unique_ptr<ZAnimInfo>> m_AnimInfos;
+  // Removed states, kept so that a handle cleared and set again every few
+  // frames allocates nothing.
+  std::vector<std::unique_ptr<ZAnimInfo>> m_SpareAnimInfos;
   std::vector<std::unique_ptr<ZButtonInfo>> m_Buttons;
   int m_X = 0;
   int m_Y = 0;
@@ -319,6 +323,11 @@ class ZCellControl {
   ZButtonState m_ButtonState;
   int m_LastCellId = 0;
   int m_LastDrawId = 0;
+  // No cell or handle in use has an id above these (ids only grow them;
+  // they drop back to 0 when the list is empty), so a new id is checked
+  // against the list only below them.
+  int m_CellIdBound = 0;
+  int m_DrawIdBound = 0;
   // Cells rendered from a text record, by the record's hash: the search
   // for an equal record looks at one bucket, not at every cell.
   std::unordered_map<std::size_t, std::vector<ZCell*>> m_TextCells;

@@ -37,7 +37,7 @@ class ZLayer : public ZLayerInterface {
     if (m_PageCells->GetDrawCount() > 0) m_PageCells->Update();
   }
   // The ready cells while a ready file is loaded, else the page cells.
-  void Show();
+  void Show() override;
   void Hide() override;
   void ShowPage();
   void HidePage();
@@ -70,6 +70,10 @@ class ZLayer : public ZLayerInterface {
   void DrawSetSize(int handle, int w, int h) override { m_ActiveFile->DrawSetSize(handle, w, h); }
   void DrawResetSize(int handle) override { m_ActiveFile->DrawResetSize(handle); }
   void DrawSetAlpha(int handle, int alpha) override { m_ActiveFile->DrawSetAlpha(handle, alpha); }
+  void DrawSetCell(int handle, int cell) override { m_ActiveFile->DrawSetCell(handle, cell); }
+  void DrawSetCellPos(int handle, int cell, int x, int y) override {
+    m_ActiveFile->DrawSetCellPos(handle, cell, x, y);
+  }
   void AnimSet(int handle, int anime) override { m_ActiveFile->AnimSet(handle, anime); }
   void AnimRequest(int handle, int anime) override { m_ActiveFile->AnimRequest(handle, anime); }
   void AnimPlay(int handle, int anime) override { m_ActiveFile->AnimPlay(handle, anime); }
@@ -90,7 +94,7 @@ class ZLayer : public ZLayerInterface {
   void ButtonSetCheck(int button, bool check) override { m_ActiveFile->ButtonSetCheck(button, check); }
   void ButtonSetEnable(int button, bool enable) override { m_ActiveFile->ButtonSetEnable(button, enable); }
   void ButtonSetVisible(int button, bool visible) override { m_ActiveFile->ButtonSetVisible(button, visible); }
-  void ButtonSetFocus(int button, bool focus) { m_ActiveFile->ButtonSetFocus(button, focus); }
+  void ButtonSetFocus(int button, bool focus) override { m_ActiveFile->ButtonSetFocus(button, focus); }
   void ButtonSetReturn(int button, bool ret) override { m_ActiveFile->ButtonSetReturn(button, ret); }
   void SetDrawPattern(int drawNo, int anime) override { m_ActiveFile->SetDrawPattern(drawNo, anime); }
   void SetDrawPatternPos(int drawNo, int x, int y) override { m_ActiveFile->SetDrawPatternPos(drawNo, x, y); }

@@ -54,6 +54,9 @@ class ZLayerFile {
   virtual int AnimGetNumber(int handle) { return -1; }
   virtual ZFixed AnimGetValue(int handle) { return zvn::kFixedNone; }
   virtual void DrawSetVisible(int handle, bool visible) {}
+  // The handle shows the cell (-1 nothing) without an animation.
+  virtual void DrawSetCell(int handle, int cell) {}
+  virtual void DrawSetCellPos(int handle, int cell, int x, int y) {}
   virtual void CellSetPixel(int cell, int x, int y, uint32_t colour) {}
   virtual uint32_t CellGetPixel(int cell, int x, int y) { return 0; }
   virtual void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {}

@@ -32,6 +32,8 @@ struct ZGameHostServices {
   ZGameConfig* config = nullptr;
   std::function<void(const std::string&)> setCaption;
   CDIBDraw* screen = nullptr;
+  // The writable data folder, ending in '/'; empty when none is writable.
+  std::string dataFolder;
 };
 
 class ZGameHostInterface {

@@ -81,12 +81,17 @@ class ZLayerInterface {
   virtual void DrawSetAlpha(int handle, int alpha) {}
   virtual void DrawSetSize(int handle, int w, int h) {}
   virtual void DrawResetSize(int handle) {}
+  // The handle shows the cell (-1 nothing) without an animation.
+  virtual void DrawSetCell(int handle, int cell) {}
+  virtual void DrawSetCellPos(int handle, int cell, int x, int y) {}
   virtual void CellCreateFillAt(int cell, int x, int y, int w, int h, uint32_t colour, bool alpha) {}
   virtual void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) {}
   virtual void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) {}
   virtual void ButtonSetPos(int button, int x, int y) {}
+  virtual void ButtonSetFocus(int button, bool focus) {}
   virtual void SetDrawPatternPos(int drawNo, int x, int y) {}
   virtual void BarSetValueInt(int bar, int value) {}
+  virtual void Show() {}
   virtual void Hide() {}
   // Whether the shown page holds a button of that number.
   virtual bool HasButton(int button) { return false; }

@@ -12,6 +12,15 @@ constexpr int kSilence = -10000;
 
 bool IsLine(int line) { return line >= 0 && line < zvn::kMixerLines; }
 
+// A line changes at the sample of the clock reading, as every command to
+// the mixer does.
+void SetLine(int line, unsigned first, unsigned second) {
+  zvn::SoundMixer().Apply([&] {
+    zvn::MixerLine(line).left = first;
+    zvn::MixerLine(line).right = second;
+  });
+}
+
 }  // namespace
 
 // ---- CAudioMixer
@@ -44,8 +53,7 @@ int CAudioMixer::SetVolume(int line, int volume, int balance) {
     first = static_cast<unsigned>(volume * (balance + 0x7FFF) / 0x7FFF);
   else
     second = static_cast<unsigned>((0x8000 - balance) * volume >> 15);
-  zvn::MixerLine(line).left = first;
-  zvn::MixerLine(line).right = second;
+  SetLine(line, first, second);
   return 0;
 }
 
@@ -85,14 +93,13 @@ int CAudioMixer::SetVolumeRate(int line, double rate, int offset) {
 int CAudioMixer::RestoreVolume(int line) {
   if (!m_Open) return 1;
   if (!IsLine(line)) return -1;
-  zvn::MixerLine(line).left = m_Stored[line].first;
-  zvn::MixerLine(line).right = m_Stored[line].second;
+  SetLine(line, m_Stored[line].first, m_Stored[line].second);
   return 0;
 }
 
 int CAudioMixer::SetMute(int line, bool on) {
   if (!IsLine(line)) return -1;
-  zvn::MixerLine(line).mute = on;
+  zvn::SoundMixer().Apply([&] { zvn::MixerLine(line).mute = on; });
   return 0;
 }
 

@@ -1,8 +1,5 @@
 #include "sound/sound_mixer.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -71,9 +68,6 @@ class ZDecodeQueue {
     for (int i = 0; i < kThreads; ++i) std::thread(&ZDecodeQueue::Work, this).detach();
   }
   void Work() {
-    // Below the frame and the device: a scene that loads many sounds at
-    // once must not take the main thread's turn on a busy machine.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::unique_lock lock(m_Lock);
     for (;;) {
       m_Wake.wait(lock, [&] { return !m_Jobs.empty(); });
@@ -410,6 +404,12 @@ void ZSoundMixer::RemoveStream(ZAudioStream* stream) {
   std::lock_guard lock(m_Lock);
   Sync();
   std::erase_if(m_Streams, [&](const StreamEntry& e) { return e.stream == stream; });
+}
+
+void ZSoundMixer::Apply(const std::function<void()>& command) {
+  std::lock_guard lock(m_Lock);
+  Sync();
+  command();
 }
 
 void ZSoundMixer::Start(bool virtualClock) {

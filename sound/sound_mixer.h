@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -160,6 +161,9 @@ class ZSoundMixer {
 
   void AddStream(ZAudioStream* stream, int line);
   void RemoveStream(ZAudioStream* stream);
+  // Runs command with the mixer locked once the mix has caught up with the
+  // clock: a stream's state changes at the sample of the clock reading.
+  void Apply(const std::function<void()>& command);
 
   // The device side. Start begins a timeline at the current clock reading;
   // Finish releases a callback waiting for the clock.

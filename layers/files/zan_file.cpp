@@ -97,6 +97,14 @@ void ZZanFile::DrawSetVisible(int handle, bool visible) {
   if (m_Cells != nullptr) m_Cells->DrawSetVisible(handle, visible);
 }
 
+void ZZanFile::DrawSetCell(int handle, int cell) {
+  if (m_Cells != nullptr) m_Cells->DrawSetCell(handle, cell);
+}
+
+void ZZanFile::DrawSetCellPos(int handle, int cell, int x, int y) {
+  if (m_Cells != nullptr) m_Cells->DrawSetCellPos(handle, cell, x, y);
+}
+
 void ZZanFile::CellSetPixel(int cell, int x, int y, uint32_t colour) {
   if (m_Cells != nullptr) m_Cells->CellSetPixel(cell, x, y, colour);
 }

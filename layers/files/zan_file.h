@@ -32,6 +32,8 @@ class ZZanFile : public ZCellFile {
   int AnimGetNumber(int handle) override;
   ZFixed AnimGetValue(int handle) override;
   void DrawSetVisible(int handle, bool visible) override;
+  void DrawSetCell(int handle, int cell) override;
+  void DrawSetCellPos(int handle, int cell, int x, int y) override;
   void CellSetPixel(int cell, int x, int y, uint32_t colour) override;
   uint32_t CellGetPixel(int cell, int x, int y) override;
   void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) override;

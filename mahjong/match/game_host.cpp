@@ -172,7 +172,9 @@ int ZMJGameHost::Main() {
     case 981:
       return MJRule().ExecuteRuleScreen() > 0 ? kRuleScreenResult : 0;
     default:
-      // A step without an action: the match stays where it is.
+      // The test bench's steps; any other step has no action: the match
+      // stays where it is.
+      if (m_Step >= 800 && m_Step <= 899) m_Step = m_Bench.Main(m_Step);
       return 0;
   }
 }

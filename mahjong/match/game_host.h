@@ -11,6 +11,7 @@
 
 #include "mahjong/match/match_services.h"
 #include "mahjong/match/option_screen.h"
+#include "mahjong/match/test_bench.h"
 #include "mahjong/rules/mj_records.h"
 #include "script/services_host.h"
 
@@ -59,6 +60,20 @@ class ZMJGameHost : public ZGameHostInterface {
   // candidate's grade, its rank, and a mark when discarding it raises the
   // shanten.
   static void ShowGradeRanking();
+  // Layer 3 items 0-499 and 550-649, the page indicator, layer 4's wall
+  // marker and the debug monitor's numbers and images cleared.
+  static void ClearBenchDisplay();
+  // The winning breakdowns, 5 a page, the selected one marked; the
+  // shanten breakdowns with their grade records, 24 a page in two columns.
+  static void ShowBreakdownPage(const std::vector<ZMJHandInfo>& list, int page, int selected);
+  static void ShowShantenPage(const std::vector<ZMJHandInfo>& list, const std::vector<ZMJSutehaiInfo>& grades,
+                              int page);
+  // Layer 4 items 23-30: image 107 + i for each set byte i, 28 pixels apart.
+  static void ShowFlagRow(int x, int y, const std::uint8_t flags[8]);
+  // Over the user's hand on layer 3: image 540 on each position that takes
+  // part (mark 0), image 541 on each listed position (-1 the drawn tile).
+  static void ShowMarks(const std::vector<std::uint8_t>& marks, const std::vector<int>& positions);
+  ZMJTestBench& Bench() { return m_Bench; }
   // The one loader of the match's layer files, into the ready slot of a
   // layer: a file that does not exist gets one error line and leaves the
   // layer's next page empty (false).
@@ -141,5 +156,6 @@ class ZMJGameHost : public ZGameHostInterface {
   ZMJItemInfo m_SnapItem;
   ZMJOptionScreen m_OptionScreen;
   ZMJLogoScreen m_LogoScreen;
+  ZMJTestBench m_Bench;
   State m_State = &ZMJGameHost::NativeModeIdle;
 };

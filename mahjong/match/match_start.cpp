@@ -388,7 +388,7 @@ void ZMJGameHost::NewMatch() {
     LoadMatchLayer(entry.layer, entry.file ? entry.file : LayerFile(entry.layer, meta.Girl));
     if (entry.handles > 0) Layer(entry.layer).DrawReserve(entry.handles);
   }
-  MJDebugMonitor().Attach(17);
+  MJDebugMonitor().Attach(17, "MJ/デバグ汎用.zan"_sj);
   MJDebugMonitor().Show(false);
   MJSimpleMessage().SetLayer(14);
 

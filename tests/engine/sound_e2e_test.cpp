@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/program_main.h"
+#include "sound/midi_player.h"
 #include "engine_test_support.h"
+#include "testing/smf_writer.h"
 #include "testing/sound_encoders.h"
 
 namespace {
@@ -28,6 +30,35 @@ std::vector<std::int16_t> Wave(int frames, double hz, int amplitude) {
 
 class SoundE2e : public GameFolderTest {
  protected:
+  // Runs the program headless for frames with the disk driver; the left
+  // and right channels of what it wrote.
+  struct Record {
+    std::vector<int> left, right;
+  };
+  Record RunRecorded(int frames) {
+    const std::string raw = (folder.Path() / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const std::string shot = (folder.Path() / "shot.bmp").string();
+    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    EXPECT_EQ(status, 0);
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Record r{std::vector<int>(bytes.size() / 4), std::vector<int>(bytes.size() / 4)};
+    for (std::size_t i = 0; i < r.left.size(); ++i) {
+      r.left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
+      r.right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
+    }
+    return r;
+  }
+
   void WriteWave(const std::string& name, const std::vector<std::int16_t>& samples) {
     WaveFmt f;
     f.rate = 44100;
@@ -51,29 +82,11 @@ TEST_F(SoundE2e, TheMixHoldsMusicVoiceAndEffectsAtTheirFrames) {
   Write("main.zsn", {"@SML \"bgm.wav.sli\"", "@SME", "@CWT 100", "@SVD \"v.wav\"", "@SEL \"se/set.zse\"", "@SEP 0",
                      "@CWT 60", "@SEP 1", "@CWT 100000"});
 
-  const std::string raw = (folder.Path() / "out.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
-  const std::string shot = (folder.Path() / "shot.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "40", "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_DISKAUDIODELAY");
-  ASSERT_EQ(status, 0);
-
-  std::ifstream in(raw, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::size_t frames = bytes.size() / 4;
+  const Record record = RunRecorded(40);
+  const std::vector<int>& left = record.left;
+  const std::vector<int>& right = record.right;
+  const std::size_t frames = left.size();
   ASSERT_GE(frames, 36u * kFrame);
-  std::vector<int> left(frames), right(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
-    right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
-  }
   // Music and effects at -12 dB, the voice at full volume.
   const double g = std::pow(10.0, -1200 / 2000.0);
   auto music = [&](std::size_t i) { return bgm[i < 13230 ? i : 4410 + (i - 13230) % 8820]; };
@@ -100,6 +113,57 @@ TEST_F(SoundE2e, TheMixHoldsMusicVoiceAndEffectsAtTheirFrames) {
     const long expected = std::lround(upToFirst(i) + g * at(e2, i, e));
     worst = std::max(worst, static_cast<int>(std::abs(left[i] - expected)));
     worst = std::max(worst, static_cast<int>(std::abs(right[i] - expected)));
+  }
+  EXPECT_LE(worst, 1);
+}
+
+// MIDI music on the synth line, looping, faded out, then a CD track that
+// plays from its track file since the program has no drive.
+TEST_F(SoundE2e, MidiLoopsFadesAndACdTrackPlaysFromItsFile) {
+  if (CMidiPlayer::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  SmfTrack song;
+  song.Program(0, 0, 0).Note(0, 480, 0, 60).End(1440);  // a note of 0.5 s in a song of 1.5 s
+  std::ofstream(Program() / "song.mid", std::ios::binary) << Smf(480, {song});
+  const auto track = Wave(22050, 441, 9000);
+  std::filesystem::create_directories(Program() / "Track");
+  const std::string ogg = EncodeOgg(track, 1, 44100, 0.6f);
+  std::ofstream(Program() / "Track/002.ogg", std::ios::binary) << ogg;
+  Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
+  Write("main.zsn", {"@SMD \"song.mid\"", "@CWT 3600", "@SMF 500", "@CWT 800", "@SMD \":2\"", "@CWT 100000"});
+
+  const std::vector<int> left = RunRecorded(270).left;
+  ASSERT_GE(left.size(), 260u * kFrame);
+  auto rms = [&](std::size_t from, double seconds) {
+    double sum = 0;
+    const auto n = static_cast<std::size_t>(seconds * 44100);
+    for (std::size_t i = from; i < from + n; ++i) sum += double(left[i]) * left[i];
+    return std::sqrt(sum / double(n));
+  };
+  std::size_t m = 0;
+  while (m < left.size() && left[m] == 0) ++m;
+  ASSERT_LT(m, 10u * kFrame);
+  auto at = [&](double seconds) { return m + static_cast<std::size_t>(seconds * 44100); };
+  // Each pass's note sounds and the song is quiet once its release is over.
+  for (double pass : {0.0, 1.5, 3.0}) {
+    EXPECT_GT(rms(at(pass + 0.1), 0.3), 200.0) << pass;
+    if (pass < 3.0) {
+      EXPECT_LT(rms(at(pass + 1.2), 0.25), 20.0) << pass;
+    }
+  }
+  // The fade ends in silence, and the stopped song stays silent.
+  std::size_t cd = at(4.2);
+  while (cd < left.size() && left[cd] == 0) ++cd;
+  ASSERT_LT(cd, left.size());
+  EXPECT_GT(cd, at(4.3));
+  EXPECT_LT(rms(at(3.95), 0.2), 5.0);
+  // The track starts at the sample of its frame, at the music volume.
+  EXPECT_EQ(cd % kFrame, 0u) << cd;
+  const std::string pcm = DecodeOggDirectly(ogg);
+  const double g = std::pow(10.0, -1200 / 2000.0);
+  int worst = 0;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    const int expected = static_cast<int>(std::lround(g * reinterpret_cast<const std::int16_t*>(pcm.data())[i]));
+    worst = std::max(worst, std::abs(left[cd + i] - expected));
   }
   EXPECT_LE(worst, 1);
 }

@@ -62,6 +62,22 @@ TEST_F(CellControl, CellsOfOneFileShareAPlaneUntilTheLastLetsGo) {
   EXPECT_TRUE(m_Capture.All().empty());
 }
 
+TEST_F(CellControl, DeletingByKeyEmptiesTheHandlesThatShowedThoseCellsOnly) {
+  ZCellControl cells;
+  for (int key : {1, 2, 1, 3, 1}) cells.CellAdd(1, key);
+  cells.DrawAdd(6, 0);
+  for (int h = 0; h < 5; ++h) cells.DrawSetCell(h, h);
+  cells.DrawSetCell(5, 3);
+  const ZCell* two = cells.DrawGetCell(1);
+  const ZCell* three = cells.DrawGetCell(3);
+  cells.CellDeleteByKey(1);
+  ASSERT_EQ(cells.GetCellCount(), 2);
+  const std::vector<const ZCell*> shown = {nullptr, two, nullptr, three, nullptr, three};
+  for (int h = 0; h < 6; ++h) EXPECT_EQ(cells.DrawGetCell(h), shown[static_cast<std::size_t>(h)]) << h;
+  cells.CellDeleteByKey(9);
+  EXPECT_EQ(cells.GetCellCount(), 2);
+}
+
 TEST_F(CellControl, ReloadingTheSameNameKeepsThePlaneAndAnEmptyNameOwnsNone) {
   WriteZga("a.zga", 1, 1, {0xFF010203});
   ZCellControl cells;

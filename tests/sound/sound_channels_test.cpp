@@ -20,6 +20,7 @@
 #include "sound/sound_mixer.h"
 #include "sound/sound_settings.h"
 #include "sound/voice_channel.h"
+#include "testing/offline_sound.h"
 #include "testing/recording_logger.h"
 #include "testing/script_fakes.h"
 #include "testing/sound_encoders.h"
@@ -37,56 +38,21 @@ std::vector<std::int16_t> Counting(int frames, int base) {
   return s;
 }
 
-class ChannelTest : public ::testing::Test {
+class ChannelTest : public OfflineSoundTest {
  protected:
   void SetUp() override {
-    SetBaseFolder(m_Folder.Path().string() + "/");
-    SetClock(&m_Clock);
-    CDirectSound::SetBackend(&m_Backend);
-    for (int line = 0; line < zvn::kMixerLines; ++line) {
-      zvn::MixerLine(line).left = 0xFFFF;
-      zvn::MixerLine(line).right = 0xFFFF;
-      zvn::MixerLine(line).mute = false;
-    }
+    OfflineSoundTest::SetUp();
     // Full volume: the mix is the sum of the samples.
-    SoundSettings() = ZSoundSettings{};
     SoundSettings().musicMaxVolume = 0;
     SoundSettings().seMaxVolume = 0;
-    ZBgmChannel::ForgetCDMissing();
-  }
-  void TearDown() override {
-    CDirectSound::SetBackend(nullptr);
-    SetClock(nullptr);
-    SoundSettings() = ZSoundSettings{};
   }
 
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories((m_Folder.Path() / name).parent_path());
-    std::ofstream(m_Folder.Path() / name, std::ios::binary) << bytes;
-  }
   void WriteWave(const std::string& name, const std::vector<std::int16_t>& samples) {
     WaveFmt f;
     f.rate = 44100;
     WriteFile(name, MakeWave(f, PcmBytes(samples)));
   }
   void WriteText(const std::string& name, const std::vector<std::string>& lines) { m_Folder.Write(name, lines); }
-
-  // One frame: the clock moves 20 ms and the idle pass runs; the mixed
-  // output is kept, left channel only.
-  void Frame() {
-    m_Clock.Advance(20);
-    RunIdleTasks();
-    const std::vector<std::int16_t> mix = m_Backend.Pull(kFrame);
-    for (int i = 0; i < kFrame; ++i) m_Out.push_back(mix[2 * i]);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-
-  TempFolder m_Folder;
-  ZVirtualClock m_Clock;
-  ZOfflineAudioBackend m_Backend;
-  std::vector<std::int16_t> m_Out;
 };
 
 // ---- BGM

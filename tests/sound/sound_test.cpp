@@ -17,6 +17,7 @@
 #include "sound/audio_mixer.h"
 #include "sound/sound_mixer.h"
 #include "testing/memory_pcm_reader.h"
+#include "testing/offline_sound.h"
 #include "testing/recording_logger.h"
 
 namespace {
@@ -38,11 +39,7 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     SetClock(&m_Clock);
     CDirectSound::SetBackend(&m_Backend);
-    for (int line = 0; line < zvn::kMixerLines; ++line) {
-      zvn::MixerLine(line).left = 0xFFFF;
-      zvn::MixerLine(line).right = 0xFFFF;
-      zvn::MixerLine(line).mute = false;
-    }
+    ResetMixerLines();
   }
   void TearDown() override {
     CDirectSound::SetBackend(nullptr);

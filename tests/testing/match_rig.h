@@ -99,7 +99,8 @@ class MatchRig {
           "MJ/麻雀背景ルコナ.zan"_sj, "MJ/麻雀情報.zan"_sj, "MJ/麻雀牌.zan"_sj, "MJ/麻雀ポップアップ.zan"_sj,
           "MJ/麻雀リーチ棒.zmb"_sj, "MJ/麻雀リーチ棒効果.zan"_sj, "MJ/麻雀役表示.zan"_sj, "MJ/麻雀流局.zan"_sj,
           "MJ/麻雀ダイアログEFC.zan"_sj, "MJ/麻雀ダイアログ.zbt"_sj, "MJ/アイテムDLG背景.zan"_sj, "MJ/アイテムDLG.zbt"_sj,
-          "MJ/麻雀簡易メッセージ.zan"_sj, "MJ/麻雀効果鳴き.zan"_sj, "MJ/麻雀リーチミサヤ.zan"_sj, "MJ/麻雀リーチルコナ.zan"_sj})
+          "MJ/麻雀簡易メッセージ.zan"_sj, "MJ/麻雀効果鳴き.zan"_sj, "MJ/麻雀リーチミサヤ.zan"_sj, "MJ/麻雀リーチルコナ.zan"_sj,
+          "MJ/デバグ汎用.zan"_sj})
       write(name, "; layer\r\n");
     const std::vector<std::uint8_t> bmp = zvn::EncodeBitmap24(8, 8, [](int, int) { return 0x404040u; });
     for (const char* name : {"MJ/麻雀Loading0.jpg"_sj, "MJ/麻雀Loading1.jpg"_sj})

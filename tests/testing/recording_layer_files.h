@@ -47,6 +47,8 @@ class RecordingLayerFile : public ZLayerFile {
   void AnimStart(int handle) override { Log("AnimStart", handle); }
   void AnimStop(int handle) override { Log("AnimStop", handle); }
   void DrawSetVisible(int handle, bool visible) override { Log("DrawSetVisible", handle, visible); }
+  void DrawSetCell(int handle, int cell) override { Log("DrawSetCell", handle, cell); }
+  void DrawSetCellPos(int handle, int cell, int x, int y) override { Log("DrawSetCellPos", handle, cell, x, y); }
   void DrawSetAlpha(int handle, int alpha) override { Log("DrawSetAlpha", handle, alpha); }
   void DrawSetOrder(int handle, int z) override { Log("DrawSetOrder", handle, z); }
   void DrawSetSize(int handle, int w, int h) override { Log("DrawSetSize", handle, w, h); }
@@ -57,8 +59,13 @@ class RecordingLayerFile : public ZLayerFile {
   void CellFillRect(int cell, int left, int top, int right, int bottom, uint32_t colour) override {
     Log("CellFillRect", cell, left, top, right, bottom, colour);
   }
-  // The source rectangle is not logged: the match copies whole cells.
-  void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) override { Log("CellBltKey", src, dst, x, y); }
+  // A source rectangle, when given, follows as left, top, right, bottom.
+  void CellBltKey(int src, const RECT* srcRect, int dst, int x, int y) override {
+    if (srcRect)
+      Log("CellBltKey", src, dst, x, y, srcRect->left, srcRect->top, srcRect->right, srcRect->bottom);
+    else
+      Log("CellBltKey", src, dst, x, y);
+  }
   void ButtonSetPos(int button, int x, int y) override { Log("ButtonSetPos", button, x, y); }
   void SetDrawPattern(int drawNo, int anime) override { Log("SetDrawPattern", drawNo, anime); }
   void SetDrawPatternPos(int drawNo, int x, int y) override { Log("SetDrawPatternPos", drawNo, x, y); }

@@ -81,7 +81,9 @@ void ZMJEffectCutIn::Start(int charaId) {
 void ZMJEffectCutIn::Emit(int x, int y, int anime, int interval) {
   m_Emission += FrameMs();
   if (m_Emission < interval) return;
-  m_Emission -= interval;
+  // A long frame emits one sprite; the rest of its time is no backlog for
+  // the frames after it.
+  m_Emission = (m_Emission - interval) % interval;
   for (int i = 0; i < kSlots; ++i) {
     if (m_Age[i] >= 0) continue;
     m_Age[i] = 0;

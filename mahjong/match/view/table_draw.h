@@ -3,8 +3,7 @@
 // (the tiles) and layer 5 (the pop-ups). It keeps no game state of its
 // own: it reads the player records and the round state when asked to draw.
 // Operations that start an animation return at once; the match then runs
-// the matching loop once per frame until it reports -1. The win screen is
-// still a loop that reports its end at once.
+// the matching loop once per frame until it reports -1.
 #pragma once
 
 #include <cstdint>
@@ -114,10 +113,31 @@ class ZMJDraw : public ZMJHandDrawPos {
   // Builds cell 97 of layer 5; its width, 0 when there are no waits.
   int MatiDrawConstruct(const std::vector<int>& waits, const std::vector<int>& counts, bool furiten);
 
-  // ---- win screen ----
-  void InitYakuDraw(const ZMJYakuInfo&, bool /*dealer*/, bool /*autoClose*/) {}
-  int ExecuteLoopYakuDraw() { return -1; }
-  void CloseYakuDraw() {}
+  // ---- win screen (layer 8) ----
+  static constexpr int kYakuLayer = 8;
+  // Cells 18 and 19 and handles 18 to 21 are the screen's own.
+  static constexpr int kMaxYakuLines = 18;
+  // Builds the lines of a scoring evaluation and arms the screen; a block
+  // without points or with a status above 0 is refused with a log line.
+  void InitYakuDraw(const ZMJYakuInfo& info, bool dealer, bool autoClose);
+  // 0 while running, -1 when idle or done.
+  int ExecuteLoopYakuDraw();
+  // Closes on a click, under AutoPlay after 2.5 seconds.
+  void CloseYakuDraw();
+  int GetYakuState() const { return m_YakuState; }
+  const std::vector<int>& GetYakuList() const { return m_YakuList; }
+
+  // ---- debug views ----
+  // The evaluation of a hand on layer 3, handles base to base + 79.
+  void DebugYakuDraw(int base, int x, int y, int row, const ZMJHandInfo* hand, bool setMarks);
+  // A raised hand on layer 2 with the winning tile marked.
+  void DebugHandDraw(int base, int x, int y, const ZMJHandInfo* hand);
+  // The round's status row on layer 4; a marker below 0 hides marker 15.
+  void DebugRoundDraw(int marker, int value, int first, int second);
+  // Two digits, a marker (1 to 3) and a row mark (below 0 none) on layer 4.
+  void DebugMarkDraw(int a, int b, int marker, int row);
+  // The stacked wall on layer 3.
+  void DebugStockDraw(int x, int y, bool flag);
 
  private:
   struct Slot {
@@ -158,6 +178,19 @@ class ZMJDraw : public ZMJHandDrawPos {
   int m_UraState = -1;
   int m_UraCounter = 0;
   int m_UraTimer = 0;
+
+  // One step of the win screen; fast completes it at once.
+  int YakuStep(bool fast);
+  void YakuLineCell(int cell, int slot, int value);
+  void YakuScoreCells(const ZMJYakuInfo& info, bool dealer);
+
+  int m_YakuState = -1;
+  int m_YakuCounter = 0;
+  int m_YakuIndex = 0;
+  int m_YakuLimit = 0;
+  bool m_YakuAutoClose = false;
+  bool m_YakuSkip = false;
+  std::vector<int> m_YakuList;
 
   ZMJPlayerInfo m_MatiPlayer;
   int m_MatiX = 0, m_MatiY = 0;

@@ -71,6 +71,8 @@ class Settle : public MatchSteps {
   std::vector<int> TraceTo(int step, int limit = 3000) {
     std::vector<int> trace;
     for (int i = 0; i < limit && host->GetStep() != step; ++i) {
+      // The win screen waits for a click.
+      if (host->GetStep() == 423) input.leftFrames.insert(input.frame + 1);
       Frame();
       if (trace.empty() || trace.back() != host->GetStep()) trace.push_back(host->GetStep());
     }

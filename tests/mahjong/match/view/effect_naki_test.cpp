@@ -14,6 +14,7 @@ namespace {
 
 using zvn::testing::RecordingErrorLogger;
 using zvn::testing::CountingSe;
+using zvn::testing::RecordingVoice;
 using zvn::testing::TableTest;
 
 const std::string kNakiFile = "MJ/麻雀効果鳴き.zan"_sj;
@@ -21,19 +22,6 @@ const std::string kRyukyokuFile = "MJ/麻雀流局.zan"_sj;
 const std::string kStickFile = "MJ/麻雀リーチ棒.zmb"_sj;
 const std::string kStickEffectFile = "MJ/麻雀リーチ棒効果.zan"_sj;
 const std::string kCutInFile = "MJ/cutin.zan";
-
-class RecordingVoice : public zvn::testing::FakeChannel {
- public:
-  bool Load(const std::string& file) override {
-    events.push_back("Load " + file);
-    return true;
-  }
-  bool Play(bool loop) override {
-    events.push_back(loop ? "Play loop" : "Play");
-    return true;
-  }
-  std::vector<std::string> events;
-};
 
 class Effects : public TableTest {
  protected:
@@ -228,6 +216,25 @@ TEST_F(Effects, CutInEmitsAtMostOneSpritePerFrameAndNeverMoreThanTheSlots) {
     EXPECT_EQ(live, 0) << period;
   }
   frameRate.SetPeriod(20);
+}
+
+TEST_F(Effects, ALongFrameLeavesNoBacklogOfSprites) {
+  ZMJEffectCutIn cut;
+  cut.Start(0);
+  cut.ExecuteLoop();
+  frameRate.SetPeriod(400);
+  cut.ExecuteLoop();
+  frameRate.SetPeriod(20);
+  files.log.clear();
+  // Ten 20 ms frames after it: 200 ms, four or five sprites.
+  for (int i = 0; i < 10; ++i) cut.ExecuteLoop();
+  int sprites = 0;
+  for (const std::string& op : Log(kCutInFile, "AnimPlay(")) {
+    const int handle = std::stoi(op.substr(9));
+    if (handle >= 10 && handle < 300 && op.find(",-1)") == std::string::npos) ++sprites;
+  }
+  EXPECT_LE(sprites, 5);
+  EXPECT_GE(sprites, 4);
 }
 
 TEST_F(Effects, DrawAnnouncementsWithTheirVoices) {

@@ -15,10 +15,13 @@
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/cell_control.h"
+#include "mahjong/match/view/item_dialog.h"
 #include "mahjong/match/view/select.h"
 #include "layers/draw_context.h"
+#include "layers/layer.h"
 #include "layers/files/zan_file.h"
 #include "layers/files/zbt_file.h"
+#include "mahjong/rules/ai_assist.h"
 #include "platform/file_path.h"
 #include "table_test_support.h"
 
@@ -85,9 +88,32 @@ class TableScreenTest : public TableTest {
   }
   void Paste(CDIBPlane& picture, int image, int x, int y) const { Paste(picture, m_Cells, image, x, y); }
 
+  // Pixels of a sheet's image that differ from the screen at (x, y); the
+  // key colour is left out.
+  int Differences(const ZCellControl& cells, int image, int x, int y) const {
+    int w = 0, h = 0, wrong = 0;
+    cells.CellGetSize(image, &w, &h);
+    EXPECT_GT(w, 0) << image;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const std::uint32_t pixel = cells.CellGetPixel(image, i, j) & 0xFFFFFF;
+        if (pixel != kKey && (m_Screen.GetPixel(x + i, y + j) & 0xFFFFFF) != pixel) ++wrong;
+      }
+    return wrong;
+  }
+  // A further sheet of the demo, read apart from the layer that shows it.
+  ZCellControl& Sheet(const std::string& name) {
+    m_More.push_back(std::make_unique<ZCellControl>());
+    m_Sheet.emplace_back(CreateLayerFile(1, name));
+    m_Sheet.back()->SetCellControl(m_More.back().get());
+    m_Sheet.back()->Load(name);
+    return *m_More.back();
+  }
+
   ZDirtyRectGrid m_Grid;
   CDIBPlane m_Screen;
   ZCellControl m_Cells, m_Page;
+  std::vector<std::unique_ptr<ZCellControl>> m_More;
   std::vector<std::unique_ptr<ZLayerFile>> m_Sheet;
   ZLayerFileCreator m_OldZan, m_OldZbt;
 };
@@ -220,6 +246,81 @@ TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
   input.GetMousePos(x, y);
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(ZMJDraw::kHandX[0] + 39 * 7 + 27, 564));
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+}
+
+// The win screen on the demo's sheet: the lines built in cells at run time
+// stand where the screen put them, over the table.
+TEST_F(TableScreenTest, TheWinScreenShowsItsLinesFromTheDemoSheet) {
+  const std::string file = "MJ/麻雀役表示.zan"_sj;
+  layers.GetLayer(ZMJDraw::kYakuLayer)->LoadReadyFile(file);
+  layers.StartScreenTrans();
+  Frames(20);
+  const ZCellControl& sheet = Sheet(file);
+  ZMJYakuInfo info;
+  info.m_Yaku[kYakuReach] = 1;
+  info.m_Yaku[1] = 1;
+  info.m_Han = 2;
+  info.m_Fu = 40;
+  info.m_Tensu = 2600;
+  MJDraw().InitYakuDraw(info, false, false);
+  int frames = 0;
+  while (MJDraw().ExecuteLoopYakuDraw() >= 0 && frames < 500) {
+    Tick();
+    ++frames;
+  }
+  ASSERT_LT(frames, 500);
+  Compose();
+  EXPECT_EQ(Differences(sheet, 138, 285, 351), 0);
+  // The lines are built in cells 0, 1, 18 and 19 of the page: riichi then
+  // tanyao with their han; non-dealer, 2 han 40 fu; 2600 points.
+  const ZCellControl& page = *static_cast<ZLayer*>(layers.GetLayer(ZMJDraw::kYakuLayer))->GetPageCells();
+  const int parts[][4] = {{0, kYakuReach + 20, 0, 0}, {0, 81, 170, 0},  {1, 21, 0, 0},      {1, 81, 170, 0},
+                          {18, 156, 0, 0},            {18, 162, 180, 0}, {18, 164, 105, 0}, {18, 160, 120, 0},
+                          {19, 140, 0, 0},            {19, 162, 135, 0}, {19, 166, 150, 0}, {19, 159, 198, 0}};
+  for (const auto& [cell, image, x, y] : parts) {
+    int w = 0, h = 0, wrong = 0;
+    sheet.CellGetSize(image, &w, &h);
+    ASSERT_GT(w, 0) << image;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const std::uint32_t pixel = sheet.CellGetPixel(image, i, j) & 0xFFFFFF;
+        if (pixel != kKey && (page.CellGetPixel(cell, x + i, y + j) & 0xFFFFFF) != pixel) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << cell << " " << image;
+  }
+}
+
+// The demo's item page holds its close buttons: the shop opens, shows its
+// items and closes by itself under AutoPlay without a purchase.
+TEST_F(TableScreenTest, TheItemShopOnTheDemoPagesOpensAndClosesByItself) {
+  const std::string back = "MJ/アイテムDLG背景.zan"_sj;
+  layers.GetLayer(ZMJItemDialog::kBackLayer)->LoadReadyFile(back);
+  layers.GetLayer(ZMJItemDialog::kButtonLayer)->LoadReadyFile("MJ/アイテムDLG.zbt"_sj);
+  layers.StartScreenTrans();
+  Frames(20);
+  const ZCellControl& sheet = Sheet(back);
+  MJMetaCtrl().AutoPlay = true;
+  MJItem().Clear();
+  MJItem().m_ItemPoint = 120;
+  report.lines.clear();
+  MJSelect().OpenItemShop();
+  int r = -1, frames = 0, wrongWhileOpen = -1;
+  for (; frames < 300 && r < 0; ++frames) {
+    input.Update();
+    r = MJSelect().ExecuteLoop();
+    Compose();
+    // The points, 120, right-aligned.
+    if (frames == 10)
+      wrongWhileOpen =
+          Differences(sheet, 31, 674, 59) + Differences(sheet, 32, 696, 59) + Differences(sheet, 30, 718, 59);
+  }
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(wrongWhileOpen, 0);
+  EXPECT_GT(frames, 50);
+  EXPECT_LT(frames, 200);
+  EXPECT_EQ(MJItem().m_ItemPoint, 120);
+  EXPECT_TRUE(report.lines.empty()) << report.lines[0];
+  MJItem().Clear();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mahjong/rules/mj_records.h"
 #include "platform/sj.h"
 #include "script/services_sound.h"
+#include "testing/fake_channel.h"
 #include "testing/mahjong_fakes.h"
 
 namespace zvn::testing {
@@ -32,6 +33,32 @@ class CountingSe : public ZSeManagerInterface {
   void SetEnabled(bool) override {}
   bool IsEnabled() const override { return true; }
   std::vector<int> played;
+};
+
+// Keeps what a voice channel is asked to do, in order; a voice sounds for
+// length frames of Advance after it is played.
+class RecordingVoice : public FakeChannel {
+ public:
+  bool Load(const std::string& file) override {
+    events.push_back("Load " + file);
+    return true;
+  }
+  bool Play(bool loop) override {
+    events.push_back(loop ? "Play loop" : "Play");
+    left = length;
+    return true;
+  }
+  void Stop() override {
+    events.push_back("Stop");
+    left = 0;
+  }
+  bool IsPlay() override { return left > 0; }
+  void Advance() {
+    if (left > 0) --left;
+  }
+  int length = 0;
+  int left = 0;
+  std::vector<std::string> events;
 };
 
 inline const std::string kTileFile = "MJ/麻雀牌.zan"_sj;
