@@ -6,10 +6,14 @@
 // reported beside the unscaled 800 x 600 blit it cannot do without.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "fuzz/quiet_logger.h"
@@ -67,29 +71,34 @@ void BM_RulesScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RulesScreenFrame)->ArgName("allDirty")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The demo game's folder as the base, with the real animation and button
+// files in place of the recording ones.
+class DemoScene : public zvn::bench::MatchScreenScene {
+ public:
+  explicit DemoScene(const std::string& tag) : MatchScreenScene(tag, ZVN_DEMO_DIR "/mahjong/") {
+    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
+    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
+    m_Rig->layers.CreateWorkPlanes();
+  }
+  ~DemoScene() {
+    RegisterLayerFileClass(1, std::move(m_OldZan));
+    RegisterLayerFileClass(2, std::move(m_OldZbt));
+  }
+
+ private:
+  ZLayerFileCreator m_OldZan, m_OldZbt;
+};
+
 // A full table frame: both hands of nine tiles with four sets, rivers of
 // 20, ten indicators, the wait box, the hover frame and the icons, redrawn
 // by the view on the demo game's tile sheet, pop-ups, effects and dialog
 // page, then the layer manager's update and the composition of the 800 x
-// 600 screen with every cell dirty; and the frame in which one discard
-// slides in. Target: under 2 ms, beside the unscaled blit.
-class TableScene {
+// 600 screen with every cell dirty; and the same frame while a discard
+// slides in (one step of its slide a frame). Target: under 2 ms, beside the
+// unscaled blit.
+class TableScene : public DemoScene {
  public:
-  TableScene() {
-    SetReportStderr(false);
-    SetErrorLogger(&m_Quiet);
-    m_OldBase = GetBaseFolder();
-    SetBaseFolder(ZVN_DEMO_DIR "/mahjong/");
-    zvn::SetScreenSize(kW, kH);
-    m_Grid.Init(kW, kH);
-    m_Target.Create(kW, kH);
-    zvn::SetDrawTarget(&m_Target);
-    zvn::SetDirtyGrid(&m_Grid);
-    m_Rig = std::make_unique<zvn::testing::MatchRig>();
-    // The real animation and button files in place of the recording ones.
-    m_OldZan = RegisterLayerFileClass(1, [] { return std::make_unique<ZZanFile>(); });
-    m_OldZbt = RegisterLayerFileClass(2, [] { return std::make_unique<ZZbtFile>(); });
-    m_Rig->layers.CreateWorkPlanes();
+  TableScene() : DemoScene("zvn_table_bench_") {
     const std::pair<int, std::string> files[] = {{ZMJDraw::kTileLayer, "MJ/麻雀牌.zan"_sj},
                                                  {ZMJDraw::kPopupLayer, "MJ/麻雀ポップアップ.zan"_sj},
                                                  {ZMJSelect::kEffectLayer, "MJ/麻雀ダイアログEFC.zan"_sj},
@@ -129,17 +138,9 @@ class TableScene {
     MJSelect().m_OsusumeList = {4};
   }
   ~TableScene() {
-    RegisterLayerFileClass(1, std::move(m_OldZan));
-    RegisterLayerFileClass(2, std::move(m_OldZbt));
-    m_Rig.reset();
     for (int row = 0; row < 2; ++row) MJPlayer(row) = ZMJPlayerInfo();
     MJRound().Init();
     MJMetaCtrl() = ZMJMetaCtrl();
-    zvn::SetDrawTarget(nullptr);
-    zvn::SetDirtyGrid(nullptr);
-    SetBaseFolder(m_OldBase);
-    SetErrorLogger(nullptr);
-    SetReportStderr(true);
   }
 
   // The files loaded are the demo's own, not recording stand-ins.
@@ -150,15 +151,20 @@ class TableScene {
   void Frame(bool discard) {
     ZMJDraw& draw = MJDraw();
     if (discard) {
-      // One discard slides in while its river runs on.
-      if (MJPlayer(0).m_Kawa.size() >= 24) MJPlayer(0).m_Kawa.resize(20);
-      draw.KawaAdd(0, 90, false);
-      for (int i = 0; i < 7; ++i) draw.KawaExecuteLoop();
+      // A discard slides in, one step a frame; the next follows when it
+      // has landed, the river kept between 20 and 24 tiles.
+      if (!m_Sliding) {
+        if (MJPlayer(0).m_Kawa.size() >= 24) MJPlayer(0).m_Kawa.resize(20);
+        draw.KawaAdd(0, 90, false);
+      }
+      m_Sliding = draw.KawaExecuteLoop() >= 0;
     }
     for (int row = 0; row < 2; ++row) {
       draw.HandRedraw(row);
       const std::vector<ZMJKawaHai>& river = MJPlayer(row).m_Kawa;
-      for (int n = 0; n < static_cast<int>(river.size()); ++n)
+      // The sliding tile is the slide's to place.
+      const int settled = static_cast<int>(river.size()) - (row == 0 && m_Sliding ? 1 : 0);
+      for (int n = 0; n < settled; ++n)
         draw.KawaDrawTile(30 * row, ZMJDraw::kKawaX[row], ZMJDraw::kKawaY[row], row, river, n);
     }
     draw.DoraDraw();
@@ -173,13 +179,8 @@ class TableScene {
   }
 
  private:
-  QuietLogger m_Quiet;
-  std::string m_OldBase;
-  ZDirtyRectGrid m_Grid;
-  CDIBPlane m_Target;
-  std::unique_ptr<zvn::testing::MatchRig> m_Rig;
-  ZLayerFileCreator m_OldZan, m_OldZbt;
   int m_Hover = 4;
+  bool m_Sliding = false;
 };
 
 void BM_TableViewFrame(benchmark::State& state) {
@@ -193,6 +194,111 @@ void BM_TableViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewFrame)->ArgName("discard")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+
+// The automatic match on the demo game, frame by frame: the host's step
+// and the layer manager's composition of the whole 800 x 600 table with
+// every cell dirty, each new match from the character choice to the end of
+// its first hand on plain shuffled walls. The frames whose step asks the
+// computer player for a decision (the answer to a discard, the action
+// after a draw, the nine-terminals draw, robbing a concealed kan) are
+// reported apart from the rest. Target: the rest under 2 ms at the 99th
+// percentile; beside them the unscaled blit, timed after every frame.
+class MatchFrameScene : public DemoScene {
+ public:
+  MatchFrameScene() : DemoScene("zvn_match_frame_bench_") {
+    for (const auto& [name, count] : std::vector<std::pair<std::string, int>>{{"#itm", 16}, {"#iuf", 1}, {"#ipt", 1}})
+      m_Rig->vars.DefineWork(name, count);
+    // "#opt"[1]: no stacking.
+    m_Rig->vars.SetNumberByName(100000000, "#opt", 1);
+    m_Rig->host->SetAutoPlayHands(1);
+    // The real button pages read the pointer and the engine state as the
+    // program gives them.
+    zvn::SetFrameInput(&m_Rig->input);
+    zvn::SetEngineState(&m_Rig->app);
+  }
+  ~MatchFrameScene() {
+    zvn::SetFrameInput(nullptr);
+    zvn::SetEngineState(nullptr);
+    zvn::testing::ResetMatchRecords();
+    MJMetaCtrl() = ZMJMetaCtrl();
+  }
+
+  void StartMatch(std::uint32_t seed) {
+    zvn::testing::ResetMatchRecords();
+    m_Rig->host->ResetNativeMode();
+    m_Rig->host->SetStep(0);
+    m_Rig->host->SetRandomSeed(seed);
+    m_Rig->app.SystemMode = 120;
+  }
+  bool HandEnded() const {
+    const int step = m_Rig->host->GetStep();
+    return step == 400 || step == 500 || step == 580;
+  }
+  // One frame; true when its step asked the computer player.
+  bool Frame() {
+    const int step = m_Rig->host->GetStep();
+    const bool decision =
+        step == 140 || step == 290 || step == 391 || (step == 270 && MJRound().m_CurPlayer == 1);
+    m_Grid.SetAllDirty();
+    m_Rig->Frame();
+    return decision;
+  }
+  // The table's files are the demo's own, not recording stand-ins.
+  bool UsesDemoFiles() const { return m_Rig->files.Find("MJ/麻雀牌.zan"_sj) == nullptr; }
+};
+
+void BM_AutoPlayMatchFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  MatchFrameScene scene;
+  CDIBPlane source, target;
+  source.Create(kW, kH);
+  target.Create(kW, kH);
+  std::vector<double> plain, decided, blit;
+  constexpr int kHands = 20;
+  for (auto _ : state) {
+    for (int seed = 1; seed <= kHands; ++seed) {
+      scene.StartMatch(static_cast<std::uint32_t>(seed));
+      for (int frame = 0; !scene.HandEnded(); ++frame) {
+        if (frame == 20000) {
+          state.SkipWithError("a hand did not end");
+          return;
+        }
+        const auto t0 = Clock::now();
+        const bool decision = scene.Frame();
+        const auto t1 = Clock::now();
+        target.BltFast(&source, 0, 0, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(target.GetPixels());
+        const auto t2 = Clock::now();
+        (decision ? decided : plain).push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        blit.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      }
+    }
+  }
+  if (!scene.UsesDemoFiles()) {
+    state.SkipWithError("the demo game's table files did not load");
+    return;
+  }
+  const auto at = [](std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+  };
+  const auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+  };
+  state.counters["p50_ms"] = at(plain, 0.5);
+  state.counters["p99_ms"] = at(plain, 0.99);
+  state.counters["mean_ms"] = mean(plain);
+  state.counters["ai_p50_ms"] = at(decided, 0.5);
+  state.counters["ai_p99_ms"] = at(decided, 0.99);
+  state.counters["ai_mean_ms"] = mean(decided);
+  state.counters["ai_frames_per_hand"] = static_cast<double>(decided.size()) / kHands;
+  state.counters["frames_per_hand"] = static_cast<double>(plain.size() + decided.size()) / kHands;
+  state.counters["blit_p50_ms"] = at(blit, 0.5);
+  state.counters["blit_p99_ms"] = at(blit, 0.99);
+}
+BENCHMARK(BM_AutoPlayMatchFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Automatic hands without a screen, each a new match from the character
 // choice to the end of its first hand, on plain shuffled walls: the hands

@@ -26,11 +26,12 @@ constexpr int kH = 600;
 
 class MatchScreenScene {
  public:
-  explicit MatchScreenScene(const std::string& tag)
+  // base: the base folder; empty for a temporary folder of the scene's own.
+  explicit MatchScreenScene(const std::string& tag, const std::string& base = "")
       : m_Folder(std::filesystem::temp_directory_path() / (tag + std::to_string(getpid()))) {
     SetReportStderr(false);
     SetErrorLogger(&m_Quiet);
-    SetBaseFolder(m_Folder.string() + "/");
+    SetBaseFolder(base.empty() ? m_Folder.string() + "/" : base);
     zvn::SetScreenSize(kW, kH);
     m_Grid.Init(kW, kH);
     m_Target.Create(kW, kH);

@@ -42,6 +42,9 @@ class ZMJGameHost : public ZGameHostInterface {
   void SetStep(int step) { m_Step = step; }
   // The drawn tile between the draw and its showing (step 250); -1 none.
   HaiID GetDrawnTile() const { return m_Step == 250 ? m_TumoHai : -1; }
+  // The called discard while the call's tiles move out (steps 191 and 201):
+  // marked taken in the river, not yet in its set; -1 none.
+  HaiID GetCalledTile() const { return (m_Step == 191 || m_Step == 201) && !m_SelList.empty() ? m_SuteHai : -1; }
   int GetWinner() const { return m_Winner; }
   int GetLoser() const { return m_Loser; }
   // The evaluation of the last win, with the honba payment in its points.

@@ -197,7 +197,7 @@ void ZMJTestBench::Load() {
     ZMJGameHost::LoadMatchLayer(files[i].first, files[i].second);
     if (handles[i] > 0) Layer(files[i].first).DrawReserve(handles[i]);
   }
-  MJDebugMonitor().Attach(17);
+  MJDebugMonitor().Attach(17, "MJ/デバグ汎用.zan"_sj);
   MJStock().LoadTemplete(kStockTempleteFile, kStockCommonFile);
   MJRule().LoadVar();
   MJAI().LoadTemplete(ZPath(ZMJAI::kTempleteFile));

@@ -35,6 +35,33 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The program started in process as its headless run starts it (no
+// window, 50 frames a second, the game host made), run(app), then shut
+// down as the program does.
+inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProbe& probe, ZLauncher& launcher,
+                                const std::function<void(ZGameApp&)>& run) {
+  ZEngineServiceFactory factory(false);
+  ZGameApp app(factory, probe, launcher);
+  app.LoadConfiguration(programPath);
+  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
+  screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
+  app.FrameRate().SetFPS(50);
+  app.Start(&screen);
+  app.CreateGameHost();
+  run(app);
+  app.DestroyGameHost();
+  app.Shutdown();
+}
+
+// Up to frames frames of a started program, until after(app), called after
+// each, says to stop.
+inline void RunFrames(ZGameApp& app, int frames, const std::function<bool(ZGameApp&)>& after) {
+  for (int i = 0; i < frames; ++i) {
+    RunFrameLoop(app, [] { return true; }, [] {}, 1);
+    if (!after(app)) break;
+  }
+}
+
 inline std::vector<std::uint32_t> Words(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint32_t> w(bytes.size() / 4);
   for (std::size_t i = 0; i < w.size(); ++i)
@@ -72,32 +99,6 @@ class FakeLauncher : public ZLauncher {
 };
 
 // A game folder: the program "GAME.EXE" in <temp>/prog/, its game folder "GAME".
-// Runs the program in process, headless at 50 frames a second with the
-// game host: start(app) before the first frame, then at most frames frames
-// until after(app), called after each, says to stop; last(app) sees the app
-// before it shuts down.
-inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProbe& probe, ZLauncher& launcher,
-                                int frames, const std::function<void(ZGameApp&)>& start,
-                                const std::function<bool(ZGameApp&)>& after,
-                                const std::function<void(ZGameApp&)>& last) {
-  ZEngineServiceFactory factory(false);
-  ZGameApp app(factory, probe, launcher);
-  app.LoadConfiguration(programPath);
-  CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-  screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-  app.FrameRate().SetFPS(50);
-  app.Start(&screen);
-  app.CreateGameHost();
-  start(app);
-  for (int i = 0; i < frames; ++i) {
-    RunFrameLoop(app, [] { return true; }, [] {}, 1);
-    if (!after(app)) break;
-  }
-  last(app);
-  app.DestroyGameHost();
-  app.Shutdown();
-}
-
 class GameFolderTest : public ::testing::Test {
  protected:
   GameFolderTest() : probe(folder.Path()) {
@@ -119,10 +120,15 @@ class GameFolderTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // The program of the folder in process (RunProgramInProcess).
+  // Runs the program in process, headless at 50 frames a second with the
+  // game host, for at most frames frames, until after(app), called after
+  // each, says to stop; last(app) sees the app before it shuts down.
   void RunGameInProcess(int frames, const std::function<bool(ZGameApp&)>& after,
                         const std::function<void(ZGameApp&)>& last) {
-    RunProgramInProcess(ProgramPath(), probe, launcher, frames, [](ZGameApp&) {}, after, last);
+    RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
+      RunFrames(app, frames, after);
+      last(app);
+    });
   }
 
   TempFolder folder;

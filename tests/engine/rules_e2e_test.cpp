@@ -209,19 +209,17 @@ TEST_F(RulesEndToEnd, AnAutomaticMatchEndsWithNineAfterItsHands) {
     std::filesystem::remove(program / "MAHJONG.INI");
     int ends = 0, last = -1;
     long long result = 0;
-    zvn::testing::RunProgramInProcess(
-        (program / "MAHJONG.EXE").string(), probe, launcher, 100000,
-        [hands](ZGameApp& app) {
-          app.GameHost()->SetRandomSeed(5);
-          app.GameHost()->SetAutoPlayHands(hands);
-        },
-        [&](ZGameApp& app) {
-          const int step = static_cast<ZMJGameHost*>(app.GameHost())->GetStep();
-          if (step == 600 && last != 600) ++ends;
-          last = step;
-          return settings().find("Game.R=") == std::string::npos;
-        },
-        [&](ZGameApp& app) { result = app.Variables()->GetNumberByName("#res", 0) / 100000000; });
+    zvn::testing::RunProgramInProcess((program / "MAHJONG.EXE").string(), probe, launcher, [&](ZGameApp& app) {
+      app.GameHost()->SetRandomSeed(5);
+      app.GameHost()->SetAutoPlayHands(hands);
+      zvn::testing::RunFrames(app, 100000, [&](ZGameApp& running) {
+        const int step = static_cast<ZMJGameHost*>(running.GameHost())->GetStep();
+        if (step == 600 && last != 600) ++ends;
+        last = step;
+        return settings().find("Game.R=") == std::string::npos;
+      });
+      result = app.Variables()->GetNumberByName("#res", 0) / 100000000;
+    });
     EXPECT_EQ(ends, hands);
     EXPECT_EQ(result, 9) << hands;
   }

@@ -73,10 +73,16 @@ class MakeDemoTest : public ::testing::Test {
   fs::path Program() const { return folder.Path() / "a/mahjong"; }
   std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
   bool Has(const std::string& cp932) const { return fs::exists(Program() / fs::u8path(zvn::Cp932ToUtf8(cp932))); }
-  // The demo in process (RunProgramInProcess).
+  // The demo in process: start(app), then at most frames frames until
+  // after(app), called after each, says to stop; last(app) sees the app
+  // before it shuts down.
   void RunDemo(int frames, const std::function<void(ZGameApp&)>& start, const std::function<bool(ZGameApp&)>& after,
                const std::function<void(ZGameApp&)>& last) {
-    zvn::testing::RunProgramInProcess(ProgramPath(), probe, launcher, frames, start, after, last);
+    zvn::testing::RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
+      start(app);
+      zvn::testing::RunFrames(app, frames, after);
+      last(app);
+    });
   }
 
   zvn::testing::TempFolder folder;

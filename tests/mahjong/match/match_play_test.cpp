@@ -1,5 +1,5 @@
 // Whole hands played by automatic play on the recording layer files: the
-// supply adds up after every frame, every step has a handler, every action
+// 136 tiles add up after every frame, every step has a handler, every action
 // was allowed by its check, only listed failures are logged, and a seed
 // gives the same trace.
 #include <gtest/gtest.h>
@@ -24,10 +24,12 @@ const std::set<int> kHandled = {
 
 struct HandRun {
   std::vector<int> trace;
-  int lost = 0;       // frames after which the supply did not add up
+  int checked = 0;    // frames after which the tiles were counted
+  int lost = 0;       // of them, those after which they did not add up
   int unhandled = 0;  // frames that ended on a step without a handler
   int disallowed = 0;
-  int firstLost = 0;  // step × 1000 + the count
+  int calls = 0;      // pons and chis made
+  int firstLost = 0;  // the step of the first
 };
 
 class AutoHands : public MatchPlay {
@@ -41,6 +43,7 @@ class AutoHands : public MatchPlay {
     app.SystemMode = 120;
     HandRun run;
     bool dealt = false;
+    std::vector<HaiID> outside;
     ZMJRoundInfo answerChecks;
     for (int frame = 0; frame < 200000 && !IsHandEnd(host->GetStep()); ++frame) {
       const int before = host->GetStep();
@@ -48,11 +51,12 @@ class AutoHands : public MatchPlay {
       const int step = host->GetStep();
       if (run.trace.empty() || run.trace.back() != step) run.trace.push_back(step);
       if (!kHandled.count(step)) ++run.unhandled;
-      if (step >= 70) dealt = true;
-      // While a call's tiles move out, the called tile is in neither the
-      // river nor a set.
-      const bool moving = step == 191 || step == 201;
-      if (dealt && !moving && SupplyCount() != 86 && run.lost++ == 0) run.firstLost = step * 1000 + SupplyCount();
+      // The wall is built and dealt in step 60.
+      if (!dealt && step == 61) {
+        dealt = true;
+        outside = zvn::testing::TilesOutsideTheWall();
+      }
+      if (dealt && ++run.checked && !TilesAddUp(outside) && run.lost++ == 0) run.firstLost = step;
       // The answer to a discard goes where the checks written before it
       // allowed (step 141 clears them once it has its answer).
       if (step == 141) answerChecks = MJRound();
@@ -60,6 +64,15 @@ class AutoHands : public MatchPlay {
           (step == 180 && answerChecks.m_PonCheck < 0 && answerChecks.m_TiiCheck < 0) ||
           (step == 200 && answerChecks.m_KanCheck < 0)))
         ++run.disallowed;
+      // A call made is the one its check allowed: a triplet for pon, a
+      // sequence for chi.
+      if (before == 191 && step != 191) {
+        ++run.calls;
+        const std::vector<ZMJMentu>& sets = MJPlayer(MJRound().m_CurPlayer).m_Hand.m_Mentu;
+        if (sets.empty() || (sets.back().m_Kind == ZMJMentu::kKoutu && answerChecks.m_PonCheck < 0) ||
+            (sets.back().m_Kind == ZMJMentu::kShuntu && answerChecks.m_TiiCheck < 0))
+          ++run.disallowed;
+      }
       // The decision after a draw goes where its check allowed.
       if (before == 291 && step != 291) {
         const ZMJRoundInfo& round = MJRound();
@@ -78,20 +91,24 @@ TEST_F(AutoHands, SeededHandsRunFromTheDealToTheirEndAndRepeat) {
   vars.SetNumberByName(100000000, "#opt", 1);
   RecordingErrorLogger logger;
   std::set<int> ends;
-  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+  int calls = 0;
+  for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
     const HandRun run = PlayHand(seed);
+    ASSERT_GT(run.checked, 0) << seed;
     ASSERT_TRUE(IsHandEnd(run.trace.back())) << seed << ::testing::PrintToString(std::vector<int>(run.trace.end() - std::min<std::size_t>(run.trace.size(), 30), run.trace.end())) << ::testing::PrintToString(logger.m_Lines);
     ends.insert(run.trace.back());
+    calls += run.calls;
     EXPECT_EQ(run.lost, 0) << seed << " " << run.firstLost;
     EXPECT_EQ(run.unhandled, 0) << seed;
     EXPECT_EQ(run.disallowed, 0) << seed;
-    if (seed <= 2) {
+    if (seed <= 2 || seed % 250 == 0) {
       EXPECT_EQ(PlayHand(seed).trace, run.trace) << seed;
     }
   }
   // The computer player's own trace of its kan decisions is the one line.
   for (const std::string& line : logger.m_Lines)
     if (line.rfind("rest:", 0) != 0) ADD_FAILURE() << line;
+  EXPECT_GT(calls, 0);
   EXPECT_TRUE(ends.count(400));
   EXPECT_TRUE(ends.count(500));
 }

@@ -1,6 +1,6 @@
 // The match's step machine on the recording layer files: a base folder
 // with every file the match loads, fresh records and view objects, and the
-// count of the supply's tiles.
+// check that the 136 tiles add up.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/sj.h"
 #include "testing/mahjong_fakes.h"
+#include "testing/tile_supply.h"
 
 namespace zvn::testing {
 
@@ -52,18 +53,14 @@ class MatchSteps : public MatchTest {
 
   // Tiles of the supply where they are now: hands with their sets, the
   // rivers (a called tile once, in its set), the undrawn wall, the ten
-  // indicator cells, the spares not handed out and a drawn tile on its way.
-  int SupplyCount() const {
-    int n = 0;
-    for (int row = 0; row < 2; ++row) {
-      const ZMJPlayerInfo& p = MJPlayer(row);
-      n += static_cast<int>(p.m_Hand.m_Tehai.size()) + (p.m_Hand.m_Tumo >= 0 ? 1 : 0);
-      for (const ZMJMentu& set : p.m_Hand.m_Mentu) n += static_cast<int>(set.m_Hai.size());
-      for (const ZMJKawaHai& k : p.m_Kawa) n += k.m_Taken ? 0 : 1;
-    }
-    const ZMJStock& stock = MJStock();
-    n += stock.GetRestTumoCnt() + 10 + static_cast<int>(stock.m_Row[0].m_Yobi.size()) - stock.m_YobiOut[0];
-    return n + (host->GetDrawnTile() >= 0 ? 1 : 0);
+  // indicator cells and the spares not handed out, with the tiles on their
+  // way: a drawn tile, or a called discard before it joins its set. True
+  // when with the tiles outside the wall they make the 136.
+  bool TilesAddUp(const std::vector<HaiID>& outside) const {
+    std::vector<HaiID> inFlight;
+    for (HaiID tile : {host->GetDrawnTile(), host->GetCalledTile()})
+      if (tile >= 0) inFlight.push_back(tile);
+    return zvn::testing::TilesAddUp(outside, inFlight);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mahjong/match/view/select.h"
+#include "mahjong/match/view/simple_message.h"
 #include "match_steps_support.h"
 
 namespace {
@@ -437,6 +438,50 @@ TEST_F(Steps, F6ReplaysTheHandFromItsSnapshotAndWall) {
     EXPECT_EQ(MJPlayer(row).m_Hand.m_Tumo, dealt[row].m_Hand.m_Tumo) << row;
   }
   EXPECT_EQ(MJRound().m_DoraHyouji[0], round.m_DoraHyouji[0]);
+}
+
+// A hand's start shows banner 1 at exactly five counters and banner 4 when
+// either side has exactly seven wins in a row, each only with its rule slot
+// on; the banner then slides in on its own layer.
+TEST_F(Steps, TheHandStartsBannersAtFiveCountersAndSevenWins) {
+  const std::string banner = "MJ/麻雀簡易メッセージ.zan"_sj;
+  struct Case {
+    int honba, wins0, wins1;
+    bool slot2, slot32;
+    std::vector<int> images;
+  };
+  const Case cases[] = {
+      {5, 0, 0, true, true, {1}},    {4, 0, 0, true, true, {}},     {6, 0, 0, true, true, {}},
+      {5, 0, 0, false, true, {}},    {0, 7, 0, true, true, {4}},    {0, 0, 7, true, true, {4}},
+      {0, 6, 8, true, true, {}},     {0, 7, 7, true, false, {}},    {5, 0, 7, true, true, {1, 4}},
+      {5, 7, 0, false, false, {}},
+  };
+  LoadTable();
+  for (const Case& c : cases) {
+    std::vector<int> rul = Rul();
+    rul[2] = c.slot2 ? 1 : 0;
+    rul[32] = c.slot32 ? 1 : 0;
+    SetRul(rul);
+    MJRound().m_Honba = c.honba;
+    MJPlayer(0).m_Status.m_Renchan = c.wins0;
+    MJPlayer(1).m_Status.m_Renchan = c.wins1;
+    MJSimpleMessage().Show(-1, 463);
+    Frames(20);
+    files.log.clear();
+    host->SetStep(40);
+    Frame();
+    std::vector<int> shown;
+    for (const std::string& op : files.Lines(banner + ".AnimSet(0,"))
+      shown.push_back(std::stoi(op.substr(banner.size() + 11)));
+    const std::string what = std::to_string(c.honba) + "/" + std::to_string(c.wins0) + "/" +
+                             std::to_string(c.wins1) + " slots " + std::to_string(c.slot2) + std::to_string(c.slot32);
+    EXPECT_EQ(shown, c.images) << what;
+    // A shown banner is on its way in from the left, not a still image.
+    EXPECT_EQ(MJSimpleMessage().GetState() >= 0, !c.images.empty()) << what;
+    if (!c.images.empty()) {
+      EXPECT_FALSE(files.Lines(banner + ".AnimSetPos(0,-").empty()) << what;
+    }
+  }
 }
 
 TEST_F(Steps, CtrlF11AndF12EndTheMatchForEitherSide) {

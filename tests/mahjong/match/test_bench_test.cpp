@@ -12,6 +12,7 @@
 #include "graphics/jpeg_decoder.h"
 #include "graphics/screen.h"
 #include "mahjong/match/test_bench.h"
+#include "mahjong/match/view/table_draw.h"
 #include "mahjong/rules/ai_assist.h"
 #include "match_steps_support.h"
 #include "testing/fake_display_backend.h"
@@ -353,6 +354,9 @@ TEST_F(Bench, TheWinCommandsEvaluateTheHandAsTheRulesDo) {
                            std::begin(best.m_YakuInfo.m_Yaku)))
         << command;
     EXPECT_GE(host->Bench().m_AgariBest, 0);
+    // The block goes on the win screen, which the bench runs every frame.
+    EXPECT_GE(MJDraw().GetYakuState(), 0) << command;
+    EXPECT_FALSE(MJDraw().GetYakuList().empty()) << command;
   }
 }
 

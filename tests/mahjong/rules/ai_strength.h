@@ -29,6 +29,7 @@
 
 #include "mahjong/rules/mj_ai.h"
 #include "mahjong/rules/stock.h"
+#include "tests/testing/tile_supply.h"
 
 namespace zvn::strength {
 
@@ -487,29 +488,7 @@ class Table {
   // ahead of its draw position, the spare stream, the indicators or
   // outside the supply.
   void Account() {
-    int count[kKindCount] = {};
-    auto add = [&](HaiID h) {
-      if (h >= 0 && IsKindIndex(HaiKind(h))) ++count[HaiKind(h)];
-    };
-    for (int r = 0; r < 2; ++r) {
-      const ZMJPlayerInfo& p = MJPlayer(r);
-      for (HaiID h : p.m_Hand.m_Tehai) add(h);
-      add(p.m_Hand.m_Tumo);
-      for (const ZMJMentu& m : p.m_Hand.m_Mentu) {
-        for (HaiID h : m.m_Hai) add(h);
-      }
-      for (const ZMJKawaHai& e : p.m_Kawa) {
-        if (!e.m_Taken) add(e.m_Hai);
-      }
-      const ZMJStockRow& s = MJStock().m_Row[r];
-      for (std::size_t i = static_cast<std::size_t>(MJStock().m_TumoPos[r]); i < s.m_Yama.size(); ++i) add(s.m_Yama[i]);
-      for (HaiID h : s.m_Yobi) add(h);
-    }
-    for (HaiID h : MJStock().m_DoraHyouji) add(h);
-    for (HaiID h : m_Outside) add(h);
-    for (int k = 0; k < kKindCount; ++k) {
-      if (count[k] != (IsTileKind(k) ? 4 : 0) && m_Result) m_Result->lostTile = true;
-    }
+    if (!zvn::testing::TilesAddUp(m_Outside) && m_Result) m_Result->lostTile = true;
   }
 
   void Flag(int row, int action, const char* what) {

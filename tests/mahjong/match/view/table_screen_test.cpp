@@ -1,6 +1,7 @@
 // The table drawn end to end: the real layer manager composes the demo
-// generator's tile sheet on the 800 x 600 screen, and the screen must equal
-// a picture pasted together from the geometry tables and the sheet's cells.
+// generator's tile sheet, pop-ups and dialog page on the 800 x 600 screen,
+// and the screen must equal a picture pasted together from the geometry
+// tables and the files' cells.
 #ifdef ZVN_MAKE_DEMO
 
 #include <cstdint>
@@ -50,13 +51,18 @@ class TableScreenTest : public TableTest {
     SetDrawTarget(&m_Screen);
     SetDirtyGrid(&m_Grid);
     layers.CreateWorkPlanes();
+    // The table's ground: without it a taken-away picture would stay on
+    // the screen.
+    layers.GetLayer(0)->LoadReadyFile("MJ/麻雀Loading0.jpg"_sj);
     layers.GetLayer(ZMJDraw::kTileLayer)->LoadReadyFile(kTileFile);
+    layers.GetLayer(ZMJDraw::kPopupLayer)->LoadReadyFile(kPopupFile);
     layers.GetLayer(ZMJSelect::kDialogLayer)->LoadReadyFile(kDialogFile);
     layers.StartScreenTrans();
     Frames(20);
-    // The cells of the sheet and the page, read apart from the layers that
-    // show them.
-    for (auto [type, name, cells] : {std::tuple{1, kTileFile, &m_Cells}, std::tuple{2, kDialogFile, &m_Page}}) {
+    // The cells of the sheet, the pop-ups and the page, read apart from the
+    // layers that show them.
+    for (auto [type, name, cells] : {std::tuple{1, kTileFile, &m_Cells}, std::tuple{1, kPopupFile, &m_Popup},
+                                     std::tuple{2, kDialogFile, &m_Page}}) {
       m_Sheet.emplace_back(CreateLayerFile(type, name));
       m_Sheet.back()->SetCellControl(cells);
       m_Sheet.back()->Load(name);
@@ -74,6 +80,51 @@ class TableScreenTest : public TableTest {
     m_Grid.SetAllDirty();
     Frame();
   }
+  // The screen as it stands, the ground of an expected picture.
+  void Snapshot(CDIBPlane& picture) const {
+    picture.Create(kW, kH);
+    std::copy(m_Screen.GetPixels(), m_Screen.GetPixels() + kW * kH, picture.GetPixels());
+  }
+  // The pixels where the screen and the picture differ, with the first.
+  std::string Differences(const CDIBPlane& expected) const {
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if ((m_Screen.GetPixel(x, y) & 0xFFFFFF) != (expected.GetPixel(x, y) & 0xFFFFFF) && wrong++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    return wrong == 0 ? "" : std::to_string(wrong) + ", first at " + std::to_string(firstX) + "," + std::to_string(firstY);
+  }
+  // The wait box of the waits (kinds) and their unseen counts, built from
+  // the pop-up cells as its layout says: a w x 68 picture with alpha, the
+  // band from row 15 to 66 black at half alpha, the frame's ends, its
+  // point and its joins, then a tile and a count per wait.
+  void WaitBox(const std::vector<int>& waits, const std::vector<int>& counts, CDIBPlane& box) const {
+    const int n = static_cast<int>(waits.size()), w = 32 * n + 26;
+    box.Create(w, 68);
+    box.GetHasAlphaRef() = true;
+    std::fill(box.GetPixels(), box.GetPixels() + w * 68, 0u);
+    for (int y = 15; y < 66; ++y)
+      for (int x = 0; x < w; ++x) box.GetPixels()[y * w + x] = 0x80000000u;
+    std::vector<std::tuple<int, int, int>> pieces = {{0, 0, 13}, {1, w - 8, 13}, {2, 16 * n - 2, 0}};
+    for (int i = 1; i < n; ++i) {
+      pieces.emplace_back(i == 1 ? 3 : 5, 16 * n - 18 - 16 * (i - 1), 8);
+      pieces.emplace_back(i == 1 ? 4 : 6, 16 * n + 27 + 16 * (i - 1), 8);
+    }
+    for (int i = 0; i < n; ++i) {
+      pieces.emplace_back(17 + waits[i], 14 + 32 * i, 18);
+      pieces.emplace_back(7 + counts[i], 31 + 32 * i, 48);
+    }
+    for (const auto& [cell, x, y] : pieces) {
+      int cw = 0, ch = 0;
+      RECT rect{};
+      const CDIBPlane* plane = m_Popup.CellGetPlane(cell, &cw, &ch, &rect);
+      EXPECT_NE(plane, nullptr) << cell;
+      if (plane) box.Blt(plane, x, y, &rect, nullptr, nullptr);
+    }
+  }
+
   // Pastes a cell, leaving out the demo's key colour.
   static void Paste(CDIBPlane& picture, const ZCellControl& cells, int image, int x, int y) {
     int w = 0, h = 0;
@@ -116,14 +167,14 @@ class TableScreenTest : public TableTest {
   std::vector<std::unique_ptr<ZCellControl>> m_More;
   std::vector<std::unique_ptr<ZLayerFile>> m_Sheet;
   ZLayerFileCreator m_OldZan, m_OldZbt;
+  ZCellControl m_Popup;
 };
 
 TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
   // The empty table is the picture's ground.
   Compose();
   CDIBPlane expected;
-  expected.Create(kW, kH);
-  std::copy(m_Screen.GetPixels(), m_Screen.GetPixels() + kW * kH, expected.GetPixels());
+  Snapshot(expected);
 
   // Every set kind between the two hands: sequences called from each
   // position (one with a red five), a triplet, an open, an added and a
@@ -155,8 +206,15 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
                         MJPlayer(row).m_Kawa, n);
   for (int row = 0; row < 2; ++row) draw.HandRedraw(row);
   draw.DoraDraw();
-  // The hover frame and its overlay on the second tile.
+  // The hover frame and its overlay on the second tile, and the wait box
+  // over it grown to its full width.
   MJSelect().SetHoverHai(0, 1);
+  const std::vector<int> waits = {3, 36, 14}, counts = {4, 0, 2};
+  MJPlayer(0).m_Sutehai.m_Cand.resize(3);
+  MJPlayer(0).m_Sutehai.m_Cand[1].m_Mati = waits;
+  MJPlayer(0).m_Sutehai.m_Cand[1].m_MatiCnt = counts;
+  draw.MatiDrawSetHand(ZMJDraw::kHandX[0], ZMJDraw::kHandY[0], &MJPlayer(0));
+  for (int k = 0; k <= 8; ++k) draw.MatiDrawLoop(1);
   Compose();
 
   // The same table from the geometry tables, in the order of the handles
@@ -193,21 +251,23 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
   for (int k = 0; k < 5; ++k) Paste(expected, 318, 14 + 30 * k, 112);
   for (int k = 0; k < 5; ++k) Paste(expected, 280 + ZMJDraw::HaiFace(MJRound().m_DoraHyouji[k]), 14 + 30 * k, 100);
 
-  // The page's hover frame over the tiles, its overlay (the higher draw
-  // number) over the frame.
+  // The wait box's layer over the tiles, 32 pixels a wait and 26 more
+  // wide, centred above the tile and 72 pixels over the hand's line.
   int hx = 0, hy = 0;
   draw.GetHandDrawPos(hx, hy, 0, false, 1);
+  CDIBPlane box;
+  WaitBox(waits, counts, box);
+  int boxW = 0, boxH = 0;
+  box.GetSize(&boxW, &boxH);
+  EXPECT_EQ(boxW, 32 * 3 + 26);
+  expected.AlphaBlt(&box, hx + ZMJDraw::kHandX[0] + 19 - (boxW - 1) / 2, hy + ZMJDraw::kHandY[0] - 72, nullptr,
+                    nullptr, nullptr);
+  // The page's hover frame over the tiles, its overlay (the higher draw
+  // number) over the frame.
   Paste(expected, m_Page, 110, hx + 78, hy + 504);
   Paste(expected, m_Page, 121, hx + 78, hy + 504);
 
-  int wrong = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if ((m_Screen.GetPixel(x, y) & 0xFFFFFF) != (expected.GetPixel(x, y) & 0xFFFFFF) && wrong++ == 0) {
-        firstX = x;
-        firstY = y;
-      }
-  EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+  EXPECT_EQ(Differences(expected), "");
   // The frame shows where the overlay does not reach.
   EXPECT_EQ(m_Screen.GetPixel(hx + 78 + 43, hy + 504 + 10) & 0xFFFFFF, 0xFFE020u);
   // The table is really drawn: the ground is not all there is.
@@ -215,11 +275,72 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
             m_Screen.GetPixel(400, 300) & 0xFFFFFF);
 }
 
+// The markers and recommendation icons of the real page stand at the
+// points of the icon table: a button's icon at its x - 2 on line 487, a
+// tile's at its drawing point + (78, 504), the pass marker at the drawn-tile
+// slot + (71, 508), the turn marker at (300, 420).
+TEST_F(TableScreenTest, TheIconsStandAtThePointsOfTheirTable) {
+  SetHand(0, {10, 20, 30, 40, 50, 60, 70, 80, 90, 110, 120, 130, 140}, 150);
+  MJDraw().HandRedraw(0);
+  // The buttons are hidden until a selection shows those of its type.
+  for (int button = 1; button <= 7; ++button) layers.GetLayer(ZMJSelect::kDialogLayer)->ButtonSetVisible(button, false);
+  Compose();
+  CDIBPlane ground;
+  Snapshot(ground);
+  const int n = 13;
+  int sx = 0, sy = 0;
+  MJDraw().GetHandDrawPos(sx, sy, 0, true, n);
+  const auto tile = [](int p) {
+    int x = 0, y = 0;
+    MJDraw().GetHandDrawPos(x, y, 0, false, p);
+    return std::tuple{28, x + 78, y + 504};
+  };
+  const std::tuple<int, int, int> pass[] = {{130, sx + 71, sy + 508}, {140, sx + 71, sy + 508}};
+  struct Case {
+    const char* what;
+    bool assist, comSelect;
+    int type, step, act;
+    std::vector<int> list;
+    // (image, x, y) in the order of their draw numbers.
+    std::vector<std::tuple<int, int, int>> images;
+  };
+  const Case cases[] = {
+      {"pon button", true, false, 0, -1, 2, {}, {pass[0], pass[1], {28, 666, 487}}},
+      {"pass on the slot", true, false, 0, -1, 0, {}, {pass[0], pass[1], {28, sx + 78, sy + 504}}},
+      {"win button", true, false, 1, -1, 1, {}, {pass[0], pass[1], {28, 626, 487}}},
+      {"discard of a tile", true, false, 2, -1, 6, {3}, {tile(3)}},
+      {"riichi button", true, false, 2, -1, 5, {7}, {{28, 706, 487}}},
+      {"kan after a call", true, false, 3, -1, 4, {}, {{28, 706, 487}}},
+      {"discard of the drawn tile", true, false, 3, -1, 6, {}, {{28, sx + 78, sy + 504}}},
+      {"win prompt", true, false, 9, -1, 1, {}, {{28, 666, 487}}},
+      {"chi's tiles", true, false, 0, 3, 3, {4, 5}, {tile(4), tile(5)}},
+      {"turn marker", true, true, 2, -1, 4, {}, {{27, 300, 420}, {28, 746, 487}}},
+      {"no icon without assist", false, false, 0, -1, 2, {}, {pass[0], pass[1]}},
+  };
+  for (const Case& c : cases) {
+    MJMetaCtrl().Assist = c.assist;
+    MJMetaCtrl().ComSelect = c.comSelect;
+    MJSelect().m_OsusumeAct = c.act;
+    MJSelect().m_OsusumeList = c.list;
+    MJSelect().OsusumeIconDraw(0, c.type, c.step);
+    Compose();
+    CDIBPlane expected;
+  Snapshot(expected);
+    std::copy(ground.GetPixels(), ground.GetPixels() + kW * kH, expected.GetPixels());
+    for (const auto& [image, x, y] : c.images) Paste(expected, m_Page, image, x, y);
+    EXPECT_EQ(Differences(expected), "") << c.what;
+    // Everything is taken away again.
+    MJMetaCtrl().ComSelect = false;
+    MJSelect().OsusumeIconDraw(0, -1, -1);
+    Compose();
+    EXPECT_EQ(Differences(ground), "") << c.what << " cleared";
+  }
+}
+
 // The recommendation drives the real dialog page: the virtual cursor glides
 // to the recommended tile and the click comes 250 ms (13 frames) after the
 // glide ends, with no button answering.
 TEST_F(TableScreenTest, AnAutomaticDiscardGlidesToTheTileThenClicks) {
-  layers.GetLayer(ZMJDraw::kPopupLayer)->LoadReadyFile(kPopupFile);
   layers.GetLayer(ZMJSelect::kEffectLayer)->LoadReadyFile(kEffectFile);
   layers.StartScreenTrans();
   Frames(20);
