@@ -900,7 +900,11 @@ void MakeItemWindow() {
     s.Add(i, item);
   }
   for (int n = 0; n < 10; ++n) {
-    s.Add(20 + n, Label(std::string("×"_sj) + Digit(n), 30, 24, 18, 0xFFFF80, kKey));
+    // The count stands at the item's top right, 15 pixels before its edge.
+    Canvas count(24, 20, kKey);
+    count.Disc(12, 10, 9.5, 0x101828);
+    count.Text(Digit(n), 14, 0xFFFF80, 12, 10, true);
+    s.Add(20 + n, count);
     s.Add(30 + n, Label(Digit(n), 22, 30, 24, 0xFFFFFF, kKey));
   }
   s.Add(40, Canvas(800, 600, 0x101828));
