@@ -179,6 +179,15 @@ class Canvas {
   void Save(const std::string& name) const {
     WriteBytes(name, zvn::EncodeBitmap24(m_W, m_H, [this](int x, int y) { return At(x, y); }));
   }
+  // With an alpha channel: opaque, the clear colour fully transparent. The
+  // match copies such cells into cells of its own that have alpha, where a
+  // picture without it would copy as transparent.
+  void SaveWithAlpha(const std::string& name) const {
+    WriteBytes(name, zvn::EncodeZgaStored(m_W, m_H, [this](int x, int y) {
+                 const std::uint32_t c = At(x, y);
+                 return c == kKey ? c : 0xFF000000u | c;
+               }));
+  }
 
  private:
   int m_W, m_H;
@@ -640,7 +649,12 @@ class Sheet {
       sheet.Paste(c, at[i].first, at[i].second);
       lines.push_back("#DIV=" + Join({m_Cells[i].first, 0, at[i].first, at[i].second, c.W(), c.H(), 1, 1}));
     }
-    sheet.Save(zan.substr(0, zan.rfind('/') + 1) + picture);  // beside the file that lists it
+    // Beside the file that lists it.
+    const std::string path = zan.substr(0, zan.rfind('/') + 1) + picture;
+    if (picture.ends_with(".zga"))
+      sheet.SaveWithAlpha(path);
+    else
+      sheet.Save(path);
     WriteLines(zan, lines);
   }
 
@@ -770,7 +784,7 @@ void MakePopups() {
       }
       s.Add(100 + face + 6 * frame, die);
     }
-  s.Write("MJ/麻雀ポップアップ.zan"_sj, "popup.bmp", "dice and the wait box");
+  s.Write("MJ/麻雀ポップアップ.zan"_sj, "popup.zga", "dice and the wait box");
 }
 
 // Banners (layer 14), the draw announcement (9), the call words and the
@@ -848,7 +862,7 @@ void MakeWinScreen() {
   s.Add(158, Label("翻"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
   s.Add(159, Label("点"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
   for (int d = 0; d < 10; ++d) s.Add(160 + d, Label(Digit(d), 15, 21, 17, 0xFFFFFF, 0x102040));
-  s.Write("MJ/麻雀役表示.zan"_sj, "win.bmp", "the win screen");
+  s.Write("MJ/麻雀役表示.zan"_sj, "win.zga", "the win screen");
 }
 
 // The riichi sticks (layers 6 and 7) and both characters' cut-ins (16).
@@ -1162,7 +1176,7 @@ void MakeDebugGlyphs() {
     else
       gauge.Fill(x, y + 5 - (c - 10) % 6, 4, (c - 10) % 6 + 1, 0x2040C0);
   }
-  gauge.Save("MJ/debug_gauge.bmp");
+  gauge.SaveWithAlpha("MJ/debug_gauge.zga");
   Canvas single(16 * 6, 7 * 10, kKey);
   for (int code = 0; code < 112; ++code) {
     Canvas glyph(6, 10, kKey);
@@ -1170,7 +1184,7 @@ void MakeDebugGlyphs() {
     if (letter > ' ' && letter < 127) glyph.Text(std::string(1, letter), 10, 0x000000, 3, 5);
     single.Paste(glyph, code % 16 * 6, code / 16 * 10);
   }
-  single.Save("MJ/debug_single.bmp");
+  single.SaveWithAlpha("MJ/debug_single.zga");
   Canvas twin(94 * 10, 43 * 10, kKey);
   for (int t = 1; t <= 94; ++t)
     for (int s = 9; s <= 10; ++s) twin.Frame((t - 1) * 10 + 1, s * 10 + 1, 8, 8, 1, 0x000000);
@@ -1185,13 +1199,13 @@ void MakeDebugGlyphs() {
       twin.Paste(glyph, (t - 1) * 10, row * 10);
     }
   }
-  twin.Save("MJ/debug_double.bmp");
+  twin.SaveWithAlpha("MJ/debug_double.zga");
   Canvas marker(8, 8, kKey);
   marker.Disc(4, 4, 3.5, 0xFF2020);
-  marker.Save("MJ/debug_marker.bmp");
+  marker.SaveWithAlpha("MJ/debug_marker.zga");
   WriteLines("MJ/デバグ汎用.zan"_sj,
              {"; the debug monitor's glyphs",
-              "$CGF=\":@0,0:debug_gauge.bmp\",\":@0,0:debug_single.bmp\",\":@0,0:debug_double.bmp\",\":@0,0:debug_marker.bmp\"",
+              "$CGF=\":@0,0:debug_gauge.zga\",\":@0,0:debug_single.zga\",\":@0,0:debug_double.zga\",\":@0,0:debug_marker.zga\"",
               "#ALL=300,0,301,1,302,2,400,3"});
 }
 

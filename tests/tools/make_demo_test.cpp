@@ -145,7 +145,8 @@ std::vector<std::uint32_t> BmpPixels(const std::vector<std::uint8_t>& bmp, int& 
 
 // Every picture a definition file lists: a keyed one (":@0,0:") has the
 // clear colour in its key pixel, so that colour never shows; an unkeyed one
-// holds none of it.
+// holds none of it; in a keyed one with alpha it is transparent and all
+// else opaque.
 TEST_F(MakeDemoTest, NoPictureShowsItsClearColour) {
   constexpr std::uint32_t kClear = 0xFF00FF;
   int pictures = 0;
@@ -161,12 +162,25 @@ TEST_F(MakeDemoTest, NoPictureShowsItsClearColour) {
       std::string name = line.substr(at + 1, line.find('"', at + 1) - at - 1);
       const bool keyed = name.rfind(":@0,0:", 0) == 0;
       if (keyed) name = name.substr(6);
-      if (name.empty() || name[0] == '<' || fs::path(name).extension() == ".zga") continue;
-      int w = 0, h = 0;
-      const std::vector<std::uint32_t> pixels =
-          BmpPixels(Bytes(entry.path().parent_path() / fs::u8path(zvn::Cp932ToUtf8(name))), w, h);
-      ASSERT_FALSE(pixels.empty()) << name;
+      if (name.empty() || name[0] == '<') continue;
+      const std::vector<std::uint8_t> file = Bytes(entry.path().parent_path() / fs::u8path(zvn::Cp932ToUtf8(name)));
       ++pictures;
+      if (fs::path(name).extension() == ".zga") {
+        // With alpha and keyed: the clear colour, and only it, is fully
+        // transparent. (The volume bars' masks are alpha alone.)
+        if (!keyed) continue;
+        ASSERT_GT(file.size(), 24u) << name;
+        const std::vector<std::uint32_t> pixels = zvn::testing::Words({file.begin() + 24, file.end()});
+        const auto wrong = std::find_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+          return (p & 0xFFFFFF) == kClear ? p >> 24 != 0 : p >> 24 != 255;
+        });
+        EXPECT_TRUE(wrong == pixels.end()) << name << " pixel " << wrong - pixels.begin();
+        EXPECT_EQ(pixels[0], kClear) << name;
+        continue;
+      }
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> pixels = BmpPixels(file, w, h);
+      ASSERT_FALSE(pixels.empty()) << name;
       if (keyed)
         EXPECT_EQ(pixels[0], kClear) << name;
       else
