@@ -418,6 +418,29 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// The pictures the match copies into cells of its own, which have alpha
+// (the win screen's lines, the wait box, the monitor's rows), stay opaque
+// there: yaku names, a wait box tile and its frame, the monitor's digits.
+TEST_F(DemoLayerFiles, CopiedPicturesStayOpaqueInCellsWithAlpha) {
+  const struct {
+    std::string file;
+    int image, x, y;  // a point inside the image's drawing
+  } copies[] = {{"MJ/麻雀役表示.zan"_sj, 20, 2, 2},      {"MJ/麻雀役表示.zan"_sj, 81, 2, 2},
+                {"MJ/麻雀ポップアップ.zan"_sj, 18, 10, 10}, {"MJ/麻雀ポップアップ.zan"_sj, 0, 2, 2},
+                {"MJ/デバグ汎用.zan"_sj, 300, 0, 11}};
+  for (const auto& c : copies) {
+    ZCellControl cells;
+    auto file = Open(c.file, cells);
+    const int line = cells.CellAdd(1, 0);
+    cells.CellCreateFill(line, 230, 21, 0, true);
+    cells.CellBltKey(c.image, nullptr, line, 0, 0);
+    EXPECT_EQ(cells.CellGetPixel(line, c.x, c.y) >> 24, 255u) << zvn::Cp932ToUtf8(c.file) << " " << c.image;
+    // What the picture leaves clear stays clear.
+    EXPECT_EQ(cells.CellGetPixel(line, 229, 20) >> 24, 0u) << zvn::Cp932ToUtf8(c.file) << " " << c.image;
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 // The sound-effect set names 17 beeps, each different, and every beep and
 // music loop decodes.
 TEST_F(DemoLayerFiles, EveryBeepAndLoopDecodes) {
