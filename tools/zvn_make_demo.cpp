@@ -1,7 +1,8 @@
 // zvn_make_demo OUT [START.zsn]: writes the demo game, a small 800x600
 // mahjong game made from nothing, into OUT: the program "OUT/mahjong/
 // MAHJONG.EXE" (only its folder and name count), its game folder
-// "MAHJONG/" and the "MJ/", "Data/" and "Track/" files the match opens.
+// "MAHJONG/" and the "MJ/", "Data/", "Track/", "Event/" and "System/" files
+// that the match and the other native modes open.
 // START replaces the demo's start scenario (end-to-end tests build their
 // games with it). Every picture, label and sound is drawn or synthesised
 // here, and the same build gives the same bytes every time.
