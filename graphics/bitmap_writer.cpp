@@ -45,4 +45,21 @@ std::vector<uint8_t> EncodeBitmap24(int width, int height,
   return out;
 }
 
+std::vector<uint8_t> EncodeZgaStored(int width, int height,
+                                     const std::function<uint32_t(int x, int y)>& pixel) {
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  std::vector<uint8_t> out(24 + bytes, 0);
+  uint8_t* h = out.data();
+  h[0] = 'Z';
+  h[1] = 'G';
+  h[2] = 'A';
+  h[3] = '1';
+  Put32(h + 4, static_cast<uint32_t>(width));
+  Put32(h + 8, static_cast<uint32_t>(height));
+  Put32(h + 16, static_cast<uint32_t>(bytes));  // stored: no packing
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put32(h + 24 + (static_cast<size_t>(y) * width + x) * 4, pixel(x, y));
+  return out;
+}
+
 }  // namespace zvn

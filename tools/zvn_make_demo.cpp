@@ -1,10 +1,12 @@
 // zvn_make_demo OUT [START.zsn]: writes the demo game, a small 800x600
 // mahjong game made from nothing, into OUT: the program "OUT/mahjong/
 // MAHJONG.EXE" (only its folder and name count), its game folder
-// "MAHJONG/" and the "MJ/", "Data/" and "Track/" files the match opens.
+// "MAHJONG/" and the "MJ/", "Data/", "Track/", "Event/" and "System/" files
+// that the match and the other native modes open.
 // START replaces the demo's start scenario (end-to-end tests build their
 // games with it). Every picture, label and sound is drawn or synthesised
 // here, and the same build gives the same bytes every time.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +66,11 @@ ZTextDraw* g_Text = nullptr;
 
 // The transparent colour of keyed pictures ("$CGF" names with ":@0,0:").
 constexpr std::uint32_t kKey = 0xFF00FF;
+// The rules screen's choices: a checked one is filled amber, the others blue.
+constexpr std::uint32_t kCheckedFill = 0xE0A020;
+constexpr std::uint32_t kUncheckedFill = 0x304060;
+constexpr int kRuleButtonW = 52;
+constexpr int kRuleButtonH = 18;
 
 // A 0xRRGGBB picture drawn at build time.
 class Canvas {
@@ -172,6 +179,15 @@ class Canvas {
   }
   void Save(const std::string& name) const {
     WriteBytes(name, zvn::EncodeBitmap24(m_W, m_H, [this](int x, int y) { return At(x, y); }));
+  }
+  // With an alpha channel: opaque, the clear colour fully transparent. The
+  // match copies such cells into cells of its own that have alpha, where a
+  // picture without it would copy as transparent.
+  void SaveWithAlpha(const std::string& name) const {
+    WriteBytes(name, zvn::EncodeZgaStored(m_W, m_H, [this](int x, int y) {
+                 const std::uint32_t c = At(x, y);
+                 return c == kKey ? c : 0xFF000000u | c;
+               }));
   }
 
  private:
@@ -315,6 +331,28 @@ void Scene(const std::string& name, std::uint32_t top, std::uint32_t bottom, con
   c.Save(name);
 }
 
+// A character's face of radius r centred on (cx, cy): hair of the
+// character's colour, eyes and a smile.
+void Face(Canvas& c, double cx, double cy, double r, std::uint32_t hair, bool grey) {
+  const std::uint32_t skin = grey ? 0x909090 : 0xF0D0B0;
+  if (grey) hair = 0x606060;
+  c.Disc(cx, cy - r * 0.12, r * 1.08, hair);
+  c.Disc(cx, cy, r, skin);
+  // The fringe: the top of the face, row by row inside its circle.
+  for (int y = static_cast<int>(cy - r); y < cy - r * 0.45; ++y) {
+    const double half = std::sqrt(std::max(0.0, r * r - (y + 0.5 - cy) * (y + 0.5 - cy)));
+    c.Fill(static_cast<int>(cx - half), y, static_cast<int>(2 * half), 1, hair);
+  }
+  // A smile: the lower half of a ring.
+  c.Ring(cx, cy + r * 0.25, r * 0.3, std::max(1.5, r * 0.05), grey ? 0x505050 : 0xC04040);
+  c.Fill(static_cast<int>(cx - r * 0.4), static_cast<int>(cy - r * 0.1), static_cast<int>(r * 0.8),
+         static_cast<int>(r * 0.35), skin);
+  for (int side = -1; side <= 1; side += 2) {
+    c.Disc(cx + side * r * 0.36, cy + r * 0.05, r * 0.13, 0x202020);
+    c.Disc(cx + side * r * 0.33, cy + r * 0.01, r * 0.04, 0xFFFFFF);
+  }
+}
+
 void MakeCharacterSelection() {
   // The background (an animation entry) and the two portraits as buttons.
   Canvas back(800, 600, 0x1C2A48);
@@ -333,12 +371,16 @@ void MakeCharacterSelection() {
     for (int s = 0; s < 4; ++s) {
       strip.Fill(s * 340, 0, 340, 470, fills[s]);
       strip.Frame(s * 340, 0, 340, 470, 4, s == 2 ? 0xFFE060 : 0xE0E0E0);
-      strip.Disc(s * 340 + 170, 170, 90, s == 0 ? 0x808080 : 0xF0D0B0);
+      Face(strip, s * 340 + 170, 180, 90, colours[c] - 0x202020, s == 0);
       strip.Text(names[c], 44, s == 0 ? 0xA0A0A0 : 0xFFFFFF, s * 340 + 170, 330, true);
     }
     strip.Save("MJ/select_" + std::to_string(c) + ".bmp");
   }
   WriteLines("MJ/キャラ選択通常.zbt"_sj, lines);
+  // The free selection is the same page, which a right click leaves.
+  lines[0] = "; the free selection: buttons 0 and 1, cancel";
+  lines.push_back("#BCP=-1");
+  WriteLines("MJ/キャラ選択フリー.zbt"_sj, lines);
   Canvas heart(32, 32, kKey);
   heart.Disc(10, 11, 7.5, 0xE02040);
   heart.Disc(21, 11, 7.5, 0xE02040);
@@ -354,19 +396,77 @@ const char* const kItemNames[16] = {"配牌アップ"_sj, "ドラ増量"_sj, "�
                                     "大三元"_sj, "四暗刻"_sj, "配牌交換"_sj, "相手手牌"_sj, "ツモ牌捨て"_sj, "嶺上ツモ"_sj,
                                     "裏ドラ確認"_sj, "一発保証"_sj, "聴牌確認"_sj, "流局回避"_sj};
 
+// A definition file's picture list and cell lines, gathered as its pictures
+// are drawn; the pictures lie in the definition file's own folder.
+class Definitions {
+ public:
+  explicit Definitions(std::string folder) : m_Folder(std::move(folder)) {}
+  // Saves a picture and lists it; keyed pictures take their key from the
+  // top-left pixel, which is made clear here.
+  int Image(const Canvas& c, const std::string& file, bool keyed) {
+    if (keyed) {
+      Canvas copy = c;
+      copy.Set(0, 0, kKey);
+      copy.Save(m_Folder + file);
+    } else {
+      c.Save(m_Folder + file);
+    }
+    return Listed(file, keyed);
+  }
+  // Lists a picture saved for another file.
+  int Listed(const std::string& file, bool keyed) {
+    m_Images.push_back("\"" + std::string(keyed ? ":@0,0:" : "") + file + "\"");
+    return static_cast<int>(m_Images.size()) - 1;
+  }
+  // Cells cell, cell + 1, ... cut from a row of n pictures w x h.
+  void Strip(int cell, int image, int w, int h, int n) {
+    m_Lines.push_back("#DIV=" + Join({cell, image, 0, 0, w, h, n, 1}));
+  }
+  void Still(int cell, int image) { m_Lines.push_back("#ALL=" + Join({cell, image})); }
+  void Line(const std::string& line) { m_Lines.push_back(line); }
+  void Write(const std::string& name, const std::string& comment) const {
+    std::string cgf = "$CGF=";
+    for (std::size_t i = 0; i < m_Images.size(); ++i) cgf.append(i ? "," : "").append(m_Images[i]);
+    std::vector<std::string> lines = {"; " + comment, cgf};
+    lines.insert(lines.end(), m_Lines.begin(), m_Lines.end());
+    WriteLines(m_Folder + name, lines);
+  }
+
+ private:
+  std::string m_Folder;
+  std::vector<std::string> m_Images;
+  std::vector<std::string> m_Lines;
+};
+
+// The button lines of a page, gathered button by button.
+struct ButtonLines {
+  std::vector<int> bfc, bps, bab, bnp, bsp, bdm, bmg;
+  void Add(int number, int x, int y, int w, int h) {
+    bfc.push_back(number);
+    bps.insert(bps.end(), {number, x, y});
+    bab.insert(bab.end(), {number, w, h});
+  }
+  void Lines(Definitions& d) const {
+    d.Line("#BFC=" + Join(bfc));
+    if (!bmg.empty()) d.Line("#BMG=" + Join(bmg));
+    d.Line("#BPS=" + Join(bps));
+    d.Line("#BAB=" + Join(bab));
+    if (!bnp.empty()) d.Line("#BNP=" + Join(bnp));
+    if (!bsp.empty()) d.Line("#BSP=" + Join(bsp));
+    if (!bdm.empty()) d.Line("#BDM=" + Join(bdm));
+  }
+};
+
 // "MJ/麻雀ダイアログ.zbt": the action buttons, the prompt buttons and the
-// draw patterns of the selection and the prompts.
+// draw patterns of the selection and the prompts; "MJ/麻雀ダイアログEFC.zan":
+// the prompts' growing entries (the same pictures under the same numbers),
+// the marks over tiles that may not be chosen and the item picture.
 void MakeDialogButtons() {
-  std::vector<std::string> images;
-  std::vector<std::string> cells;
-  auto image = [&](const Canvas& c, const std::string& file, bool keyed) {
-    c.Save("MJ/" + file);
-    images.push_back("\"" + std::string(keyed ? ":@0,0:" : "") + file + "\"");
-    return static_cast<int>(images.size()) - 1;
-  };
-  auto still = [&](int cell, const Canvas& c, const std::string& file) {
-    cells.push_back("#ALL=" + Join({cell, image(c, file, true)}));
-  };
+  Definitions page("MJ/"), growing("MJ/");
+  ButtonLines buttons;
+  // Draw numbers 0..30 are the patterns the selection and the prompts set.
+  buttons.bfc.assign(31, -1);
+  auto still = [&](int cell, const Canvas& c, const std::string& file) { page.Still(cell, page.Image(c, file, true)); };
   // Action buttons 1..7: upright labels, 38 x 100 from y 407.
   struct Action {
     int number, x;
@@ -374,22 +474,25 @@ void MakeDialogButtons() {
     std::uint32_t colour;
   };
   const Action actions[] = {{1, 628, "ロン"_sj, 0xC02020}, {2, 668, "ポン"_sj, 0x2060C0}, {3, 708, "チー"_sj, 0x20A060},
-                            {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080},
-                            {7, 748, "アイテム"_sj, 0x8060C0}};
-  std::vector<int> bfc(31, -1), bps, bab, bnp, bdm;
-  for (const Action& a : actions) {
-    const int y = a.number == 7 ? 300 : 407;
-    const int cell = 200 + 4 * a.number;
-    cells.push_back("#DIV=" + Join({cell, image(ButtonStrip(38, 100, a.label, a.colour, true),
-                                                 "dlg_b" + std::to_string(a.number) + ".bmp", true),
-                                     0, 0, 38, 100, 4, 1}));
-    bfc.push_back(a.number);
-    bps.insert(bps.end(), {a.number, a.x, y});
-    bab.insert(bab.end(), {a.number, 38, 100});
-    bnp.insert(bnp.end(), {a.number, cell, cell + 1, cell + 2, cell + 3});
-    bdm.insert(bdm.end(), {a.number, 20, 80});
-  }
-  // Prompt buttons 10..22 and their entry images (even: plain, odd: focused).
+                            {4, 748, "カン"_sj, 0x806020}, {5, 708, "リーチ"_sj, 0xC04080}, {6, 748, "続行"_sj, 0x406080}};
+  auto action = [&](int number, int x, int y, int w, int h, const char* label, std::uint32_t colour, bool upright) {
+    const int cell = 200 + 4 * number;
+    page.Strip(cell, page.Image(ButtonStrip(w, h, label, colour, upright), "dlg_b" + std::to_string(number) + ".bmp", true),
+               w, h, 4);
+    buttons.Add(number, x, y, w, h);
+    buttons.bnp.insert(buttons.bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
+    // The automatic play's target: (x + 20, 487) for an action button.
+    buttons.bdm.insert(buttons.bdm.end(), {number, upright ? 20 : w / 2, upright ? 80 : h / 2});
+  };
+  for (const Action& a : actions) action(a.number, a.x, 407, 38, 100, a.label, a.colour, true);
+  // The item button lies under the action buttons, beside the drawn tile.
+  action(7, 670, 532, 110, 40, "アイテム"_sj, 0x8060C0, false);
+  // Prompt entries, on both files: buttons 10..22 with their images (even
+  // plain, odd focused) and the titles.
+  auto both = [&](int cell, const Canvas& c, const std::string& file, int w, int n) {
+    page.Strip(cell, page.Image(c, file, false), w, 30, n);
+    growing.Strip(cell, growing.Listed(file, false), w, 30, n);
+  };
   struct Prompt {
     int number, image;
     const char* label;
@@ -399,9 +502,10 @@ void MakeDialogButtons() {
   for (int i = 0; i < 8; ++i) prompts.push_back({10 + i, 40 + 2 * i, kItemNames[i], 350});
   prompts.push_back({18, 56, "使う"_sj, 350});
   prompts.push_back({19, 58, "使わない"_sj, 350});
-  prompts.push_back({20, 80, "いいえ"_sj, 420});
+  // A one-button message answers with 20, a question with 21 (yes) or 22.
+  prompts.push_back({20, 80, "ＯＫ"_sj, 420});
   prompts.push_back({21, 82, "はい"_sj, 420});
-  prompts.push_back({22, 84, "ＯＫ"_sj, 420});
+  prompts.push_back({22, 84, "いいえ"_sj, 420});
   for (const Prompt& p : prompts) {
     Canvas strip(2 * p.width, 30, 0);
     for (int s = 0; s < 2; ++s) {
@@ -409,37 +513,34 @@ void MakeDialogButtons() {
       strip.Frame(s * p.width, 0, p.width, 30, 1, s ? 0xFFE060 : 0x8090B0);
       strip.Text(p.label, 20, 0xFFFFFF, s * p.width + p.width / 2, 15, true);
     }
-    cells.push_back("#DIV=" + Join({p.image, image(strip, "dlg_p" + std::to_string(p.number) + ".bmp", false), 0,
-                                     0, p.width, 30, 2, 1}));
-    bfc.push_back(p.number);
-    bps.insert(bps.end(), {p.number, 190, 300});
-    bab.insert(bab.end(), {p.number, p.width, 30});
-    bnp.insert(bnp.end(), {p.number, p.image, p.image, p.image + 1, p.image + 1});
-    bdm.insert(bdm.end(), {p.number, p.width / 2, 15});
+    both(p.image, strip, "dlg_p" + std::to_string(p.number) + ".bmp", p.width, 2);
+    buttons.Add(p.number, 190, 300, p.width, 30);
+    buttons.bnp.insert(buttons.bnp.end(), {p.number, p.image, p.image, p.image + 1, p.image + 1});
+    buttons.bdm.insert(buttons.bdm.end(), {p.number, p.width / 2, 15});
   }
   // Titles: message prompts 100 + t, the item list 78, one item 62 + item.
-  const char* const titles[] = {"九種九牌で流局しますか？"_sj, "四槓散了で流局します"_sj, "四風連打で流局します"_sj,
-                                "四家立直で流局します"_sj, "続けますか？"_sj};
+  const char* const titles[] = {"九種九牌で流局しますか？"_sj, "ＣＯＭが九種九牌で流局しました"_sj,
+                                "ＰＣの流し満貫です"_sj,      "ＣＯＭの流し満貫です"_sj,
+                                "両者の流し満貫です"_sj,      "四槓散了で流局します"_sj};
   auto title = [&](int number, const std::string& text, int width) {
     Canvas c(width, 30, 0x102040);
     c.Frame(0, 0, width, 30, 1, 0xFFFFFF);
     c.Text(text, 20, 0xFFFFFF, width / 2, 15, true);
-    cells.push_back("#ALL=" + Join({number, image(c, "dlg_t" + std::to_string(number) + ".bmp", false)}));
+    both(number, c, "dlg_t" + std::to_string(number) + ".bmp", width, 1);
   };
-  for (int t = 0; t < 5; ++t) title(100 + t, titles[t], 420);
+  for (int t = 0; t < 6; ++t) title(100 + t, titles[t], 420);
   title(78, "使うアイテムを選んでください"_sj, 350);
   for (int i = 8; i < 16; ++i) title(62 + i, std::string(kItemNames[i]) + "を使いますか？"_sj, 350);
-  // Counts 30 + n.
+  // Counts 30 + n beside the entries.
   for (int n = 0; n < 10; ++n) {
     Canvas c(30, 30, kKey);
     c.Text(std::string("×"_sj) + std::to_string(n), 18, 0xFFFF80, 15, 15, true);
     still(30 + n, c, "dlg_n" + std::to_string(n) + ".bmp");
   }
-  // Frames around the running sub-step's button (17 + sub-step).
+  // Frames over the running sub-step's button (17 + sub-step).
   for (int s = 0; s < 6; ++s) {
-    Canvas c(42, 104, kKey);
-    c.Frame(0, 0, 42, 104, 3, 0xFFE020);
-    c.Set(0, 0, kKey);  // a keyed picture takes its key from this pixel
+    Canvas c(38, 100, kKey);
+    c.Frame(0, 0, 38, 100, 3, 0xFFE020);
     still(17 + s, c, "dlg_f" + std::to_string(s) + ".bmp");
   }
   Canvas turn(40, 24, kKey);
@@ -449,15 +550,15 @@ void MakeDialogButtons() {
   hint.Disc(20, 20, 16, 0x20C040);
   hint.Text("推"_sj, 20, 0xFFFFFF, 20, 20, true);
   still(28, hint, "dlg_hint.bmp");
-  Canvas hoverUser(41, 55, kKey), hoverCom(32, 44, kKey), overlay(39, 53, kKey), pass(39, 53, kKey),
+  // The hover frame stands 3 pixels before the user's tile; the computer's
+  // 8 before and 21 above its tile, with a pointer over it.
+  Canvas hoverUser(45, 59, kKey), hoverCom(46, 66, kKey), overlay(45, 59, kKey), pass(39, 53, kKey),
       passCom(30, 42, kKey);
-  hoverUser.Frame(0, 0, 41, 55, 2, 0xFFE020);
-  hoverCom.Frame(0, 0, 32, 44, 2, 0xFFE020);
-  // The key comes from the top-left pixel, which must stay clear.
-  hoverUser.Set(0, 0, kKey);
-  hoverCom.Set(0, 0, kKey);
-  for (int y = 0; y < 53; y += 2)
-    for (int x = 1 - y % 4 / 2; x < 39; x += 2) overlay.Set(x, y, 0xFFF080);
+  hoverUser.Frame(0, 0, 45, 59, 3, 0xFFE020);
+  hoverCom.Frame(5, 18, 36, 48, 3, 0xFFE020);
+  for (int y = 2; y < 14; ++y) hoverCom.Fill(23 - (14 - y) / 2, y, 2 * ((14 - y) / 2) + 1, 1, 0xFFE020);
+  for (int y = 3; y < 56; y += 2)
+    for (int x = 4 - y % 4 / 2; x < 42; x += 2) overlay.Set(x, y, 0xFFF080);
   pass.Text("パス"_sj, 14, 0x2040C0, 19, 26, true);
   passCom.Text("パス"_sj, 11, 0x2040C0, 15, 21, true);
   still(110, hoverUser, "dlg_hover0.bmp");
@@ -465,46 +566,59 @@ void MakeDialogButtons() {
   still(121, overlay, "dlg_overlay.bmp");
   still(130, pass, "dlg_pass0.bmp");
   still(140, passCom, "dlg_pass1.bmp");
+  buttons.Lines(page);
+  // The selection and the prompts show the buttons they use.
+  page.Line("#BDH=" + Join(std::vector<int>(buttons.bfc.begin() + 31, buttons.bfc.end())));
+  page.Line("#BCP=-1");
+  page.Line("#BOP=-1");
+  page.Write("麻雀ダイアログ.zbt"_sj, "the selection's buttons and the prompts");
 
-  std::string cgf = "$CGF=";
-  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
-  std::vector<std::string> lines = {"; the selection's buttons and the prompts", cgf};
-  lines.insert(lines.end(), cells.begin(), cells.end());
-  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
-                             "#BDM=" + Join(bdm), "#BCP=-1", "#BOP=-1"});
-  WriteLines("MJ/麻雀ダイアログ.zbt"_sj, lines);
-  // The prompts grow their entry images on the effect layer: the same cells.
-  std::vector<std::string> effects = {"; the prompts' growing entries", cgf};
-  effects.insert(effects.end(), cells.begin(), cells.end());
-  WriteLines("MJ/麻雀ダイアログEFC.zan"_sj, effects);
+  // Tiles that may not be chosen are dimmed: the user's (120), the computer's (121).
+  const int tiles[2][2] = {{39, 53}, {30, 42}};
+  for (int row = 0; row < 2; ++row) {
+    Canvas dim(tiles[row][0], tiles[row][1], kKey);
+    for (int y = 0; y < dim.H(); ++y)
+      for (int x = (y + 1) % 2; x < dim.W(); x += 2) dim.Set(x, y, 0x202020);
+    growing.Still(120 + row, growing.Image(dim, "efc_dim" + std::to_string(row) + ".bmp", true));
+  }
+  // The item picture of a one-item prompt (130 + item) and its count (150 + n).
+  for (int i = 0; i < 16; ++i) {
+    Canvas c(160, 64, 0xF0E8C8);
+    c.Frame(0, 0, 160, 64, 3, i < 8 ? 0x304878 : 0x487830);
+    c.Text(kItemNames[i], 20, 0x202020, 80, 32, true);
+    growing.Still(130 + i, growing.Image(c, "efc_item" + std::to_string(i) + ".bmp", false));
+  }
+  for (int n = 0; n < 10; ++n) {
+    Canvas c(48, 48, kKey);
+    c.Disc(24, 24, 22, 0x203050);
+    c.Text(std::string("×"_sj) + std::to_string(n), 20, 0xFFFF80, 24, 24, true);
+    growing.Still(150 + n, growing.Image(c, "efc_count" + std::to_string(n) + ".bmp", true));
+  }
+  growing.Write("麻雀ダイアログEFC.zan"_sj, "the prompts' growing entries, the dimmed tiles and the item picture");
 }
 
-// "MJ/アイテムDLG.zbt": one button per item, the close buttons.
+// "MJ/アイテムDLG.zbt": one button per item, the close buttons and undo.
 void MakeItemButtons() {
-  std::vector<int> bfc, bps, bab, bnp;
-  std::vector<std::string> images, cells;
+  Definitions page("MJ/");
+  ButtonLines buttons;
   auto add = [&](int number, int x, int y, int w, int h, const std::string& label, std::uint32_t colour) {
-    const int cell = 4 * static_cast<int>(images.size());
-    const std::string file = "item_b" + std::to_string(number) + ".bmp";
-    ButtonStrip(w, h, label, colour, false).Save("MJ/" + file);
-    images.push_back("\":@0,0:" + file + "\"");
-    cells.push_back("#DIV=" + Join({cell, static_cast<int>(images.size()) - 1, 0, 0, w, h, 4, 1}));
-    bfc.push_back(number);
-    bps.insert(bps.end(), {number, x, y});
-    bab.insert(bab.end(), {number, w, h});
-    bnp.insert(bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
+    const int cell = 4 * static_cast<int>(buttons.bfc.size());
+    page.Strip(cell, page.Image(ButtonStrip(w, h, label, colour, false), "item_b" + std::to_string(number) + ".bmp", true),
+               w, h, 4);
+    buttons.Add(number, x, y, w, h);
+    buttons.bnp.insert(buttons.bnp.end(), {number, cell, cell + 1, cell + 2, cell + 3});
   };
+  // The item buttons frame the window's grid pictures.
   for (int i = 0; i < 16; ++i) add(1 + i, 20 + 190 * (i / 4), 100 + 100 * (i % 4), 180, 90, "", kKey);
+  // Close (view and shop) in the same corner, undo all purchases.
   add(100, 760, 4, 36, 36, "×"_sj, 0x803030);
-  add(101, 340, 460, 120, 40, "閉じる"_sj, 0x406040);
-  add(102, 0, 0, 800, 44, "", 0x303030);
-  std::string cgf = "$CGF=";
-  for (std::size_t i = 0; i < images.size(); ++i) cgf += (i ? "," : "") + images[i];
-  std::vector<std::string> lines = {"; the item window's buttons", cgf};
-  lines.insert(lines.end(), cells.begin(), cells.end());
-  lines.insert(lines.end(), {"#BFC=" + Join(bfc), "#BPS=" + Join(bps), "#BAB=" + Join(bab), "#BNP=" + Join(bnp),
-                             "#BCP=-1"});
-  WriteLines("MJ/アイテムDLG.zbt"_sj, lines);
+  add(101, 640, 500, 140, 40, "取り消し"_sj, 0x406040);
+  add(102, 760, 4, 36, 36, "×"_sj, 0x803030);
+  buttons.Lines(page);
+  // Every button waits hidden until the window opens and shows its own.
+  page.Line("#BDH=" + Join(buttons.bfc));
+  page.Line("#BCP=-1");
+  page.Write("アイテムDLG.zbt"_sj, "the item window's buttons");
 }
 
 // ---------------------------------------------------------------- layers
@@ -536,7 +650,12 @@ class Sheet {
       sheet.Paste(c, at[i].first, at[i].second);
       lines.push_back("#DIV=" + Join({m_Cells[i].first, 0, at[i].first, at[i].second, c.W(), c.H(), 1, 1}));
     }
-    sheet.Save(picture.find('/') == std::string::npos ? "MJ/" + picture : picture);
+    // Beside the file that lists it.
+    const std::string path = zan.substr(0, zan.rfind('/') + 1) + picture;
+    if (picture.ends_with(".zga"))
+      sheet.SaveWithAlpha(path);
+    else
+      sheet.Save(path);
     WriteLines(zan, lines);
   }
 
@@ -571,8 +690,15 @@ void MakeBackgrounds() {
     table.Fill(630, 364, 166, 44, 0x103020);  // the user's points
     table.Fill(652, 324, 144, 38, 0x102030);  // the item points
     sheet.Add(0, table);
-    sheet.Add(1, Label(names[c], 70, 100, 18, 0xFFFFFF, colours[c], 0xFFFFFF));
-    sheet.Add(2, Label("アイテム"_sj, 140, 24, 14, 0xFFFFFF, 0x203050));
+    Canvas picture(70, 100, colours[c]);
+    Face(picture, 35, 42, 24, colours[c] - 0x202020, false);
+    picture.Frame(0, 0, 70, 100, 2, 0xFFFFFF);
+    picture.Text(names[c], 14, 0xFFFFFF, 35, 86, true);
+    sheet.Add(1, picture);
+    // Under the item points, above the user's: a rule between the two.
+    Canvas rule(140, 18, kKey);
+    rule.Fill(0, 14, 136, 2, 0xE0C060);
+    sheet.Add(2, rule);
     // The deposits, honba and draws panel, framed by the match's mood.
     const std::uint32_t frames[] = {0x60A070, 0xFF6060, 0xFFE040, 0x60C0FF, 0x808080};
     for (int m = 0; m < 5; ++m) {
@@ -659,7 +785,7 @@ void MakePopups() {
       }
       s.Add(100 + face + 6 * frame, die);
     }
-  s.Write("MJ/麻雀ポップアップ.zan"_sj, "popup.bmp", "dice and the wait box");
+  s.Write("MJ/麻雀ポップアップ.zan"_sj, "popup.zga", "dice and the wait box");
 }
 
 // Banners (layer 14), the draw announcement (9), the call words and the
@@ -667,7 +793,7 @@ void MakePopups() {
 void MakeMessages() {
   Sheet banner;
   const char* const banners[] = {"交換する牌を選んでください"_sj, "５本場以上は二翻縛り"_sj, "暗槓は搶槓できません"_sj,
-                                 "役がないので和了れません"_sj,  "八連荘"_sj,           "対局終了"_sj};
+                                 "役がないので和了れません"_sj,  "八連荘"_sj,           "続けるとアイテムポイント＋200"_sj};
   for (int i = 0; i < 6; ++i) banner.Add(i, Label(banners[i], 420, 36, 22, 0xFFFFFF, 0x202840, 0xE0C060));
   banner.Write("MJ/麻雀簡易メッセージ.zan"_sj, "banner.bmp", "the banner lines");
 
@@ -683,15 +809,21 @@ void MakeMessages() {
   const char* const words[] = {"ツモ"_sj, "ロン"_sj, "ポン"_sj, "チー"_sj, "カン"_sj, "リーチ"_sj};
   const std::uint32_t inks[] = {0xFF4040, 0xFF4040, 0x40A0FF, 0x40FF80, 0xFFA040, 0xFF40C0};
   for (int k = 0; k < 6; ++k) call.Add(42 + k, Label(words[k], 240, 100, 72, inks[k], kKey));
-  // Particles: base + variant * 6 + frame, growing rings.
-  for (int base : {0, 18, 30})
-    for (int v = 0; v < (base ? 2 : 3); ++v)
+  // Particles: base + frame * variants + variant, sparks that open into a
+  // thin ring as they age; the effect stretches them to 120 or 150 pixels.
+  for (int base : {0, 18, 30}) {
+    const int variants = base ? 2 : 3;
+    const std::uint32_t colour = base == 0 ? 0xFFE040 : base == 18 ? 0x80C0FF : 0xFF80E0;
+    for (int v = 0; v < variants; ++v)
       for (int f = 0; f < 6; ++f) {
         Canvas p(48, 48, kKey);
-        p.Ring(24, 24, 6 + 3 * f, 3, base == 0 ? 0xFFE040 : base == 18 ? 0x80C0FF : 0xFF80E0);
-        if (v) p.Disc(24, 24, 3, 0xFFFFFF);
-        call.Add(base + v * 6 + f, p);
+        if (f < 3)
+          p.Disc(24, 24, 5 - f + v, v == 1 ? 0xFFFFFF : colour);
+        else
+          p.Ring(24, 24, 4 + 2 * f, 1.5, v == 1 ? 0xFFFFFF : colour);
+        call.Add(base + f * variants + v, p);
       }
+  }
   call.Add(60, Label("勝利"_sj, 64, 32, 26, 0xFFE040, kKey));
   call.Add(61, Label("敗北"_sj, 64, 32, 26, 0x80A0FF, kKey));
   call.Add(62, Label("あなたの勝ちです"_sj, 600, 60, 40, 0xFFE040, kKey));
@@ -731,7 +863,7 @@ void MakeWinScreen() {
   s.Add(158, Label("翻"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
   s.Add(159, Label("点"_sj, 30, 21, 17, 0xFFFFFF, 0x102040));
   for (int d = 0; d < 10; ++d) s.Add(160 + d, Label(Digit(d), 15, 21, 17, 0xFFFFFF, 0x102040));
-  s.Write("MJ/麻雀役表示.zan"_sj, "win.bmp", "the win screen");
+  s.Write("MJ/麻雀役表示.zan"_sj, "win.zga", "the win screen");
 }
 
 // The riichi sticks (layers 6 and 7) and both characters' cut-ins (16).
@@ -757,7 +889,7 @@ void MakeRiichi() {
     Sheet s;
     s.Add(0, Canvas(800, 600, 0x000000));
     Canvas figure(600, 600, kKey);
-    figure.Disc(300, 220, 150, 0xF0D0B0);
+    Face(figure, 300, 220, 150, colours[c] - 0x202020, false);
     figure.Fill(150, 380, 300, 220, colours[c]);
     s.Add(1, figure);
     Canvas trail = figure;  // the afterimage left behind as it slides in
@@ -773,26 +905,264 @@ void MakeRiichi() {
 
 // The item window's background (layer 12) under its buttons (13).
 void MakeItemWindow() {
+  static const int kPrices[16] = {20, 40, 40, 80, 120, 180, 200, 1000, 20, 40, 60, 100, 10, 80, 150, 250};
   Sheet s;
-  for (int i = 0; i < 16; ++i)
-    s.Add(i, Label(kItemNames[i], 180, 90, 18, 0xFFFFFF, i < 8 ? 0x304878 : 0x487830, 0xC0C0C0));
+  for (int i = 0; i < 16; ++i) {
+    Canvas item(180, 90, i < 8 ? 0x304878 : 0x487830);
+    item.Frame(0, 0, 180, 90, 2, 0xC0C0C0);
+    item.Text(kItemNames[i], 18, 0xFFFFFF, 90, 30, true);
+    item.Text(std::to_string(kPrices[i]) + "pt", 15, 0xFFE080, 90, 68, true);
+    s.Add(i, item);
+  }
   for (int n = 0; n < 10; ++n) {
-    s.Add(20 + n, Label(std::string("×"_sj) + Digit(n), 30, 24, 18, 0xFFFF80, kKey));
+    // The count stands at the item's top right, 15 pixels before its edge.
+    Canvas count(24, 20, kKey);
+    count.Disc(12, 10, 9.5, 0x101828);
+    count.Text(Digit(n), 14, 0xFFFF80, 12, 10, true);
+    s.Add(20 + n, count);
     s.Add(30 + n, Label(Digit(n), 22, 30, 24, 0xFFFFFF, kKey));
   }
   s.Add(40, Canvas(800, 600, 0x101828));
   for (int mode = 0; mode < 2; ++mode) {
     s.Add(41 + mode, Label(mode ? "アイテム一覧"_sj : "アイテムショップ"_sj, 800, 50, 28, 0xFFFFFF, 0x203050));
-    s.Add(43 + mode, Label("所持ポイント"_sj, 200, 30, 18, 0xFFFFFF, kKey));
-    s.Add(45 + mode, Label(mode ? "右クリックで閉じる"_sj : "クリックで購入、右クリックで閉じる"_sj, 560, 30, 18,
+    // Over the whole window: the label stands before the points at (652, 59).
+    Canvas points(800, 100, kKey);
+    points.Text("所持ポイント"_sj, 18, 0xFFFFFF, 585, 74, true);
+    s.Add(43 + mode, points);
+    s.Add(45 + mode, Label(mode ? "右クリックか×で閉じる"_sj : "クリックで購入、×で閉じる"_sj, 560, 30, 18,
                            0xC0C0C0, kKey));
   }
-  s.Add(47, Label("pt", 30, 30, 20, 0xFFFFFF, kKey));
+  s.Add(49, Label("pt", 30, 30, 20, 0xFFFFFF, kKey));
   Canvas cover(180, 90, kKey);
   for (int y = 0; y < 90; y += 2)
     for (int x = y % 4 / 2; x < 180; x += 2) cover.Set(x, y, 0x000000);
   s.Add(50, cover);
   s.Write("MJ/アイテムDLG背景.zan"_sj, "item_back.bmp", "the item window");
+}
+
+// The continue screen after a lost match: the picture (layer 0) and the
+// buttons 23 (continue) and 24 (give up).
+void MakeContinueScreen() {
+  Scene("Event/ゲームオーバー0.jpg"_sj, 0x200810, 0x000000, "ＧＡＭＥ ＯＶＥＲ"_sj);
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  const struct {
+    int number, x;
+    const char* label;
+    std::uint32_t colour;
+  } choices[] = {{23, 200, "コンティニュー"_sj, 0x306030}, {24, 440, "あきらめる"_sj, 0x603030}};
+  for (const auto& c : choices) {
+    const int cell = 4 * static_cast<int>(buttons.bfc.size());
+    page.Strip(cell, page.Image(ButtonStrip(160, 50, c.label, c.colour, false), "continue_" + std::to_string(c.number) + ".bmp", true),
+               160, 50, 4);
+    buttons.Add(c.number, c.x, 420, 160, 50);
+    buttons.bnp.insert(buttons.bnp.end(), {c.number, cell, cell + 1, cell + 2, cell + 3});
+  }
+  buttons.Lines(page);
+  page.Write("麻雀コンティニュー.zbt"_sj, "the continue screen");
+}
+
+// A button's seven state pictures in one strip: disabled, normal, focused,
+// pressed, then the three checked ones, whose fill differs.
+Canvas CheckStrip(int w, int h, const std::string& label, int size) {
+  Canvas c(7 * w, h, 0);
+  for (int s = 0; s < 7; ++s) {
+    const bool checked = s >= 4;
+    const int look = checked ? s - 3 : s;  // 0 disabled, 1 normal, 2 focused, 3 pressed
+    c.Fill(s * w, 0, w, h, look == 0 ? 0x505050 : checked ? kCheckedFill : kUncheckedFill);
+    c.Frame(s * w, 0, w, h, 1, look == 2 ? 0xFFFFFF : look == 3 ? 0x000000 : 0x8090A0);
+    c.Text(label, size, checked ? 0x202020 : 0xFFFFFF, s * w + w / 2, h / 2, true);
+  }
+  return c;
+}
+
+// The rules screen: the background with a row per slot (layer 10), the
+// choices i, i + 40 and i + 80 of slot i with 200 OK and 201 the defaults
+// (layer 11), and an info line per slot (layer 12).
+void MakeRulesScreen() {
+  struct Slot {
+    const char* name;
+    std::vector<const char*> choices;
+    const char* info;
+  };
+  const char* const off = "なし"_sj;
+  const char* const on = "あり"_sj;
+  const std::vector<Slot> slots = {
+      {"後付け"_sj, {off, on}, "鳴いた後に役を確定させる和了を認めるかどうか"_sj},
+      {"喰い替え"_sj, {"筋も禁止"_sj, "現物禁止"_sj, "自由"_sj}, "鳴いた直後に捨ててはいけない牌"_sj},
+      {"五本場縛り"_sj, {off, on}, "五本場以上では二翻以上でないと和了れない"_sj},
+      {"流局時の連荘"_sj, {"常に"_sj, "南場常に"_sj, "親聴牌"_sj}, "荒牌流局で親が続けるとき"_sj},
+      {"四槓散了"_sj, {off, on}, "四つ目の槓で流局にする"_sj},
+      {"九種九牌"_sj, {off, on}, "最初のツモで九種九牌なら流局にできる"_sj},
+      {"不聴罰符"_sj, {off, "1500", "3000"}, "荒牌流局で聴牌していない者が払う点"_sj},
+      {"積み棒"_sj, {off, "300", "1500"}, "一本場ごとに和了に加わる点"_sj},
+      {"役満の複合"_sj, {off, on}, "役満どうしを重ねて数える"_sj},
+      {"13翻以上"_sj, {"三倍満"_sj, "数え役満"_sj}, "13翻以上の手の扱い"_sj},
+      {"切り上げ満貫"_sj, {off, on}, "30符以上の手の点数計算"_sj},
+      {"連風牌の雀頭"_sj, {"2符"_sj, "4符"_sj}, "場風で自風の雀頭の符"_sj},
+      {"特殊な符"_sj, {off, on}, "符計算の細則"_sj},
+      {"裏ドラ"_sj, {off, on}, "立直して和了ったとき裏ドラを数える"_sj},
+      {"カンドラ"_sj, {off, on}, "槓のたびに新しいドラをめくる"_sj},
+      {"カン裏ドラ"_sj, {off, on}, "槓ドラの裏も数える"_sj},
+      {"赤ドラ"_sj, {off, "赤Ａ"_sj, "赤Ｂ"_sj}, "赤い五の牌の入れ方"_sj},
+      {"喰いタン"_sj, {off, on}, "鳴いた断幺九を認める"_sj},
+      {"ツモ平和"_sj, {off, on}, "自摸和了の平和を認める"_sj},
+      {"七対子"_sj, {"1翻50符"_sj, "2翻25符"_sj}, "七対子の翻と符"_sj},
+      {"混老頭"_sj, {"3翻"_sj, "2翻"_sj}, "混老頭の翻"_sj},
+      {"二盃口"_sj, {off, on}, "二盃口の数え方"_sj},
+      {"ダブル役満"_sj, {off, on}, "四暗刻単騎・大四喜・純正九蓮・四槓子を二倍にする"_sj},
+      {"發なし緑一色"_sj, {off, on}, "發を含まない緑一色を認める"_sj},
+      {"純正九蓮"_sj, {off, on}, "純正九蓮宝燈を二倍役満にする"_sj},
+      {"（予備）"_sj, {off, on}, "使われていない設定"_sj},
+      {"一発"_sj, {off, on}, "立直後一巡以内の和了に一翻"_sj},
+      {"一色三順"_sj, {off, on}, "ローカル役：一色三順"_sj},
+      {"三連刻"_sj, {off, on}, "ローカル役：三連刻"_sj},
+      {"四連刻"_sj, {off, on}, "ローカル役満：四連刻"_sj},
+      {"大車輪"_sj, {off, on}, "ローカル役満：大車輪"_sj},
+      {"人和"_sj, {off, on}, "最初の巡目の栄和を役満にする"_sj},
+      {"八連荘"_sj, {off, on}, "親で八回続けて和了ると役満"_sj},
+      {"特殊な分解"_sj, {off, on}, "手牌の分解の細則"_sj},
+      {"流し満貫"_sj, {off, on}, "捨て牌が全て幺九牌なら満貫"_sj},
+  };
+  // The row of each slot; the others hold headings or nothing.
+  auto rowOf = [](int slot) { return slot + (slot < 9 ? 1 : slot < 13 ? 3 : slot < 17 ? 5 : slot < 26 ? 6 : 8); };
+  auto rowX = [](int row) { return row < 22 ? 30 : 430; };
+  auto rowY = [](int row) { return 70 + 20 * (row % 22); };
+  Canvas back(800, 600, 0x18303A);
+  back.Text("ルール設定"_sj, 28, 0xFFFFFF, 130, 36, true);
+  const struct {
+    int row;
+    const char* text;
+  } headings[] = {{0, "基本"_sj}, {11, "点数計算"_sj}, {17, "ドラ"_sj}, {22, "役"_sj}, {33, "その他"_sj}};
+  for (const auto& h : headings) {
+    back.Fill(rowX(h.row), rowY(h.row) + 17, 334, 1, 0x80A0B0);
+    back.Text(h.text, 15, 0xFFE080, rowX(h.row) + 40, rowY(h.row) + 9, true);
+  }
+  back.Fill(0, 540, 800, 60, 0x102028);
+  for (int i = 0; i < kRuleSlots; ++i)
+    back.Text(slots[static_cast<std::size_t>(i)].name, 13, 0xE0E8F0, rowX(rowOf(i)) + 80, rowY(rowOf(i)) + 10);
+  back.Save("MJ/麻雀ルール背景.jpg"_sj);
+
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  std::vector<std::string> labels;  // a picture per label, its cells 7 × index
+  auto cellOf = [&](const std::string& label, int w, int h, int size) {
+    const auto at = std::find(labels.begin(), labels.end(), label);
+    const int index = static_cast<int>(at - labels.begin());
+    if (at == labels.end()) {
+      labels.push_back(label);
+      page.Strip(7 * index, page.Image(CheckStrip(w, h, label, size), "rule_b" + std::to_string(index) + ".bmp", false),
+                 w, h, 7);
+    }
+    return 7 * index;
+  };
+  for (int i = 0; i < kRuleSlots; ++i) {
+    const Slot& slot = slots[static_cast<std::size_t>(i)];
+    for (std::size_t v = 0; v < slot.choices.size(); ++v) {
+      const int number = i + 40 * static_cast<int>(v);
+      const int cell = cellOf(slot.choices[v], kRuleButtonW, kRuleButtonH, 11);
+      buttons.Add(number, rowX(rowOf(i)) + 170 + 55 * static_cast<int>(v), rowY(rowOf(i)) + 1, kRuleButtonW,
+                  kRuleButtonH);
+      buttons.bsp.insert(buttons.bsp.end(), {number, cell, cell + 1, cell + 2, cell + 3, cell + 4, cell + 5, cell + 6});
+      // One choice a slot: slot i is radio group i + 1.
+      buttons.bmg.insert(buttons.bmg.end(), {number, i + 1});
+    }
+  }
+  const int ok = cellOf("決定"_sj, 150, 36, 18), reset = cellOf("標準に戻す"_sj, 150, 36, 18);
+  buttons.Add(201, 470, 18, 150, 36);
+  buttons.Add(200, 630, 18, 150, 36);
+  buttons.bsp.insert(buttons.bsp.end(), {201, reset, reset + 1, reset + 2, reset + 3, reset + 4, reset + 5, reset + 6,
+                                         200, ok, ok + 1, ok + 2, ok + 3, ok + 4, ok + 5, ok + 6});
+  buttons.Lines(page);
+  page.Line("#BCP=-1");
+  page.Write("麻雀ルール.zbt"_sj, "the rules screen's choices");
+
+  Sheet info;
+  for (int i = 0; i < kRuleSlots; ++i) {
+    Canvas c(800, 60, 0x102028);
+    c.Text(slots[static_cast<std::size_t>(i)].name, 18, 0xFFE080, 120, 30, true);
+    c.Text(slots[static_cast<std::size_t>(i)].info, 16, 0xFFFFFF, 500, 30);
+    info.Add(i, c);
+  }
+  info.Write("MJ/麻雀ルールINFO.zan"_sj, "rule_info.bmp", "the rules screen's info lines");
+}
+
+// The options screen: the background (layer 0), the choices 6 + 10 v + i
+// of option i and 200 OK (layer 1), and the three volume bars (layer 2).
+void MakeOptionsScreen() {
+  const int barY[3] = {134, 164, 194};
+  Canvas back(800, 600, 0x202838);
+  back.Text("オプション"_sj, 28, 0xFFFFFF, 120, 50, true);
+  const char* const volumes[] = {"ＢＧＭ"_sj, "ボイス"_sj, "効果音"_sj};
+  for (int i = 0; i < 3; ++i) {
+    back.Text(volumes[i], 16, 0xE0E8F0, 90, barY[i] + 6, true);
+    back.Fill(160, barY[i] - 2, 204, 16, 0x101018);  // the groove of a 200-pixel bar
+  }
+  struct Option {
+    const char* name;
+    std::vector<const char*> choices;  // by the value stored in "#opt"
+  };
+  const Option options[] = {{"難易度"_sj, {"ＨＡＲＤ"_sj, "ＮＯＲＭＡＬ"_sj, "ＥＡＳＹ"_sj}},
+                            {"積み込み"_sj, {"あり"_sj, "なし"_sj}},
+                            {"お助け表示"_sj, {"なし"_sj, "あり"_sj}},
+                            {"マウス自動移動"_sj, {"なし"_sj, "あり"_sj}}};
+  for (int i = 0; i < 4; ++i) back.Text(options[i].name, 18, 0xE0E8F0, 150, 280 + 60 * i + 18, true);
+  back.Save("MJ/オプション背景.jpg"_sj);
+
+  Definitions page("MJ/");
+  ButtonLines buttons;
+  int strips = 0;
+  auto add = [&](int number, int x, int y, int w, int h, const std::string& label, int size) {
+    const int cell = 7 * strips;
+    page.Strip(cell, page.Image(CheckStrip(w, h, label, size), "option_b" + std::to_string(strips++) + ".bmp", false),
+               w, h, 7);
+    buttons.Add(number, x, y, w, h);
+    buttons.bsp.insert(buttons.bsp.end(), {number, cell, cell + 1, cell + 2, cell + 3, cell + 4, cell + 5, cell + 6});
+  };
+  for (int i = 0; i < 4; ++i)
+    for (std::size_t v = 0; v < options[i].choices.size(); ++v) {
+      const int number = 6 + 10 * static_cast<int>(v) + i;
+      add(number, 280 + 150 * static_cast<int>(v), 280 + 60 * i, 140, 36, options[i].choices[v], 18);
+      buttons.bmg.insert(buttons.bmg.end(), {number, i + 1});  // one choice an option
+    }
+  add(200, 325, 530, 150, 40, "決定"_sj, 20);
+  buttons.Lines(page);
+  page.Line("#BCP=-1");
+  page.Write("オプション.zbt"_sj, "the options screen's choices");
+
+  // A bar shows the part of its base left of the mask's clear half; the
+  // mask slides from -200 (empty) to 0 (full) and always overlaps the base.
+  WriteBytes("MJ/option_bar.zga",
+             zvn::EncodeZgaStored(200, 12, [](int, int y) { return 0xFF000000u | (y < 6 ? 0x60C0FFu : 0x3090E0u); }));
+  WriteBytes("MJ/option_mask.zga", zvn::EncodeZgaStored(400, 12, [](int x, int) { return x < 200 ? 0xFF000000u : 0u; }));
+  std::vector<int> bars;
+  for (int i = 0; i < 3; ++i) bars.insert(bars.end(), {0, 1, 200, 0, 200, 1, 0, 0, -200, 0});
+  WriteLines("MJ/オプションVOL.zpb"_sj, {"; the three volume bars, 0 to 200", "$CGF=\"option_bar.zga\",\"option_mask.zga\"",
+                                          "#ALL=0,0,1,1", "#PBD=" + Join(bars)});
+}
+
+// The maker logo: a character that slides in on a trail (layer 1, "System/
+// ころぽ工房キャラ.zmb", animation 0) and the logo (layer 2: 0 the logo, 1
+// the character again).
+void MakeLogo() {
+  Canvas figure(130, 130, kKey);
+  figure.Disc(65, 60, 50, 0x40A0E0);
+  figure.Disc(47, 50, 8, 0xFFFFFF);
+  figure.Disc(83, 50, 8, 0xFFFFFF);
+  figure.Disc(49, 52, 4, 0x202020);
+  figure.Disc(85, 52, 4, 0x202020);
+  figure.Fill(45, 78, 40, 5, 0xFFFFFF);
+  figure.Fill(30, 112, 70, 14, 0x2070B0);
+  Sheet character;
+  character.Add(0, figure);
+  character.Write("System/ころぽ工房キャラ.zmb"_sj, "logo_figure.bmp", "the logo's character");
+  Sheet logo;
+  Canvas words(612, 200, kKey);
+  words.Text("ＺＶＮ"_sj, 96, 0x2060A0, 306, 80, true);
+  words.Text("麻雀デモ"_sj, 40, 0x404040, 306, 170, true);
+  logo.Add(0, words);
+  logo.Add(1, figure);
+  logo.Write("System/ころぽ工房ロゴ.zan"_sj, "logo.bmp", "the maker logo");
 }
 
 // The debug monitor's glyphs (layer 17, attached and hidden): 300 gauge and
@@ -807,7 +1177,7 @@ void MakeDebugGlyphs() {
     else
       gauge.Fill(x, y + 5 - (c - 10) % 6, 4, (c - 10) % 6 + 1, 0x2040C0);
   }
-  gauge.Save("MJ/debug_gauge.bmp");
+  gauge.SaveWithAlpha("MJ/debug_gauge.zga");
   Canvas single(16 * 6, 7 * 10, kKey);
   for (int code = 0; code < 112; ++code) {
     Canvas glyph(6, 10, kKey);
@@ -815,7 +1185,7 @@ void MakeDebugGlyphs() {
     if (letter > ' ' && letter < 127) glyph.Text(std::string(1, letter), 10, 0x000000, 3, 5);
     single.Paste(glyph, code % 16 * 6, code / 16 * 10);
   }
-  single.Save("MJ/debug_single.bmp");
+  single.SaveWithAlpha("MJ/debug_single.zga");
   Canvas twin(94 * 10, 43 * 10, kKey);
   for (int t = 1; t <= 94; ++t)
     for (int s = 9; s <= 10; ++s) twin.Frame((t - 1) * 10 + 1, s * 10 + 1, 8, 8, 1, 0x000000);
@@ -830,13 +1200,13 @@ void MakeDebugGlyphs() {
       twin.Paste(glyph, (t - 1) * 10, row * 10);
     }
   }
-  twin.Save("MJ/debug_double.bmp");
+  twin.SaveWithAlpha("MJ/debug_double.zga");
   Canvas marker(8, 8, kKey);
   marker.Disc(4, 4, 3.5, 0xFF2020);
-  marker.Save("MJ/debug_marker.bmp");
+  marker.SaveWithAlpha("MJ/debug_marker.zga");
   WriteLines("MJ/デバグ汎用.zan"_sj,
              {"; the debug monitor's glyphs",
-              "$CGF=\":@0,0:debug_gauge.bmp\",\":@0,0:debug_single.bmp\",\":@0,0:debug_double.bmp\",\":@0,0:debug_marker.bmp\"",
+              "$CGF=\":@0,0:debug_gauge.zga\",\":@0,0:debug_single.zga\",\":@0,0:debug_double.zga\",\":@0,0:debug_marker.zga\"",
               "#ALL=300,0,301,1,302,2,400,3"});
 }
 
@@ -981,7 +1351,8 @@ void MakeSounds() {
 
 void MakeGame(const std::string& start) {
   WriteLines("MAHJONG/Game.ZVN", {"; the demo game", "$GSS=\"MAHJONG/start.zsn\"", std::string("$GCP=\"") + "麻雀デモ"_sj + "\"",
-                                  "#GWS=800,600", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#fst",
+                                  // The music is in Track/, never on a CD.
+                                  "#GWS=800,600", "#GFC=0", "@CDG #lvg[2],#itm[16],#iuf,#ipt,#opt[4],#fst",
                                   "@CDW #rul[35],#sop[2],#mtc,#res"});
   if (!start.empty()) {
     WriteBytes("MAHJONG/start.zsn", std::vector<std::uint8_t>(start.begin(), start.end()));
@@ -1048,6 +1419,10 @@ int main(int argc, char** argv) {
   MakeWinScreen();
   MakeRiichi();
   MakeItemWindow();
+  MakeContinueScreen();
+  MakeRulesScreen();
+  MakeOptionsScreen();
+  MakeLogo();
   MakeDebugGlyphs();
   MakeTables(aiTemplete);
   MakeSounds();

@@ -53,6 +53,15 @@ inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProb
   app.Shutdown();
 }
 
+// Up to frames frames of a started program, until after(app), called after
+// each, says to stop.
+inline void RunFrames(ZGameApp& app, int frames, const std::function<bool(ZGameApp&)>& after) {
+  for (int i = 0; i < frames; ++i) {
+    RunFrameLoop(app, [] { return true; }, [] {}, 1);
+    if (!after(app)) break;
+  }
+}
+
 inline std::vector<std::uint32_t> Words(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint32_t> w(bytes.size() / 4);
   for (std::size_t i = 0; i < w.size(); ++i)
@@ -117,10 +126,7 @@ class GameFolderTest : public ::testing::Test {
   void RunGameInProcess(int frames, const std::function<bool(ZGameApp&)>& after,
                         const std::function<void(ZGameApp&)>& last) {
     RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
-      for (int i = 0; i < frames; ++i) {
-        RunFrameLoop(app, [] { return true; }, [] {}, 1);
-        if (!after(app)) break;
-      }
+      RunFrames(app, frames, after);
       last(app);
     });
   }

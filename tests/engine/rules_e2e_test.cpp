@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
+#include "layers/cell_control.h"
+#include "mahjong/match/game_host.h"
+#include "layers/draw_context.h"
+#include "layers/layer_file.h"
+#include "platform/file_path.h"
+#include "script/engine_state.h"
+#include "testing/fake_frame_input.h"
 #include "mahjong/rules/mj_records.h"
 #include "platform/os/clock.h"
 #include "platform/sj.h"
@@ -30,6 +38,14 @@ constexpr int kH = 600;
 constexpr std::uint32_t kBack = 0x336699;
 
 const std::string kButtons = "MJ/麻雀ルール.zbt"_sj;
+
+int RunZvn(std::vector<std::string> args) {
+  args.insert(args.begin(), "zvn");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+}
+
 
 std::vector<int> StartRules() {
   std::vector<int> v;
@@ -111,16 +127,112 @@ TEST_F(RulesEndToEnd, WithoutTheButtonPageTheModeEndsAtOnce) {
   EXPECT_TRUE(report.Contains(kButtons + "が見つかりません."_sj));
 }
 
+#ifdef ZVN_MAKE_DEMO
+// The demo generator's game with a scenario of its own: its rules screen
+// shows the checked choice of every slot in its own colour.
+TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
+  const std::filesystem::path game = folder.Path() / "demo";
+  // Three choices for the slots whose third button exists, two elsewhere.
+  const std::vector<int> three = {1, 3, 6, 7, 16};
+  std::vector<int> rules;
+  std::string css = "@CSS #rul";
+  for (int i = 0; i < kRuleSlots; ++i) {
+    const bool has3 = std::find(three.begin(), three.end(), i) != three.end();
+    rules.push_back((i * 7 + 1) % (has3 ? 3 : 2));
+    css.append(",").append(std::to_string(rules.back()));
+  }
+  Write("start.zsn", {css, "@CIP 500", "@CIR #res", "@FWN \"R500\",#res", "@CIP 980", "@CIR #res",
+                      "@FWN \"R980\",#res", "@CWT 100000"});
+  const std::string make = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
+                           game.string() + "' '" + (Program() / "start.zsn").string() + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::filesystem::path program = game / "mahjong";
+  const std::string shot = (folder.Path() / "rules.bmp").string();
+  ASSERT_EQ(RunZvn({"--headless", "300", "--screenshot", shot, (program / "MAHJONG.EXE").string()}), 0);
+  const std::vector<std::uint8_t> ini = zvn::testing::ReadBytes(program / "MAHJONG.INI");
+  const std::string settings(ini.begin(), ini.end());
+  EXPECT_NE(settings.find("Game.R500=0"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("R980"), std::string::npos) << settings;
+  const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
+  ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
+  auto pixel = [&](int x, int y) {
+    const std::size_t at = 54 + (static_cast<std::size_t>(kH - 1 - y) * kW + x) * 3;
+    return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
+  };
+  // Where the buttons stand, from the page itself.
+  const std::string oldBase = GetBaseFolder();
+  SetBaseFolder(program.string() + "/");
+  ZCellControl cells;
+  {
+    zvn::testing::FakeFrameInput input;
+    ZEngineState state;
+    zvn::SetFrameInput(&input);
+    zvn::SetEngineState(&state);
+    std::unique_ptr<ZLayerFile> page = CreateLayerFile(GetLayerFileType(kButtons), kButtons);
+    page->SetCellControl(&cells);
+    page->Load(kButtons);
+    zvn::SetFrameInput(nullptr);
+    zvn::SetEngineState(nullptr);
+  }
+  SetBaseFolder(oldBase);
+  int shown = 0;
+  for (int i = 0; i < kRuleSlots; ++i)
+    for (int v = 0; v < 3; ++v) {
+      const ZButtonInfo* b = cells.ButtonGetInfo(i + 40 * v);
+      if (!b) continue;
+      ++shown;
+      // Inside the button's frame, clear of its label.
+      EXPECT_EQ(pixel(b->m_X + 2, b->m_Y + 2), v == rules[static_cast<std::size_t>(i)] ? 0xE0A020u : 0x304060u)
+          << "slot " << i << " choice " << v;
+    }
+  EXPECT_EQ(shown, 2 * kRuleSlots + 5);
+}
+
+// An automatic match on the generated game: the story mode gives back 9
+// after the number of hands asked for, each hand ending at the end-of-hand
+// check; in process and from the command line.
+TEST_F(RulesEndToEnd, AnAutomaticMatchEndsWithNineAfterItsHands) {
+  Write("start.zsn", {"@CIP 100", "@CIR #res", "@FWN \"R\",#res", "@CWT 100000"});
+  const std::filesystem::path game = folder.Path() / "demo";
+  const std::string make = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
+                           game.string() + "' '" + (Program() / "start.zsn").string() + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::filesystem::path program = game / "mahjong";
+  auto settings = [&] {
+    const std::vector<std::uint8_t> ini = zvn::testing::ReadBytes(program / "MAHJONG.INI");
+    return std::string(ini.begin(), ini.end());
+  };
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ZVirtualClock clock;
+  SetClock(&clock);
+  for (int hands : {1, 3}) {
+    std::filesystem::remove(program / "MAHJONG.INI");
+    int ends = 0, last = -1;
+    long long result = 0;
+    zvn::testing::RunProgramInProcess((program / "MAHJONG.EXE").string(), probe, launcher, [&](ZGameApp& app) {
+      app.GameHost()->SetRandomSeed(5);
+      app.GameHost()->SetAutoPlayHands(hands);
+      zvn::testing::RunFrames(app, 100000, [&](ZGameApp& running) {
+        const int step = static_cast<ZMJGameHost*>(running.GameHost())->GetStep();
+        if (step == 600 && last != 600) ++ends;
+        last = step;
+        return settings().find("Game.R=") == std::string::npos;
+      });
+      result = app.Variables()->GetNumberByName("#res", 0) / 100000000;
+    });
+    EXPECT_EQ(ends, hands);
+    EXPECT_EQ(result, 9) << hands;
+  }
+  SetClock(nullptr);
+  std::filesystem::remove(program / "MAHJONG.INI");
+  ASSERT_EQ(RunZvn({"--headless", "20000", "--seed", "5", "--autoplay", "2", (program / "MAHJONG.EXE").string()}), 0);
+  EXPECT_NE(settings().find("Game.R=9"), std::string::npos) << settings();
+}
+#endif
+
 }  // namespace
 
 namespace {
-
-int RunZvn(std::vector<std::string> args) {
-  args.insert(args.begin(), "zvn");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return ZvnMain(static_cast<int>(argv.size()), argv.data());
-}
 
 // The click of an input file interrupts a running match: the interrupt's
 // scenario stores what the mode returned.

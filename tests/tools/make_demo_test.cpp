@@ -33,6 +33,7 @@
 #include "layers/layer_file.h"
 #include "platform/cp932.h"
 #include "platform/file_path.h"
+#include "platform/os/clock.h"
 #include "platform/sj.h"
 #include "script/script_file.h"
 #include "sound/pcm_reader.h"
@@ -66,12 +67,27 @@ std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
 
 class MakeDemoTest : public ::testing::Test {
  protected:
+  // The engine opens the sound device at start-up: one there always is.
+  MakeDemoTest() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
   void SetUp() override { ASSERT_EQ(MakeDemo(folder.Path() / "a"), 0); }
   fs::path Program() const { return folder.Path() / "a/mahjong"; }
   std::string ProgramPath() const { return (Program() / "MAHJONG.EXE").string(); }
   bool Has(const std::string& cp932) const { return fs::exists(Program() / fs::u8path(zvn::Cp932ToUtf8(cp932))); }
+  // The demo in process: start(app), then at most frames frames until
+  // after(app), called after each, says to stop; last(app) sees the app
+  // before it shuts down.
+  void RunDemo(int frames, const std::function<void(ZGameApp&)>& start, const std::function<bool(ZGameApp&)>& after,
+               const std::function<void(ZGameApp&)>& last) {
+    zvn::testing::RunProgramInProcess(ProgramPath(), probe, launcher, [&](ZGameApp& app) {
+      start(app);
+      zvn::testing::RunFrames(app, frames, after);
+      last(app);
+    });
+  }
 
   zvn::testing::TempFolder folder;
+  zvn::testing::FakeProbe probe{folder.Path()};
+  zvn::testing::FakeLauncher launcher;
 };
 
 TEST_F(MakeDemoTest, TwoRunsGiveTheSameBytes) {
@@ -91,10 +107,87 @@ TEST_F(MakeDemoTest, TheMatchFindsItsFilesBesideTheProgram) {
            "MJ/キャラ選択通常ICON.zan"_sj, "MJ/麻雀ダイアログ.zbt"_sj, "MJ/アイテムDLG.zbt"_sj,
            "MJ/麻雀Loading0.jpg"_sj, "MJ/麻雀Loading1.jpg"_sj, "MJ/SE効果音.zse"_sj, "Data/麻雀ＡＩ設定.csv"_sj,
            "Data/麻雀ツミコミ設定.csv"_sj, "Data/麻雀ツミコミ共通.csv"_sj, "Track/002.wav", "Track/003.wav",
-           "Track/004.wav"})
+           "Track/004.wav",
+           // The free selection, the continue screen, the rules and options screens and the logo.
+           "MJ/キャラ選択フリー.zbt"_sj, "Event/ゲームオーバー0.jpg"_sj, "MJ/麻雀コンティニュー.zbt"_sj,
+           "MJ/麻雀ルール背景.jpg"_sj, "MJ/麻雀ルール.zbt"_sj, "MJ/麻雀ルールINFO.zan"_sj, "MJ/オプション背景.jpg"_sj,
+           "MJ/オプション.zbt"_sj, "MJ/オプションVOL.zpb"_sj, "System/ころぽ工房キャラ.zmb"_sj,
+           "System/ころぽ工房ロゴ.zan"_sj})
     EXPECT_TRUE(Has(name)) << zvn::Cp932ToUtf8(name);
   // The generator leaves out what would fix every wall.
   EXPECT_FALSE(Has("原点定義ファイル.csv"_sj));
+}
+
+std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
+  for (int i = from; i <= to; ++i) more.push_back(i);
+  return more;
+}
+
+// A 24-bit BMP as 0xRRGGBB pixels, the top row first.
+std::vector<std::uint32_t> BmpPixels(const std::vector<std::uint8_t>& bmp, int& w, int& h) {
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24);
+  };
+  if (bmp.size() < 54 || bmp[28] != 24) return {};
+  const std::uint32_t offset = u32(10);
+  w = static_cast<int>(u32(18));
+  h = static_cast<int>(u32(22));
+  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  if (bmp.size() < offset + stride * h) return {};
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t at = offset + stride * (h - 1 - y) + 3 * x;
+      pixels.push_back(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
+    }
+  return pixels;
+}
+
+// Every picture a definition file lists: a keyed one (":@0,0:") has the
+// clear colour in its key pixel, so that colour never shows; an unkeyed one
+// holds none of it; in a keyed one with alpha it is transparent and all
+// else opaque.
+TEST_F(MakeDemoTest, NoPictureShowsItsClearColour) {
+  constexpr std::uint32_t kClear = 0xFF00FF;
+  int pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Program())) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".zan" && ext != ".zbt" && ext != ".zmb" && ext != ".zpb") continue;
+    const std::vector<std::uint8_t> bytes = Bytes(entry.path());
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t cgf = text.find("$CGF=");
+    ASSERT_NE(cgf, std::string::npos) << entry.path();
+    const std::string line = text.substr(cgf, text.find('\r', cgf) - cgf);
+    for (std::size_t at = line.find('"'); at != std::string::npos; at = line.find('"', line.find('"', at + 1) + 1)) {
+      std::string name = line.substr(at + 1, line.find('"', at + 1) - at - 1);
+      const bool keyed = name.rfind(":@0,0:", 0) == 0;
+      if (keyed) name = name.substr(6);
+      if (name.empty() || name[0] == '<') continue;
+      const std::vector<std::uint8_t> file = Bytes(entry.path().parent_path() / fs::u8path(zvn::Cp932ToUtf8(name)));
+      ++pictures;
+      if (fs::path(name).extension() == ".zga") {
+        // With alpha and keyed: the clear colour, and only it, is fully
+        // transparent. (The volume bars' masks are alpha alone.)
+        if (!keyed) continue;
+        ASSERT_GT(file.size(), 24u) << name;
+        const std::vector<std::uint32_t> pixels = zvn::testing::Words({file.begin() + 24, file.end()});
+        const auto wrong = std::find_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+          return (p & 0xFFFFFF) == kClear ? p >> 24 != 0 : p >> 24 != 255;
+        });
+        EXPECT_TRUE(wrong == pixels.end()) << name << " pixel " << wrong - pixels.begin();
+        EXPECT_EQ(pixels[0], kClear) << name;
+        continue;
+      }
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> pixels = BmpPixels(file, w, h);
+      ASSERT_FALSE(pixels.empty()) << name;
+      if (keyed)
+        EXPECT_EQ(pixels[0], kClear) << name;
+      else
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kClear), 0) << name;
+    }
+  }
+  EXPECT_GT(pictures, 50);
 }
 
 // Layer files loaded as the match loads them, from the program folder.
@@ -181,6 +274,8 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
     if (n > 7 && n < 10) continue;
     const ZButtonInfo* b = cells.ButtonGetInfo(n);
     ASSERT_TRUE(b) << n;
+    // Hidden until the selection or a prompt shows it.
+    EXPECT_FALSE(b->m_Visible) << n;
     EXPECT_GE(cells.ButtonFind(n), 31) << n;
     for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
     // The automatic play moves the cursor to the button's own target.
@@ -200,7 +295,7 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
   for (int i = 30; i < 60; ++i) images.push_back(i);
   for (int i = 70; i < 78; ++i) images.push_back(i);
   for (int i = 80; i < 86; ++i) images.push_back(i);
-  for (int i = 100; i < 105; ++i) images.push_back(i);
+  for (int i = 100; i < 106; ++i) images.push_back(i);
   for (int i : images) EXPECT_TRUE(CellShows(cells, i)) << i;
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -208,10 +303,60 @@ TEST_F(DemoLayerFiles, TheDialogPageHasItsButtonsPatternsAndImages) {
 TEST_F(DemoLayerFiles, TheItemWindowHasItsButtons) {
   ZCellControl cells;
   auto file = Open("MJ/アイテムDLG.zbt"_sj, cells);
-  for (int n = 1; n <= 16; ++n) EXPECT_TRUE(cells.ButtonGetInfo(n)) << n;
-  EXPECT_TRUE(cells.ButtonGetInfo(101));
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(100), 777, 21));
   EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(102), 777, 21));
+  // Until the window opens and shows them, none covers the table.
+  for (int n : Range(1, 16, {100, 101, 102})) {
+    const ZButtonInfo* b = cells.ButtonGetInfo(n);
+    ASSERT_TRUE(b) << n;
+    EXPECT_FALSE(b->m_Visible) << n;
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << n;
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The other pages: their buttons with pictures for every state they take,
+// the radio groups of the rules and options screens (one choice a slot,
+// checked pictures of their own) and the cancel click where the screen
+// takes it.
+TEST_F(DemoLayerFiles, TheOtherPagesHaveTheirButtons) {
+  std::vector<int> rules = {200, 201}, options = {200};
+  for (int i = 0; i < kRuleSlots; ++i) {
+    rules.insert(rules.end(), {i, i + 40});
+    if (i == 1 || i == 3 || i == 6 || i == 7 || i == 16) rules.push_back(i + 80);
+  }
+  for (int i = 0; i < 4; ++i) options.insert(options.end(), {6 + i, 16 + i});
+  options.push_back(26);
+  const struct {
+    std::string file;
+    std::vector<int> buttons;
+    bool cancel;
+    int first, every;  // radio buttons: group (number - first) % every + 1; 0 none
+  } pages[] = {{"MJ/キャラ選択フリー.zbt"_sj, {0, 1}, true, 0, 0},
+               {"MJ/麻雀コンティニュー.zbt"_sj, {23, 24}, false, 0, 0},
+               {"MJ/麻雀ルール.zbt"_sj, rules, true, 0, 40},
+               {"MJ/オプション.zbt"_sj, options, true, 6, 10}};
+  for (const auto& page : pages) {
+    const std::string name = zvn::Cp932ToUtf8(page.file);
+    ZCellControl cells;
+    auto file = Open(page.file, cells);
+    EXPECT_EQ(cells.GetButtonCommon().m_CancelOn, page.cancel) << name;
+    for (int n : page.buttons) {
+      const ZButtonInfo* b = cells.ButtonGetInfo(n);
+      ASSERT_TRUE(b) << name << " " << n;
+      EXPECT_TRUE(b->m_Visible) << name << " " << n;
+      for (int s = 0; s < (page.every ? 7 : 4); ++s) EXPECT_TRUE(CellShows(cells, b->m_Images[s])) << name << " " << n;
+      if (!page.every || n >= 200) continue;
+      EXPECT_EQ(b->m_Type, 2) << name << " " << n;
+      EXPECT_EQ(b->m_Group, (n - page.first) % page.every + 1) << name << " " << n;
+      EXPECT_NE(b->m_Images[4], b->m_Images[1]) << name << " " << n;
+    }
+  }
+  // The selection's buttons hold the automatic targets in the free page too.
+  ZCellControl cells;
+  auto free = Open("MJ/キャラ選択フリー.zbt"_sj, cells);
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(0), 360, 560));
+  EXPECT_TRUE(BoxHolds(cells.ButtonGetInfo(1), 760, 560));
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -232,11 +377,6 @@ TEST_F(DemoLayerFiles, EveryTemplateTheMatchAsksForIsThere) {
   MJAI().LoadTemplete(ZPath("Data/麻雀ＡＩ設定.csv"_sj));
   for (int difficulty = 0; difficulty < 3; ++difficulty) MJAI().InitTempleteDirect(difficulty);
   EXPECT_TRUE(m_Capture.logged().empty()) << m_Capture.logged().front();
-}
-
-std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
-  for (int i = from; i <= to; ++i) more.push_back(i);
-  return more;
 }
 
 TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
@@ -261,13 +401,42 @@ TEST_F(DemoLayerFiles, TheTableLayersHaveTheirImages) {
       {"MJ/麻雀リーチミサヤ.zan"_sj, Range(0, 4)},
       {"MJ/麻雀リーチルコナ.zan"_sj, Range(0, 4)},
       // Items, counts, point digits, backdrop, titles and the cover.
-      {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 47, {50}))},
-      {"MJ/麻雀ダイアログEFC.zan"_sj, Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 104))))},
+      {"MJ/アイテムDLG背景.zan"_sj, Range(0, 15, Range(20, 46, {49, 50}))},
+      // The rules screen's info line of every slot; the logo's pictures.
+      {"MJ/麻雀ルールINFO.zan"_sj, Range(0, kRuleSlots - 1)},
+      {"System/ころぽ工房キャラ.zmb"_sj, Range(0, 0)},
+      {"System/ころぽ工房ロゴ.zan"_sj, Range(0, 1)},
+      // The growing entries, the dimmed tiles, the item picture and its count.
+      {"MJ/麻雀ダイアログEFC.zan"_sj,
+       Range(40, 59, Range(70, 78, Range(80, 85, Range(100, 105, Range(120, 121, Range(130, 145, Range(150, 159)))))))},
   };
   for (const auto& f : files) {
     ZCellControl cells;
     auto file = Open(f.file, cells);
     for (int i : f.images) EXPECT_TRUE(CellShows(cells, i)) << zvn::Cp932ToUtf8(f.file) << " " << i;
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The pictures the match copies into cells of its own, which have alpha
+// (the win screen's lines, the wait box, the monitor's rows), stay opaque
+// there: yaku names, a wait box tile and its frame, the monitor's digits.
+TEST_F(DemoLayerFiles, CopiedPicturesStayOpaqueInCellsWithAlpha) {
+  const struct {
+    std::string file;
+    int image, x, y;  // a point inside the image's drawing
+  } copies[] = {{"MJ/麻雀役表示.zan"_sj, 20, 2, 2},      {"MJ/麻雀役表示.zan"_sj, 81, 2, 2},
+                {"MJ/麻雀ポップアップ.zan"_sj, 18, 10, 10}, {"MJ/麻雀ポップアップ.zan"_sj, 0, 2, 2},
+                {"MJ/デバグ汎用.zan"_sj, 300, 0, 11}};
+  for (const auto& c : copies) {
+    ZCellControl cells;
+    auto file = Open(c.file, cells);
+    const int line = cells.CellAdd(1, 0);
+    cells.CellCreateFill(line, 230, 21, 0, true);
+    cells.CellBltKey(c.image, nullptr, line, 0, 0);
+    EXPECT_EQ(cells.CellGetPixel(line, c.x, c.y) >> 24, 255u) << zvn::Cp932ToUtf8(c.file) << " " << c.image;
+    // What the picture leaves clear stays clear.
+    EXPECT_EQ(cells.CellGetPixel(line, 229, 20) >> 24, 0u) << zvn::Cp932ToUtf8(c.file) << " " << c.image;
   }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -308,9 +477,9 @@ std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
   return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
 }
 
-// The first screen: 800 x 600 and the scenario runs without an error line.
-// The match does not show its selection yet, so a second start scenario
-// shows the selection page and tiles the way the match will.
+// The first screen: 800 x 600, the character selection with both portraits
+// in their places, and no error line. A second start scenario puts a tile
+// beside the selection page, as the table shows it.
 TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
   zvn::testing::ReportCapture report;
   const std::string shot = (folder.Path() / "select.bmp").string();
@@ -318,6 +487,10 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
   const std::vector<std::uint8_t> bmp = Bytes(shot);
   ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+  // Both portraits in their normal colours, the background between them.
+  EXPECT_EQ(BmpPixel(bmp, 60, 130), 0x8040A0u);
+  EXPECT_EQ(BmpPixel(bmp, 460, 130), 0x2080A0u);
+  EXPECT_EQ(BmpPixel(bmp, 410, 300), 0x1C2A48u);
   // The first run stored the options and the story options.
   const std::vector<std::uint8_t> sgv = Bytes(Program() / "MAHJONG.SGV");
   EXPECT_FALSE(sgv.empty());
@@ -335,11 +508,8 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
             0);
   const std::vector<std::uint8_t> page = Bytes(shown);
   ASSERT_EQ(page.size(), 54u + 800 * 600 * 3);
-  // Both portraits in their normal colours, the background between them,
-  // and the red dragon's tile.
+  // The red dragon's tile over the page.
   EXPECT_EQ(BmpPixel(page, 60, 130), 0x8040A0u);
-  EXPECT_EQ(BmpPixel(page, 460, 130), 0x2080A0u);
-  EXPECT_EQ(BmpPixel(page, 410, 300), 0x1C2A48u);
   EXPECT_EQ(BmpPixel(page, 402, 542), 0xFAF6EAu);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
 }
@@ -348,21 +518,8 @@ TEST_F(MakeDemoTest, TheFirstScreenIsTheDemosOwn) {
 // points, every run the rules and the story options, then the match runs.
 // A second run keeps the options the player changed.
 TEST_F(MakeDemoTest, TheStartScenarioSetsTheMatchVariablesThenPlays) {
-  zvn::testing::FakeProbe probe(folder.Path());
-  zvn::testing::FakeLauncher launcher;
   auto run = [&](const std::function<void(ZGameApp&)>& check) {
-    ZEngineServiceFactory factory(false);
-    ZGameApp app(factory, probe, launcher);
-    app.LoadConfiguration(ProgramPath());
-    CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-    screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-    app.FrameRate().SetFPS(50);
-    app.Start(&screen);
-    app.CreateGameHost();
-    RunFrameLoop(app, [] { return true; }, [] {}, 20);
-    check(app);
-    app.DestroyGameHost();
-    app.Shutdown();
+    RunDemo(20, [](ZGameApp&) {}, [](ZGameApp&) { return true; }, check);
   };
   auto values = [](ZGameApp& app, const char* name, int n) {
     std::vector<int> v;
@@ -389,6 +546,62 @@ TEST_F(MakeDemoTest, TheStartScenarioSetsTheMatchVariablesThenPlays) {
     EXPECT_EQ(values(app, "#ipt", 1), (std::vector<int>{500}));
     EXPECT_EQ(values(app, "#sop", 2), (std::vector<int>{2, 1}));
   });
+}
+
+// One automatic match of the demo in process, on a virtual clock: every
+// picture, page, sound and table it opens exists (a voice may be missing:
+// it is silent), and nothing reports an error.
+TEST_F(MakeDemoTest, AnAutomaticMatchFindsEveryFileItOpens) {
+  zvn::testing::ReportCapture report;
+  ZVirtualClock clock;
+  SetClock(&clock);
+  // Until the scenario has counted the match, or half an hour of play.
+  long long matches = 0;
+  RunDemo(
+      90000,
+      [](ZGameApp& app) {
+        app.GameHost()->SetRandomSeed(1);
+        app.GameHost()->SetAutoPlayHands(0);
+      },
+      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) == 0; },
+      [&](ZGameApp& app) { matches = app.Variables()->GetNumberByName("#mtc", 0) / zvn::kFixedOne; });
+  SetClock(nullptr);
+  EXPECT_EQ(matches, 1);
+  for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
+  for (const std::string& message : report.logged()) {
+    const bool file = message.find("Open") != std::string::npos || message.find("読み込み"_sj) != std::string::npos ||
+                      message.find("見つかりません"_sj) != std::string::npos || message.find("Track/") != std::string::npos;
+    if (file && message.find("Voice/") == std::string::npos) ADD_FAILURE() << message;
+  }
+}
+
+// Ten automatic matches of the demo in process, seeded: no step of the
+// match logs a failure and the wall and the computer player always find
+// the template they choose.
+TEST_F(MakeDemoTest, TenAutomaticMatchesLogNoStepFailureNorTemplateChoice) {
+  zvn::testing::ScopedRecordingLogger logger;
+  ZVirtualClock clock;
+  SetClock(&clock);
+  long long matches = 0, result = 0;
+  RunDemo(
+      200000,
+      [](ZGameApp& app) {
+        app.GameHost()->SetRandomSeed(1);
+        app.GameHost()->SetAutoPlayHands(0);
+      },
+      [](ZGameApp& app) { return app.Variables()->GetNumberByName("#mtc", 0) < 10 * zvn::kFixedOne; },
+      [&](ZGameApp& app) {
+        matches = app.Variables()->GetNumberByName("#mtc", 0) / zvn::kFixedOne;
+        result = app.Variables()->GetNumberByName("#res", 0) / zvn::kFixedOne;
+      });
+  SetClock(nullptr);
+  EXPECT_EQ(matches, 10);
+  // An automatic match leaves without a result of its own.
+  EXPECT_EQ(result, 9);
+  for (const std::string& m : logger.messages) {
+    EXPECT_EQ(m.find("MAIN(case"), std::string::npos) << m;
+    EXPECT_EQ(m.find("InitTemplete"), std::string::npos) << m;
+  }
 }
 
 TEST(DemoProgramPath, TheDemoBesideTheExecutableOrNone) {

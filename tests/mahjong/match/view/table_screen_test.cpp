@@ -269,7 +269,7 @@ TEST_F(TableScreenTest, AFixedTableEqualsThePictureOfItsGeometry) {
 
   EXPECT_EQ(Differences(expected), "");
   // The frame shows where the overlay does not reach.
-  EXPECT_EQ(m_Screen.GetPixel(hx + 78 + 40, hy + 504 + 10) & 0xFFFFFF, 0xFFE020u);
+  EXPECT_EQ(m_Screen.GetPixel(hx + 78 + 43, hy + 504 + 10) & 0xFFFFFF, 0xFFE020u);
   // The table is really drawn: the ground is not all there is.
   EXPECT_NE(m_Screen.GetPixel(ZMJDraw::kHandX[0] + 20, ZMJDraw::kHandY[0] + 30) & 0xFFFFFF,
             m_Screen.GetPixel(400, 300) & 0xFFFFFF);
