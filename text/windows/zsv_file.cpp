@@ -316,7 +316,11 @@ void ZZsvFile::SetMode(int mode) {
     const ZEngineState* state = zvn::GetEngineState();
     m_Cells->CellCaptureScreen(m_CaptureCell, m_ThumbWidth, m_ThumbHeight, state ? state->SaveMosaic : 0);
   }
-  m_Cells->CellLoad(m_BackgroundCell, m_Backgrounds[mode]);
+  // Modes 2 and 3 may have none: the game shows behind their dialog.
+  if (m_Backgrounds[mode].empty())
+    m_Cells->CellFree(m_BackgroundCell);
+  else
+    m_Cells->CellLoadSpec(m_BackgroundCell, m_Backgrounds[mode]);
   m_Cells->DrawSetCellPos(m_BackgroundHandle, m_BackgroundCell, 0, 0);
   ClearPage();
   if (mode == kQuickLoad || mode == kQuickSave) {

@@ -51,9 +51,9 @@ struct Layout {
 // them; tabs of 30 x 20 from 600, 10; the return button at 600, 440.
 inline std::string Definition(const Layout& l = Layout(), const std::string& leaveOut = "") {
   std::vector<std::string> lines{
-      "$CGF=\"<640*10:FF8040:1\"",
+      "$CGF=\"<640*10:FF8040\"",
       "#UNT=0,0,64,1",
-      "$SVW=\"<64*48:000080:0\",\"<64*48:008000:0\",\"\",\"\"",
+      "$SVW=\"<64*48:000080\",\"<64*48:008000\",\"\",\"\"",
       "#SVG=600,10,30,20,30," + std::to_string(l.verticalTabs) + "," + std::to_string(l.tabs) + ",20,30,40,-1,-1",
       "#SVR=600,440,30,20,50,50,50,-1,-1",
       "#SVL=10,10,300,90," + std::to_string(l.columns) + "," + std::to_string(l.rows) + "," +
