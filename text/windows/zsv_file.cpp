@@ -368,6 +368,7 @@ bool ZZsvFile::SlotExists(int slot) {
 }
 
 int ZZsvFile::FindLatestSlot() {
+  if (!m_Loaded) return -1;
   const int latest = zvn::GetTextHost().GetSaveLatest();
   if (latest < 0) return -1;
   if (latest > 0 && latest <= LastSlot() && SlotExists(latest)) return latest;
@@ -440,7 +441,12 @@ bool ZZsvFile::ShowSlot(int i, int s) {
   const int count = static_cast<int>(header.images.size());
   for (int j = 0; j < count; ++j) {
     const ZSlotImage& image = header.images[j];
-    m_Cells->CellReadPixels(LetterCell(i, j), image.width, image.height, true, in);
+    if (image.width == 0 || image.height == 0) {
+      // No pixels, however long its other side.
+      m_Cells->CellFree(LetterCell(i, j));
+    } else {
+      m_Cells->CellReadPixels(LetterCell(i, j), image.width, image.height, true, in);
+    }
     m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), x + image.x, y + image.y);
   }
   for (int j = count; j < ZSlotHeader::kMaxImages; ++j) {
@@ -513,6 +519,7 @@ void ZZsvFile::SetSlotButtonLook(int i, bool empty) {
 }
 
 void ZZsvFile::ClearPage() {
+  if (!m_Loaded) return;
   m_Cells->ButtonDeleteAll();
   for (int i = 0; i < m_SlotsPerPage; ++i) ClearSlot(i);
   m_Cells->AnimSet(m_MarkerHandle, -1);
@@ -525,6 +532,7 @@ void ZZsvFile::ClearPage() {
 }
 
 void ZZsvFile::RestoreButtons() {
+  if (!m_Loaded) return;
   m_Cells->SetButton(m_ReturnHandle, &m_Return);
   for (int i = 0; i < m_TabCount; ++i) m_Cells->SetButton(TabHandle(i), &m_Tabs[i]);
   for (int i = 0; i < m_SlotsPerPage; ++i) m_Cells->SetButton(SlotButtonHandle(i), &m_SlotButtons[i]);
@@ -532,6 +540,7 @@ void ZZsvFile::RestoreButtons() {
 }
 
 void ZZsvFile::SetNavigation(int page) {
+  if (!m_Loaded) return;
   const int t = kFirstTab + page;
   const int last = m_TabCount > 0 ? kFirstTab + m_TabCount - 1 : -1;
   auto links = [this](ZButtonInfo& b, int up, int down, int left, int right) {
@@ -589,6 +598,7 @@ void ZZsvFile::SetNavigation(int page) {
 // --- the dialog ---
 
 void ZZsvFile::ShowConfirm(int mode, int slot) {
+  if (!m_Loaded || mode < 0 || mode > 3) return;
   int ox = 0, oy = 0;
   m_Cells->GetPos(&ox, &oy);
   const Dialog& d = m_Dialogs[mode];
@@ -613,6 +623,7 @@ void ZZsvFile::ShowConfirm(int mode, int slot) {
 }
 
 void ZZsvFile::MoveCursorTo(int button, int mode) {
+  if (!m_Loaded) return;
   const ZButtonInfo* b = nullptr;
   bool relative = true;
   if (button == kReturnButton) {

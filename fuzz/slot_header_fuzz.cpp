@@ -1,0 +1,88 @@
+// Any bytes as save-slot files behind a fixed save/load screen: the input
+// is written as slot 1 and as the slot its first byte names (1 to 30);
+// the screen opens in load mode (the search for the latest slot, then its
+// page), shows each of its pages, runs and draws its frames, and opens
+// again in save mode.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz/text_frames.h"
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
+#include "text/windows/zsv_file.h"
+
+namespace {
+
+// 3 pages of 2 x 5 slots with 16 x 12 thumbnails.
+constexpr const char* kDefinition =
+    "$CGF=\"<640*10:FF8040\"\n#UNT=0,0,64,1\n$SVW=\"<64*48:000080\",\"<64*48:008000\",\"\",\"\"\n"
+    "#SVG=600,10,30,20,30,1,3,20,30,40,-1,-1\n#SVR=600,440,30,20,50,50,50,-1,-1\n#SVL=10,10,300,90,2,5,0\n"
+    "#SVP=4,6,16,12\n#SVS=0,0,280,80,52,53,-1,-1,54,-1\n#SVF=20,20,10,0\n#SVN=2,2,12\n#SVD=40,20,10,0,10,11\n"
+    "#SVT=100,40,100,60\n$SVX=\"<SIZE=10>\",\"<SIZE=10>\"\n#SVU=50,50,13\n"
+    "#SVQ=200,100,14,20,20,10,0,200,100,15,20,20,10,0,200,100,16,0,0,0,0,200,100,17,0,0,0,0\n"
+    "#SVO=20,60,40,20,55,55,55,-1,-1,6,20,60,40,20,55,55,55,-1,-1,6,20,60,40,20,55,55,55,-1,-1,6,20,60,40,20,55,"
+    "55,55,-1,-1,6\n"
+    "#SVC=140,60,40,20,56,56,56,-1,-1,4,140,60,40,20,56,56,56,-1,-1,4,140,60,40,20,56,56,56,-1,-1,4,140,60,40,"
+    "20,56,56,56,-1,-1,4\n#SVV=0,0,57,58\n";
+
+class SlotHost : public ZTextHost {
+ public:
+  std::string SaveSlotFileName(int slot) override {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%02d", slot % 100);
+    return folder + name;
+  }
+  std::string folder;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static SlotHost host;
+  if (host.folder.empty()) {
+    host.folder = (std::filesystem::temp_directory_path() / ("zvn_slot_fuzz_" + std::to_string(::getpid()))).string() + "/";
+    std::filesystem::create_directories(host.folder);
+  }
+  const int other = size > 0 ? 1 + data[0] % 30 : 1;
+  for (int slot : {1, other}) {
+    std::ofstream out(host.SaveSlotFileName(slot), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  TextFuzzInput in;
+  in.definition = kDefinition;
+  TextFuzzRig rig;
+  zvn::SetTextHost(&host);
+  CDIBPlane target;
+  target.CreateFilled(160, 120, 0);
+  ZDirtyRectGrid grid;
+  grid.Init(160, 120);
+  zvn::SetDrawTarget(&target);
+  zvn::SetDirtyGrid(&grid);
+  {
+    ZCellControl cells;
+    ZZsvFile file;
+    rig.Load(cells, file, in);
+    file.SetMode(ZZsvFile::kLoad);
+    file.StartInput();
+    for (int page = 0; page < 3; ++page) file.LoadPage(page);
+    file.LoadPage(0);
+    rig.Run(cells, file, in, [&] {
+      grid.SetAllDirty();
+      cells.Draw();
+    });
+    file.SetMode(ZZsvFile::kSave);
+    grid.SetAllDirty();
+    cells.Draw();
+  }
+  zvn::SetDrawTarget(nullptr);
+  zvn::SetDirtyGrid(nullptr);
+  zvn::SetTextHost(nullptr);
+  for (int slot : {1, other}) std::filesystem::remove(host.SaveSlotFileName(slot));
+  return 0;
+}
