@@ -244,4 +244,29 @@ TEST_F(SaveScreenEndToEnd, TheLoadedGameSnapshotsAsStoredThenQuickSavesAndLoads)
   EXPECT_EQ(phase, 4);
 }
 
+TEST_F(SaveScreenEndToEnd, NoSlotFileLeavesMinusOneAcrossRuns) {
+  // Run 1 opens the save screen without any slot file and saves nothing.
+  Run(40, {});
+  const std::string settings = Read("GAME.INI");
+  ASSERT_NE(settings.find("SaveLatest"), std::string::npos);
+  EXPECT_EQ(std::stod(settings.substr(settings.find('=', settings.find("SaveLatest")) + 1)), -1.0);
+  // A slot file that another copy of the game wrote since.
+  ZSlotHeader header;
+  header.date = {2011, 3, 7, 9, 5, 0};
+  header.thumbWidth = kThumbW;
+  header.thumbHeight = kThumbH;
+  std::vector<std::uint8_t> bytes = header.EncodeArea();
+  bytes.resize(bytes.size() + 4 * kThumbW * kThumbH, 0x7F);
+  bytes.resize(bytes.size() + 64, 0);
+  zvn::testing::WriteBytes(Slot(1), bytes);
+  // Run 2 opens the load screen: slot 1 shows, but no search made it the
+  // latest: no marker, the cursor on the first tab, not on slot 1.
+  const std::vector<std::uint8_t> bmp = Run(30, {});
+  ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
+  EXPECT_EQ(BmpPixel(bmp, kSlotX + kThumbX + 5, kSlotY + kThumbY + 5), 0x7F7F7Fu);
+  EXPECT_EQ(BmpPixel(bmp, kSlotX + 2, kSlotY + 2), 0x103050u);
+  const std::string after = Read("GAME.INI");
+  EXPECT_EQ(std::stod(after.substr(after.find('=', after.find("SaveLatest")) + 1)), -1.0);
+}
+
 }  // namespace
