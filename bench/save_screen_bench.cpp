@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/percentiles.h"
+#include "bench/screen_blit.h"
 #include "engine/save_archive.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
@@ -165,26 +166,12 @@ class Screen {
   std::string m_OldBase;
 };
 
-// The reference: one unscaled blit of a whole screen into the target.
-class ScreenBlit {
- public:
-  explicit ScreenBlit(CDIBPlane& target) : m_Target(target) { m_Screen.CreateFilled(kW, kH, 0x123456); }
-  void operator()(int) {
-    m_Target.BltFast(&m_Screen, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
-
- private:
-  CDIBPlane& m_Target;
-  CDIBPlane m_Screen;
-};
-
 // Ten full slots, the background and the 10 x 80 letters.
 constexpr int kFullPage = 10 * (1 + kLetters) + 1;
 
 void BM_OpenLoadScreen(benchmark::State& state) {
   Screen s;
-  ScreenBlit blit(s.Target());
+  ScreenBlit blit(s.Target(), kW, kH);
   auto prepare = [&](int) { s.HostOf().latest = 0; };
   auto open = [&](int) { s.File().SetMode(ZZsvFile::kLoad); };
   prepare(0);
@@ -203,7 +190,7 @@ BENCHMARK(BM_OpenLoadScreen)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 void BM_TurnPage(benchmark::State& state) {
   Screen s;
-  ScreenBlit blit(s.Target());
+  ScreenBlit blit(s.Target(), kW, kH);
   s.File().SetMode(ZZsvFile::kLoad);
   auto turn = [&](int i) { s.File().LoadPage(3 + i % 2); };
   turn(0);
@@ -216,7 +203,7 @@ BENCHMARK(BM_TurnPage)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteHeader(benchmark::State& state) {
   Screen s;
-  ScreenBlit blit(s.Target());
+  ScreenBlit blit(s.Target(), kW, kH);
   s.File().SetMode(ZZsvFile::kSave);
   auto write = [&](int i) {
     if (!s.File().WriteHeader(1 + i % 10)) state.SkipWithError("the save failed");
@@ -228,7 +215,7 @@ BENCHMARK(BM_WriteHeader)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 void BM_WholeSave(benchmark::State& state) {
   Screen s;
-  ScreenBlit blit(s.Target());
+  ScreenBlit blit(s.Target(), kW, kH);
   auto save = [&](int i) {
     s.File().SetMode(ZZsvFile::kSave);
     if (!s.File().WriteHeader(1 + s.File().GetPage() * 10 + i % 10)) state.SkipWithError("the save failed");

@@ -13,8 +13,6 @@
 #include <string>
 
 #include "fuzz/text_frames.h"
-#include "graphics/dib_plane.h"
-#include "graphics/dirty_grid.h"
 #include "text/windows/zsv_file.h"
 
 namespace {
@@ -33,6 +31,9 @@ constexpr const char* kDefinition =
 
 class SlotHost : public ZTextHost {
  public:
+  ~SlotHost() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
   std::string SaveSlotFileName(int slot) override {
     char name[16];
     std::snprintf(name, sizeof name, "S%02d", slot % 100);
@@ -58,12 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.definition = kDefinition;
   TextFuzzRig rig;
   zvn::SetTextHost(&host);
-  CDIBPlane target;
-  target.CreateFilled(160, 120, 0);
-  ZDirtyRectGrid grid;
-  grid.Init(160, 120);
-  zvn::SetDrawTarget(&target);
-  zvn::SetDirtyGrid(&grid);
+  FuzzScreen screen;
   {
     ZCellControl cells;
     ZZsvFile file;
@@ -72,16 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.StartInput();
     for (int page = 0; page < 3; ++page) file.LoadPage(page);
     file.LoadPage(0);
-    rig.Run(cells, file, in, [&] {
-      grid.SetAllDirty();
-      cells.Draw();
-    });
+    rig.Run(cells, file, in, [&] { screen.Draw(cells); });
     file.SetMode(ZZsvFile::kSave);
-    grid.SetAllDirty();
-    cells.Draw();
+    screen.Draw(cells);
   }
-  zvn::SetDrawTarget(nullptr);
-  zvn::SetDirtyGrid(nullptr);
   zvn::SetTextHost(nullptr);
   for (int slot : {1, other}) std::filesystem::remove(host.SaveSlotFileName(slot));
   return 0;

@@ -6,19 +6,12 @@
 #include <cstdint>
 
 #include "fuzz/text_frames.h"
-#include "graphics/dib_plane.h"
-#include "graphics/dirty_grid.h"
 #include "text/windows/zsv_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TextFuzzInput in = SplitTextFuzzInput(data, size);
   TextFuzzRig rig;
-  CDIBPlane target;
-  target.CreateFilled(160, 120, 0);
-  ZDirtyRectGrid grid;
-  grid.Init(160, 120);
-  zvn::SetDrawTarget(&target);
-  zvn::SetDirtyGrid(&grid);
+  FuzzScreen screen;
   {
     ZCellControl cells;
     ZZsvFile file;
@@ -26,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int choice = in.text.empty() ? 0 : static_cast<unsigned char>(in.text[0]);
     file.SetMode(choice % 6 - 1);
     file.StartInput();
-    rig.Run(cells, file, in, [&] {
-      grid.SetAllDirty();
-      cells.Draw();
-    });
+    rig.Run(cells, file, in, [&] { screen.Draw(cells); });
     // The internal steps with arguments from the text.
     for (std::size_t i = 1; i + 1 < in.text.size() && i < 16; i += 2) {
       const int a = static_cast<signed char>(in.text[i]), b = static_cast<signed char>(in.text[i + 1]);
@@ -42,7 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.RestoreButtons();
     file.FindLatestSlot();
   }
-  zvn::SetDrawTarget(nullptr);
-  zvn::SetDirtyGrid(nullptr);
   return 0;
 }

@@ -16,7 +16,6 @@
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
 #include "layers/layer_base.h"
-#include "platform/os/clock.h"
 #include "text/windows/zsv_file.h"
 
 namespace {
@@ -106,22 +105,6 @@ class SaveScreenEndToEnd : public zvn::testing::GameFolderTest {
                        "@MNF 11", "@CWT 100000"});
   }
 
-  // The screenshot after `frames` frames with the input lines.
-  std::vector<std::uint8_t> Run(int frames, const std::vector<std::string>& input) {
-    const std::string shot = (folder.Path() / "shot.bmp").string();
-    const std::string events = (folder.Path() / "input.txt").string();
-    {
-      std::ofstream out(events);
-      for (const std::string& line : input) out << line << "\n";
-    }
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--input", events, "--screenshot",
-                                  shot,  ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
-    return zvn::testing::ReadBytes(shot);
-  }
   std::filesystem::path Slot(int n) const {
     char name[16];
     std::snprintf(name, sizeof name, "GAME.S%02d", n);
@@ -137,7 +120,7 @@ const std::vector<std::string> kSaveInput{"20 move 300 100", "22 left", "45 move
 const std::vector<std::string> kLoadInput{"20 move 320 120", "22 left", "40 move 250 275", "42 left"};
 
 TEST_F(SaveScreenEndToEnd, RunOneSavesSlotOneAndRunTwoLoadsItThroughTheDialog) {
-  Run(80, kSaveInput);
+  RunHeadless(80, kSaveInput);
   const std::vector<std::uint8_t> slot = zvn::testing::ReadBytes(Slot(1));
   ASSERT_GE(slot.size(), 2048u);
   const std::vector<std::uint32_t> words = zvn::testing::Words(slot);
@@ -151,7 +134,7 @@ TEST_F(SaveScreenEndToEnd, RunOneSavesSlotOneAndRunTwoLoadsItThroughTheDialog) {
 
   // Stopped on the open load screen: slot 1's thumbnail as its header
   // holds it, its number and its date.
-  std::vector<std::uint8_t> bmp = Run(30, {});
+  std::vector<std::uint8_t> bmp = RunHeadless(30, {});
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   int wrong = 0;
   for (int y = 0; y < kThumbH; ++y)
@@ -176,7 +159,7 @@ TEST_F(SaveScreenEndToEnd, RunOneSavesSlotOneAndRunTwoLoadsItThroughTheDialog) {
   EXPECT_EQ(at(kSlotX + kThumbX + 2, kSlotY + kSlotDy + kThumbY + 2), CellColour(13));
 
   // Run 2 loads slot 1 and goes on after run 1's snapshot: #bg 2.
-  bmp = Run(110, kLoadInput);
+  bmp = RunHeadless(110, kLoadInput);
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   wrong = 0;
   for (int y = 0; y < kH; ++y)
@@ -186,7 +169,7 @@ TEST_F(SaveScreenEndToEnd, RunOneSavesSlotOneAndRunTwoLoadsItThroughTheDialog) {
 }
 
 TEST_F(SaveScreenEndToEnd, TheLoadedGameSnapshotsAsStoredThenQuickSavesAndLoads) {
-  Run(80, kSaveInput);
+  RunHeadless(80, kSaveInput);
   const std::vector<std::uint8_t> slot = zvn::testing::ReadBytes(Slot(1));
   ASSERT_GE(slot.size(), 2048u);
   const std::vector<std::uint8_t> stored(slot.begin() + zvn::testing::Words(slot)[0], slot.end());
@@ -246,7 +229,7 @@ TEST_F(SaveScreenEndToEnd, TheLoadedGameSnapshotsAsStoredThenQuickSavesAndLoads)
 
 TEST_F(SaveScreenEndToEnd, NoSlotFileLeavesMinusOneAcrossRuns) {
   // Run 1 opens the save screen without any slot file and saves nothing.
-  Run(40, {});
+  RunHeadless(40, {});
   const std::string settings = Read("GAME.INI");
   ASSERT_NE(settings.find("SaveLatest"), std::string::npos);
   EXPECT_EQ(std::stod(settings.substr(settings.find('=', settings.find("SaveLatest")) + 1)), -1.0);
@@ -261,7 +244,7 @@ TEST_F(SaveScreenEndToEnd, NoSlotFileLeavesMinusOneAcrossRuns) {
   zvn::testing::WriteBytes(Slot(1), bytes);
   // Run 2 opens the load screen: slot 1 shows, but no search made it the
   // latest: no marker, the cursor on the first tab, not on slot 1.
-  const std::vector<std::uint8_t> bmp = Run(30, {});
+  const std::vector<std::uint8_t> bmp = RunHeadless(30, {});
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   EXPECT_EQ(BmpPixel(bmp, kSlotX + kThumbX + 5, kSlotY + kThumbY + 5), 0x7F7F7Fu);
   EXPECT_EQ(BmpPixel(bmp, kSlotX + 2, kSlotY + 2), 0x103050u);
