@@ -443,10 +443,11 @@ bool ZZsvFile::ShowSlot(int i, int s) {
     const ZSlotImage& image = header.images[j];
     if (image.width == 0 || image.height == 0) {
       // No pixels, however long its other side.
+      m_Cells->DrawSetCell(h + kFirstLetterHandle + j, -1);
       m_Cells->CellFree(LetterCell(i, j));
-    } else {
-      m_Cells->CellReadPixels(LetterCell(i, j), image.width, image.height, true, in);
+      continue;
     }
+    m_Cells->CellReadPixels(LetterCell(i, j), image.width, image.height, true, in);
     m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), x + image.x, y + image.y);
   }
   for (int j = count; j < ZSlotHeader::kMaxImages; ++j) {
