@@ -160,7 +160,7 @@ std::array<int, 16> SlotDateCharacters(const std::array<int, 6>& date, int digit
 void ZZsvFile::Load(const std::string& fileName) {
   m_Loaded = false;
   if (m_Cells == nullptr) return;
-  LoadFile(fileName);
+  if (!LoadFile(fileName)) return;
   LoadCellDefinitions(m_File, *m_Cells, 0);
   if (!ReadDefinitions()) return;
   const int n = m_SlotsPerPage;

@@ -663,6 +663,15 @@ TEST_F(Zsv, ADefinitionThatStopsReadingOpensAsNothing) {
     EXPECT_EQ(cells.GetDrawCount(), handles);
     EXPECT_TRUE(save.names.empty());
   }
+  // A missing file is reported as such, and only so.
+  m_Capture.logged().clear();
+  file.reset();
+  file = CreateLayerFile(8, "none.zsv");
+  file->SetCellControl(&cells);
+  file->Load("none.zsv");
+  EXPECT_FALSE(dynamic_cast<ZZsvFile&>(*file).IsLoaded());
+  EXPECT_FALSE(m_Capture.Has("ZSVファイル"_sj));
+  EXPECT_FALSE(m_Capture.All().empty());
   // Malformed: no slot, a thumbnail side of 0 or past 16384.
   struct Bad {
     Layout layout;
