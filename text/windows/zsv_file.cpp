@@ -11,6 +11,7 @@
 #include "platform/sj.h"
 #include "script/engine_state.h"
 #include "script/fixed.h"
+#include "text/text_layout.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ void AppendPixels(std::vector<std::uint8_t>& bytes, const ZCellControl& cells, i
     }
   }
 }
+
+// Positions and animation numbers from the definition and the slot files
+// may be anything: their sums are held to int.
+int Sum(long long a, long long b, long long c = 0) { return SaturateInt(a + b + c); }
+
+// Where a box of `size` is centred on a screen of `screen`.
+int Centre(int screen, int size) { return SaturateInt((0LL + screen - size) / 2); }
 
 bool ReadInts(ZScriptFile& file, const char* key, int* out, int n) {
   file.SelectDefinition(key);
@@ -148,7 +156,7 @@ bool ZSlotHeader::Decode(const std::uint8_t* area, std::uint64_t fileSize, int t
 
 std::array<int, 16> SlotDateCharacters(const std::array<int, 6>& date, int digit, int dateSeparator,
                                        int timeSeparator) {
-  auto d = [digit](int value, int place) { return digit + value / place % 10; };
+  auto d = [digit](int value, int place) { return Sum(digit, value / place % 10); };
   const int year = date[0], month = date[1], day = date[2], hour = date[3], minute = date[4];
   return {d(year, 1000), d(year, 100), d(year, 10), d(year, 1), dateSeparator, d(month, 10), d(month, 1),
           dateSeparator, d(day, 10),   d(day, 1),   -1,         d(hour, 10),   d(hour, 1),   timeSeparator,
@@ -231,13 +239,13 @@ bool ZZsvFile::ReadTabs() {
   m_TabCount = g[6];
   m_Tabs.clear();
   for (int i = 0; i < m_TabCount; ++i) {
-    const int step = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{i} * g[4], INT32_MIN, INT32_MAX));
-    ZButtonInfo b = PlainButton(kFirstTab + i, m_VerticalTabs ? g[0] : g[0] + step,
-                                m_VerticalTabs ? g[1] + step : g[1], g[2], g[3]);
+    const long long step = 1LL * i * g[4];
+    ZButtonInfo b = PlainButton(kFirstTab + i, m_VerticalTabs ? g[0] : Sum(g[0], step),
+                                m_VerticalTabs ? Sum(g[1], step) : g[1], g[2], g[3]);
     b.m_Type = 2;
     b.m_Group = 1;
-    SetLooks(b, g[7] + i, g[8] + i, g[9] + i, g[10], g[11]);
-    for (int k = 4; k < 7; ++k) b.m_Images[k] = g[9] + i;
+    SetLooks(b, Sum(g[7], i), Sum(g[8], i), Sum(g[9], i), g[10], g[11]);
+    for (int k = 4; k < 7; ++k) b.m_Images[k] = Sum(g[9], i);
     m_Tabs.push_back(b);
   }
   return true;
@@ -257,7 +265,7 @@ bool ZZsvFile::ReadGrid() {
   for (int i = 0; i < m_SlotsPerPage; ++i) {
     const int column = m_ColumnMajor ? i / m_Rows : i % m_Columns;
     const int row = m_ColumnMajor ? i % m_Rows : i / m_Columns;
-    m_SlotPositions.emplace_back(l[0] + column * l[2], l[1] + row * l[3]);
+    m_SlotPositions.emplace_back(Sum(l[0], 1LL * column * l[2]), Sum(l[1], 1LL * row * l[3]));
   }
   return true;
 }
@@ -272,7 +280,7 @@ bool ZZsvFile::ReadSlotButtons() {
   m_SlotButtons.clear();
   for (int i = 0; i < m_SlotsPerPage; ++i) {
     const auto [x, y] = m_SlotPositions[i];
-    ZButtonInfo b = PlainButton(kFirstSlotButton + i, x + s[0], y + s[1], s[2], s[3]);
+    ZButtonInfo b = PlainButton(kFirstSlotButton + i, Sum(x, s[0]), Sum(y, s[1]), s[2], s[3]);
     SetLooks(b, -1, s[4], s[5], s[6], s[7]);
     m_SlotButtons.push_back(b);
   }
@@ -294,11 +302,11 @@ bool ZZsvFile::ReadYesNo(const char* key, int number, int target, std::array<ZBu
   if (!ReadInts(m_File, key, v, 40)) return Missing(key);
   // Every mode's buttons sit on the centred quick-save dialog.
   const Dialog& d = m_Dialogs[kQuickSave];
-  const int ox = (zvn::GetScreenWidth() - d.width) / 2;
-  const int oy = (zvn::GetScreenHeight() - d.height) / 2;
+  const int ox = Centre(zvn::GetScreenWidth(), d.width);
+  const int oy = Centre(zvn::GetScreenHeight(), d.height);
   for (int m = 0; m < 4; ++m) {
     const int* t = v + 10 * m;
-    ZButtonInfo b = PlainButton(number, ox + t[0], oy + t[1], t[2], t[3]);
+    ZButtonInfo b = PlainButton(number, Sum(ox, t[0]), Sum(oy, t[1]), t[2], t[3]);
     SetLooks(b, t[4], t[5], t[6], t[7], t[8]);
     if (t[9] == 2 || t[9] == 4 || t[9] == 6 || t[9] == 8) b.m_Links[t[9]] = target;
     buttons[m] = b;
@@ -408,7 +416,7 @@ bool ZZsvFile::LoadPage(int page) {
     const int s = static_cast<int>(first) + i;
     const int h = SlotHandle(i);
     const auto [x, y] = m_SlotPositions[i];
-    ShowDigits(h + 1, x + m_Number[0], y + m_Number[1], m_Number[2], m_Number[3], s);
+    ShowDigits(h + 1, Sum(x, m_Number[0]), Sum(y, m_Number[1]), m_Number[2], m_Number[3], s);
     const bool shown = ShowSlot(i, s);
     if (!shown) ShowEmptySlot(i);
     SetSlotButtonLook(i, !shown);
@@ -437,7 +445,7 @@ bool ZZsvFile::ShowSlot(int i, int s) {
   const auto [x, y] = m_SlotPositions[i];
   ShowDate(i, header.date);
   m_Cells->CellReadPixels(ThumbnailCell(i), m_ThumbWidth, m_ThumbHeight, false, in);
-  m_Cells->DrawSetCellPos(h, ThumbnailCell(i), x + m_ThumbX, y + m_ThumbY);
+  m_Cells->DrawSetCellPos(h, ThumbnailCell(i), Sum(x, m_ThumbX), Sum(y, m_ThumbY));
   const int count = static_cast<int>(header.images.size());
   for (int j = 0; j < count; ++j) {
     const ZSlotImage& image = header.images[j];
@@ -448,7 +456,7 @@ bool ZZsvFile::ShowSlot(int i, int s) {
       continue;
     }
     m_Cells->CellReadPixels(LetterCell(i, j), image.width, image.height, true, in);
-    m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), x + image.x, y + image.y);
+    m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), Sum(x, image.x), Sum(y, image.y));
   }
   for (int j = count; j < ZSlotHeader::kMaxImages; ++j) {
     m_Cells->DrawSetCell(h + kFirstLetterHandle + j, -1);
@@ -479,19 +487,19 @@ void ZZsvFile::ShowEmptySlot(int i) {
   }
   m_Cells->CellFree(ThumbnailCell(i));
   const auto [x, y] = m_SlotPositions[i];
-  PlayAnim(h + 3, m_NoData[2], x + m_NoData[0], y + m_NoData[1]);
+  PlayAnim(h + 3, m_NoData[2], Sum(x, m_NoData[0]), Sum(y, m_NoData[1]));
 }
 
 void ZZsvFile::ShowDate(int i, const std::array<int, 6>& date) {
   const int h = SlotHandle(i) + kFirstDateHandle;
   const auto [x, y] = m_SlotPositions[i];
   const std::array<int, 16> characters = SlotDateCharacters(date, m_Date[3], m_Date[4], m_Date[5]);
-  for (int k = 0; k < 16; ++k) PlayAnim(h + k, characters[k], x + m_Date[0] + k * m_Date[2], y + m_Date[1]);
+  for (int k = 0; k < 16; ++k) PlayAnim(h + k, characters[k], Sum(x, m_Date[0], 1LL * k * m_Date[2]), Sum(y, m_Date[1]));
 }
 
 void ZZsvFile::ShowDigits(int handle, int x, int y, int spacing, int digit, int number) {
-  PlayAnim(handle, number / 10 != 0 ? digit + number / 10 % 10 : -1, x, y);
-  PlayAnim(handle + 1, digit + number % 10, x + spacing, y);
+  PlayAnim(handle, number / 10 != 0 ? Sum(digit, number / 10 % 10) : -1, x, y);
+  PlayAnim(handle + 1, Sum(digit, number % 10), Sum(x, spacing), y);
 }
 
 void ZZsvFile::PlayAnim(int handle, int anim, int x, int y) {
@@ -506,7 +514,7 @@ void ZZsvFile::ShowMarker() {
   const int first = m_Page * m_SlotsPerPage + 1;
   if (latest >= first && latest < first + m_SlotsPerPage) {
     const auto [x, y] = m_SlotPositions[latest - first];
-    PlayAnim(m_MarkerHandle, m_Marker[2], x + m_Marker[0], y + m_Marker[1]);
+    PlayAnim(m_MarkerHandle, m_Marker[2], Sum(x, m_Marker[0]), Sum(y, m_Marker[1]));
   } else {
     m_Cells->AnimSet(m_MarkerHandle, -1);
   }
@@ -603,11 +611,12 @@ void ZZsvFile::ShowConfirm(int mode, int slot) {
   int ox = 0, oy = 0;
   m_Cells->GetPos(&ox, &oy);
   const Dialog& d = m_Dialogs[mode];
-  const int x = (zvn::GetScreenWidth() - d.width) / 2;
-  const int y = (zvn::GetScreenHeight() - d.height) / 2;
-  PlayAnim(m_DialogHandle, d.anim, x - ox, y - oy);
+  const int x = Centre(zvn::GetScreenWidth(), d.width);
+  const int y = Centre(zvn::GetScreenHeight(), d.height);
+  PlayAnim(m_DialogHandle, d.anim, Sum(x, -1LL * ox), Sum(y, -1LL * oy));
   if (mode == kLoad || mode == kSave) {
-    ShowDigits(m_DialogHandle + 1, x + d.digitsX - ox, y + d.digitsY - oy, d.spacing, d.digit, slot);
+    ShowDigits(m_DialogHandle + 1, Sum(x, d.digitsX, -1LL * ox), Sum(y, d.digitsY, -1LL * oy), d.spacing, d.digit,
+               slot);
   } else {
     m_Cells->AnimSet(m_DialogHandle + 1, -1);
     m_Cells->AnimSet(m_DialogHandle + 2, -1);
@@ -615,8 +624,8 @@ void ZZsvFile::ShowConfirm(int mode, int slot) {
   m_Cells->ButtonDeleteAll();
   ZButtonInfo yes = m_YesButtons[mode], no = m_NoButtons[mode];
   for (ZButtonInfo* b : {&yes, &no}) {
-    b->m_X -= ox;
-    b->m_Y -= oy;
+    b->m_X = Sum(b->m_X, -1LL * ox);
+    b->m_Y = Sum(b->m_Y, -1LL * oy);
   }
   m_Cells->SetButton(m_YesHandle, &yes);
   m_Cells->SetButton(m_YesHandle + 1, &no);
@@ -638,13 +647,9 @@ void ZZsvFile::MoveCursorTo(int button, int mode) {
     relative = false;
   }
   if (b == nullptr) return;
-  int x = b->m_X + b->m_CursorX, y = b->m_Y + b->m_CursorY;
-  if (relative) {
-    int ox = 0, oy = 0;
-    m_Cells->GetPos(&ox, &oy);
-    x += ox;
-    y += oy;
-  }
+  int ox = 0, oy = 0;
+  if (relative) m_Cells->GetPos(&ox, &oy);
+  const int x = Sum(b->m_X, b->m_CursorX, ox), y = Sum(b->m_Y, b->m_CursorY, oy);
   if (x < 0 || y < 0) return;
   if (ZEngineInput* input = zvn::GetFrameInput()) input->MoveMouseTo(x, y, 50, 5);
 }
@@ -771,7 +776,7 @@ bool ZZsvFile::WriteHeader(int slot) {
       int w = 0, h = 0;
       m_Cells->CellGetSize(LetterCell(i, j), &w, &h);
       header.images.push_back(
-          ZSlotImage{item.m_Draw.m_X + m_MessagePos[2 * k], item.m_Draw.m_Y + m_MessagePos[2 * k + 1], w, h});
+          ZSlotImage{Sum(item.m_Draw.m_X, m_MessagePos[2 * k]), Sum(item.m_Draw.m_Y, m_MessagePos[2 * k + 1]), w, h});
     }
   }
   m_MessageControl.Clear();
@@ -795,12 +800,12 @@ bool ZZsvFile::WriteHeader(int slot) {
     const int h = SlotHandle(i);
     const auto [x, y] = m_SlotPositions[i];
     m_Cells->CellCopy(ThumbnailCell(i), m_CaptureCell);
-    m_Cells->DrawSetCellPos(h, ThumbnailCell(i), x + m_ThumbX, y + m_ThumbY);
+    m_Cells->DrawSetCellPos(h, ThumbnailCell(i), Sum(x, m_ThumbX), Sum(y, m_ThumbY));
     ShowDate(i, header.date);
     const int count = static_cast<int>(header.images.size());
     for (int j = 0; j < count; ++j)
-      m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), x + header.images[j].x,
-                              y + header.images[j].y);
+      m_Cells->DrawSetCellPos(h + kFirstLetterHandle + j, LetterCell(i, j), Sum(x, header.images[j].x),
+                              Sum(y, header.images[j].y));
     // A shorter message than the slot's last leaves no old letters.
     for (int j = count; j < ZSlotHeader::kMaxImages; ++j) {
       m_Cells->DrawSetCell(h + kFirstLetterHandle + j, -1);
