@@ -604,7 +604,8 @@ TEST_F(Zsv, AnImageWithoutPixelsShowsNothingHoweverLongItsOtherSide) {
   header.date = {2011, 3, 7, 9, 5, 0};
   header.thumbWidth = kThumbW;
   header.thumbHeight = kThumbH;
-  header.images = {{0, 0, 0, 0x7FFFFFFF}, {5, 5, 2, 2}};
+  // The second at the far right: its place is held to int.
+  header.images = {{0, 0, 0, 0x7FFFFFFF}, {0x7FFFFFFF, 5, 2, 2}};
   std::vector<std::uint8_t> bytes = header.EncodeArea();
   bytes.resize(bytes.size() + 4 * (kThumbW * kThumbH + 4), 0x40);
   WriteAll(Path(1), bytes);
@@ -614,6 +615,7 @@ TEST_F(Zsv, AnImageWithoutPixelsShowsNothingHoweverLongItsOtherSide) {
   EXPECT_EQ(cells.DrawGetCell(f.SlotHandle(0) + ZZsvFile::kFirstLetterHandle), nullptr);
   EXPECT_EQ(CellPixels(cells, f.LetterCell(0, 1)), std::vector<std::uint32_t>(4, 0x40404040u));
   EXPECT_NE(cells.DrawGetCell(f.SlotHandle(0) + ZZsvFile::kFirstLetterHandle + 1), nullptr);
+  EXPECT_EQ(cells.DrawGetInfo(f.SlotHandle(0) + ZZsvFile::kFirstLetterHandle + 1)->m_X, 0x7FFFFFFF);
 }
 
 TEST_F(Zsv, ASaveThatCannotBeWrittenKeepsTheOldSlotAndTheDisplay) {
