@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/percentiles.h"
+#include "bench/screen_blit.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
 #include "layers/draw_context.h"
@@ -117,23 +118,9 @@ class Window {
   std::string m_Page = ::Page();
 };
 
-// The reference: one unscaled blit of a whole screen into the target.
-class ScreenBlit {
- public:
-  explicit ScreenBlit(CDIBPlane& target) : m_Target(target) { m_Screen.CreateFilled(kW, kH, 0x123456); }
-  void operator()(int) {
-    m_Target.BltFast(&m_Screen, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
-
- private:
-  CDIBPlane& m_Target;
-  CDIBPlane m_Screen;
-};
-
 void BM_PageTypedInOneFrame(benchmark::State& state) {
   Window w;
-  ScreenBlit blit(w.Target());
+  ScreenBlit blit(w.Target(), kW, kH);
   auto prepare = [&](int) {
     w.Pass();
     w.Show();
@@ -157,7 +144,7 @@ BENCHMARK(BM_PageTypedInOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(50)
 
 void BM_PageWaitingForItsClick(benchmark::State& state) {
   Window w;
-  ScreenBlit blit(w.Target());
+  ScreenBlit blit(w.Target(), kW, kH);
   w.Show();
   w.Frame(true, false);
   for (int i = 0; i < 5; ++i) w.Frame(false, false);

@@ -207,6 +207,15 @@ class ZGameApp::TextHost : public ZTextHost {
   void SystemHide() override {
     if (m_App.m_Layers) m_App.m_Layers->SystemHide();
   }
+  std::string SaveSlotFileName(int slot) override {
+    return m_App.m_Paths.m_DataPrefix.empty() ? std::string() : m_App.m_Archive.SaveSlotFileName(slot);
+  }
+  bool SaveSlot(int slot, const std::vector<std::uint8_t>& header) override {
+    return m_App.m_Archive.SaveSlot(slot, header);
+  }
+  bool LoadSlot(int slot) override { return m_App.m_Archive.LoadSlot(slot); }
+  int GetSaveLatest() override { return m_App.m_Config.m_SaveLatest; }
+  void SetSaveLatest(int slot) override { m_App.m_Config.m_SaveLatest = slot; }
 
  private:
   ZGameApp& m_App;

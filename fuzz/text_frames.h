@@ -13,6 +13,8 @@
 #include <string>
 
 #include "fuzz/quiet_logger.h"
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
 #include "layers/cell_control.h"
 #include "layers/draw_context.h"
 #include "layers/layer_file.h"
@@ -106,4 +108,31 @@ class TextFuzzRig {
   ZEngineState m_State;
   zvn::testing::FakeFrameInput m_Input;
   std::string m_Name;
+};
+
+// A small drawing target and its dirty grid, set for every cell control
+// while it lives.
+class FuzzScreen {
+ public:
+  FuzzScreen() {
+    m_Target.CreateFilled(160, 120, 0);
+    m_Grid.Init(160, 120);
+    zvn::SetDrawTarget(&m_Target);
+    zvn::SetDirtyGrid(&m_Grid);
+  }
+  ~FuzzScreen() {
+    zvn::SetDrawTarget(nullptr);
+    zvn::SetDirtyGrid(nullptr);
+  }
+  FuzzScreen(const FuzzScreen&) = delete;
+  FuzzScreen& operator=(const FuzzScreen&) = delete;
+  // Everything dirty, then the control drawn.
+  void Draw(ZCellControl& cells) {
+    m_Grid.SetAllDirty();
+    cells.Draw();
+  }
+
+ private:
+  CDIBPlane m_Target;
+  ZDirtyRectGrid m_Grid;
 };

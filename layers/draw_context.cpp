@@ -78,3 +78,10 @@ ZSeManagerInterface& ZTextHost::SoundEffects() {
   static zvn::ZSilentEffects effects;
   return effects;
 }
+
+std::tm ZTextHost::GetLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}

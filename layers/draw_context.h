@@ -4,6 +4,11 @@
 // layer manager redirects the target to a work plane while filters run.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
 class CDIBPlane;
 class ZDirtyRectGrid;
 class ZEngineInput;
@@ -14,9 +19,10 @@ struct ZEngineState;
 // What a text window reads and changes of the engine beyond the frame's
 // input: the typing speeds, the run-time flags and one-frame
 // requests, the screen mode, the engine's voice and sound-effect channels,
-// the layer manager's filters and its hiding of the system layers. The
-// defaults are those of an engine without a user: nothing is set and
-// every request is dropped.
+// the layer manager's filters and its hiding of the system layers, and
+// for the save/load screen the save slots, the latest slot and the wall
+// clock. The defaults are those of an engine without a user: nothing is
+// set, every request is dropped and no slot exists.
 class ZTextHost {
  public:
   virtual ~ZTextHost() = default;
@@ -41,6 +47,17 @@ class ZTextHost {
   virtual void StartFilters() {}
   virtual void EndFilters() {}
   virtual void SystemHide() {}
+  // The file of a save slot; empty when there is nowhere to keep saves.
+  virtual std::string SaveSlotFileName(int slot) { return {}; }
+  // The save archive's SaveSlot and LoadSlot: false when nothing was
+  // written or nothing changed.
+  virtual bool SaveSlot(int slot, const std::vector<std::uint8_t>& header) { return false; }
+  virtual bool LoadSlot(int slot) { return false; }
+  // The slot saved last (the user setting): 0 not known, -1 none exists.
+  virtual int GetSaveLatest() { return 0; }
+  virtual void SetSaveLatest(int slot) {}
+  // The local date and time of a save.
+  virtual std::tm GetLocalTime();
 };
 
 namespace zvn {

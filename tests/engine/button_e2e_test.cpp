@@ -13,7 +13,6 @@
 #include "engine/program_main.h"
 #include "engine_test_support.h"
 #include "graphics/bitmap_writer.h"
-#include "platform/os/clock.h"
 
 namespace {
 
@@ -45,22 +44,6 @@ class ButtonEndToEnd : public zvn::testing::GameFolderTest {
                                zvn::EncodeBitmap24(kW, kH, [n](int x, int y) { return Background(n, x, y); }));
     }
   }
-  // The screenshot after `frames` frames with the input lines.
-  std::vector<uint8_t> Run(int frames, const std::vector<std::string>& input) {
-    const std::string shot = (folder.Path() / "shot.bmp").string();
-    const std::string events = (folder.Path() / "input.txt").string();
-    {
-      std::ofstream out(events);
-      for (const std::string& line : input) out << line << "\n";
-    }
-    std::vector<std::string> args{"zvn",   "--headless", std::to_string(frames), "--input", events, "--screenshot",
-                                  shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
-    return zvn::testing::ReadBytes(shot);
-  }
   // Four backgrounds, and "menu.zbt": buttons 1 to 3 at kButtonX, their
   // normal, focused and pressed pictures cells of kStates.
   void ButtonGame() {
@@ -87,7 +70,7 @@ TEST_F(ButtonEndToEnd, AClickOnButtonTwoJumpsToItsBackground) {
                      "@CJS 0,\":L0\",\":L1\",\":L2\",\":L3\"", ":L0", ":L1", "@LLD 0,\"bg1.bmp\"", "@LUD ",
                      "@CWT 100000", ":L2", "@LLD 0,\"bg2.bmp\"", "@LUD ", "@CWT 100000", ":L3", "@LLD 0,\"bg3.bmp\"",
                      "@LUD ", "@CWT 100000"});
-  const std::vector<uint8_t> bmp = Run(30, {"5 move 205 105", "8 left", "9 bad line"});
+  const std::vector<uint8_t> bmp = RunHeadless(30, {"5 move 205 105", "8 left", "9 bad line"});
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   // Button 2 keeps its focus after the click; the input has ended.
   EXPECT_EQ(Wrong(bmp,
@@ -106,7 +89,7 @@ TEST_F(ButtonEndToEnd, APageOpenedAsADialogClosesAfterTheClick) {
                      "@CWT 100000", ":L3", "@LLD 0,\"bg3.bmp\"", "@LUD ", "@CWT 100000"});
   // The page opens on the top layer, layer 0; button 3 is chosen (without
   // a choice the jump would fall through to bg2) and the page closes.
-  const std::vector<uint8_t> bmp = Run(40, {"5 move 305 105", "8 left"});
+  const std::vector<uint8_t> bmp = RunHeadless(40, {"5 move 305 105", "8 left"});
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   EXPECT_EQ(Wrong(bmp, [](int x, int y) { return Background(3, x, y); }), 0);
 }
@@ -125,7 +108,7 @@ TEST_F(ButtonEndToEnd, AClickOnRegion48JumpsToItsBackground) {
   Write("main.zsn", {"@LLD 0,\"bg0.bmp\"", "@LLD 1,\"map.zcm\"", "@LUD ", "@BSW ",
                      "@CJS -47,\":L0\",\":L48\",\":L0\"", ":L0", "@LLD 0,\"bg1.bmp\"", "@LUD ", "@CWT 100000", ":L48",
                      "@LLD 0,\"bg2.bmp\"", "@LUD ", "@CWT 100000"});
-  const std::vector<uint8_t> bmp = Run(30, {"4 move 350 150", "6 move 150 150", "8 left"});
+  const std::vector<uint8_t> bmp = RunHeadless(30, {"4 move 350 150", "6 move 150 150", "8 left"});
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
   // Region 48 keeps its highlight, cut from the display picture.
   EXPECT_EQ(Wrong(bmp, [](int x, int y) { return In(x, y, 100, 100, 100) ? Display(x, y) : Background(2, x, y); }), 0);

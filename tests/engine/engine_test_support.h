@@ -20,6 +20,7 @@
 #include "engine/headless_display.h"
 #include "engine/program_main.h"
 #include "graphics/screen.h"
+#include "platform/os/clock.h"
 #include "testing/recording_logger.h"
 #include "testing/script_fakes.h"
 
@@ -118,6 +119,24 @@ class GameFolderTest : public ::testing::Test {
   std::string Read(const std::string& name) const {
     std::ifstream in(Program() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The program itself run headless for `frames` frames with the input
+  // lines ("FRAME EVENT ..."); the screenshot it wrote.
+  std::vector<std::uint8_t> RunHeadless(int frames, const std::vector<std::string>& input) {
+    const std::string shot = (folder.Path() / "shot.bmp").string();
+    const std::string events = (folder.Path() / "input.txt").string();
+    {
+      std::ofstream out(events);
+      for (const std::string& line : input) out << line << "\n";
+    }
+    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--input", events, "--screenshot",
+                                  shot,  ProgramPath()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    SetClock(nullptr);
+    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    return ReadBytes(shot);
   }
 
   // Runs the program in process, headless at 50 frames a second with the

@@ -1,6 +1,7 @@
 // The frame's input as a test sets it: pushes, the direction and the
 // pointer of this frame. NextFrame clears the pushes; SetMousePos moves
-// both the live and the frame's pointer and is recorded.
+// both the live and the frame's pointer and is recorded, as is every
+// glide MoveMouseTo asks for.
 #pragma once
 
 #include <utility>
@@ -39,7 +40,10 @@ class FakeFrameInput : public ZEngineInput {
     y = py;
     cursorMoves.emplace_back(px, py);
   }
-  int MoveMouseTo(int, int, int, int) override { return 0; }
+  int MoveMouseTo(int px, int py, int, int) override {
+    glides.emplace_back(px, py);
+    return 0;
+  }
   bool IsMouseMoving() const override { return false; }
   void HideCursor() override {}
   void UnhideCursor() override {}
@@ -64,6 +68,8 @@ class FakeFrameInput : public ZEngineInput {
   int x = 0;
   int y = 0;
   std::vector<std::pair<int, int>> cursorMoves;
+  // Where MoveMouseTo was asked to glide.
+  std::vector<std::pair<int, int>> glides;
 };
 
 }  // namespace zvn::testing
