@@ -854,8 +854,9 @@ void MakeWinScreen() {
   for (int k = 0; k < 3; ++k) s.Add(135 + k, Label(yakuman[k], 60, 21, 14, 0xFF8080, 0x102040));
   s.Add(138, Label("和了"_sj, 230, 17, 15, 0xFFFFFF, 0x803020));
   s.Add(139, Label("", 230, 21, 12, 0xFFFFFF, 0x102040));
-  const char* const limits[] = {"", "満貫"_sj, "跳満"_sj, "倍満"_sj, "三倍満"_sj, "役満"_sj, "二倍役満"_sj,
-                                "三倍役満"_sj, "数え役満"_sj};
+  // By limit class: 5 is a counted yakuman, 5 + n an n-fold yakuman.
+  const char* const limits[] = {"", "満貫"_sj, "跳満"_sj, "倍満"_sj, "三倍満"_sj, "数え役満"_sj, "役満"_sj,
+                                "二倍役満"_sj, "三倍役満"_sj};
   for (int k = 0; k < 9; ++k) s.Add(140 + k, Label(limits[k], 100, 21, 17, 0xFF8080, 0x102040));
   s.Add(155, Label("親"_sj, 40, 21, 17, 0xFFFFFF, 0x803020));
   s.Add(156, Label("子"_sj, 40, 21, 17, 0xFFFFFF, 0x204080));
