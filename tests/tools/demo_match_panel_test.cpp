@@ -67,9 +67,6 @@ PanelRecords ReadRecords() {
   return r;
 }
 
-// The item window draws over the panel until it is hidden; the match runs
-// on without its files.
-const char* const kItemFiles[] = {"MJ/アイテムDLG.zbt"_sj, "MJ/アイテムDLG背景.zan"_sj};
 // The files of the banner, the call effects, the riichi sticks, the draw
 // announcements, the panel and the debug monitor, and the two characters'
 // cut-ins, of which the match loads its opponent's.
@@ -82,8 +79,8 @@ class DemoMatchPanel : public ::testing::Test {
  protected:
   DemoMatchPanel() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
-  // A fresh copy of the demo whose start scenario runs mode 120, without
-  // the item window's files and, when asked, without the effects' files.
+  // A fresh copy of the demo whose start scenario runs mode 120, when
+  // asked without the effects' files.
   fs::path MakeGame(const std::string& name, bool withEffects) {
     const fs::path start = folder.Path() / "start.zsn";
     std::ofstream(start, std::ios::binary) << "@CSS #opt,1,0,1,0\r\n@CSS #ipt,3000\r\n@CIP 120\r\n@CIR #res\r\n"
@@ -93,7 +90,6 @@ class DemoMatchPanel : public ::testing::Test {
                                 out.string() + "' '" + start.string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const fs::path game = out / "mahjong";
-    for (const char* file : kItemFiles) EXPECT_TRUE(fs::remove(game / zvn::Cp932ToUtf8(file)));
     if (!withEffects) {
       for (const char* file : kEffectFiles) EXPECT_TRUE(fs::remove(game / zvn::Cp932ToUtf8(file)));
       for (const char* file : kCutInFiles) EXPECT_TRUE(fs::remove(game / zvn::Cp932ToUtf8(file)));
