@@ -107,7 +107,7 @@ class ZCellControl {
   void CellBltKey(int s, const RECT* rect, int d, int x, int y);
   void CellStretchBlt(int s, const RECT* srcRect, int d, const RECT* dstRect);
   const uint32_t* CellGetBits(int c, int* w, int* h, RECT* rect) const;
-  CDIBPlane* CellGetPlane(int c, int* w, int* h, RECT* rect) const;
+  CDIBPlane* CellGetPlane(int c, int* w, int* h, RECT* rect);
   void CellGetSize(int c, int* w, int* h) const;
   // Marks the area of every handle showing cell c (rect in the cell's
   // coordinates, none for all of it).
@@ -247,6 +247,9 @@ class ZCellControl {
   void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
   // A new plane of w x h for the cell.
   CDIBPlane& NewPlane(ZCell& cell, int w, int h);
+  // The cell's plane, first copied when the cell shares it with equal
+  // letters; for everything that changes a plane's pixels or settings.
+  CDIBPlane& OwnPlane(ZCell& cell);
   void CellBltPlain(int s, const RECT* rect, int d, int x, int y, bool keyed);
 
   ZButtonInfo* Button(int h) { return h >= 0 && h < GetDrawCount() ? m_Buttons[h].get() : nullptr; }
