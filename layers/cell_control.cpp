@@ -601,15 +601,11 @@ const ZCell* ZCellControl::DrawGetCell(int h) const {
 
 // --- frame ---
 
-void ZCellControl::DrawHandle(int h, CDIBPlane& target, const RECT& dirty) {
+void ZCellControl::AddDrawBox(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
-  ZCell* cell = m_ShowCells[h];
+  const ZCell* cell = m_ShowCells[h];
   const ZDrawInfo& info = *m_DrawInfos[h];
-  if (!cell || !info.m_Visible) return;
-  // Skipped before any blit is set up when it cannot touch this run.
-  RECT box = cell->GetScreenBox(info, m_X, m_Y);
-  if (!IntersectClip(&box, dirty)) return;
-  cell->Draw(target, info, m_X, m_Y, dirty);
+  if (cell && info.m_Visible) m_DrawBoxes.push_back({h, cell->GetScreenBox(info, m_X, m_Y)});
 }
 
 void ZCellControl::Draw() {
@@ -617,15 +613,24 @@ void ZCellControl::Draw() {
   CDIBPlane* target = zvn::GetDrawTarget();
   ZDirtyRectGrid* grid = zvn::GetDirtyGrid();
   if (!target || !grid) return;
+  // Drawing changes no handle, so each box is found once a frame rather
+  // than once a run; a handle is skipped before any blit is set up when
+  // it cannot touch the run.
   grid->RewindRects();
   RECT dirty;
-  while (grid->GetNextRect(&dirty)) {
-    if (m_SortedDrawing) {
-      for (const OrderEntry& e : m_DrawOrder) DrawHandle(e.handle, *target, dirty);
-    } else {
-      for (int h = 0; h < GetDrawCount(); ++h) DrawHandle(h, *target, dirty);
-    }
+  if (!grid->GetNextRect(&dirty)) return;
+  m_DrawBoxes.clear();
+  if (m_SortedDrawing) {
+    for (const OrderEntry& e : m_DrawOrder) AddDrawBox(e.handle);
+  } else {
+    for (int h = 0; h < GetDrawCount(); ++h) AddDrawBox(h);
   }
+  do {
+    for (const DrawBox& d : m_DrawBoxes) {
+      RECT box = d.box;
+      if (IntersectClip(&box, dirty)) m_ShowCells[d.handle]->Draw(*target, *m_DrawInfos[d.handle], m_X, m_Y, dirty);
+    }
+  } while (grid->GetNextRect(&dirty));
 }
 
 void ZCellControl::Update() {

@@ -244,7 +244,8 @@ class ZCellControl {
   // A new handle at `at`; maxId is the highest id in use and follows it.
   void InsertHandle(int at, int key);
   void ShowCell(int h, ZCell* cell);
-  void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
+  // The screen box of handle h, kept for this frame's runs when it draws.
+  void AddDrawBox(int h);
   // A new plane of w x h for the cell.
   CDIBPlane& NewPlane(ZCell& cell, int w, int h);
   // The cell's plane, first copied when the cell shares it with equal
@@ -317,6 +318,11 @@ class ZCellControl {
   bool m_Visible = true;
   bool m_SortedDrawing = false;
   std::vector<OrderEntry> m_DrawOrder;
+  struct DrawBox {
+    int handle;
+    RECT box;
+  };
+  std::vector<DrawBox> m_DrawBoxes;  // scratch of Draw, kept for its capacity
   ZScriptFile* m_DefinitionFile = nullptr;
   bool m_ButtonInput = false;
   bool m_Refocus = true;
