@@ -23,6 +23,7 @@ void ZCell::Clear() {
   m_BaseCell = 0;
   m_MaskCell = 0;
   m_HasTextInfo = false;
+  m_LetterPlane = false;
   m_WorkWidth = 0;
   m_WorkHeight = 0;
   m_WorkPlane.reset();

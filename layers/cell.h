@@ -49,6 +49,10 @@ class ZCell {
   int m_Id = 0;
   ZTextDrawInfo m_TextInfo;
   bool m_HasTextInfo = false;
+  // The plane is still as the cell's letter was made, and other cells of an
+  // equal letter may hold the same plane: the cell control gives the cell
+  // its own copy before anything changes it.
+  bool m_LetterPlane = false;
   ZDrawInfo m_DefaultInfo;
   // Scratch plane of the cell's size for the colour-effect paths.
   std::unique_ptr<CDIBPlane> m_WorkPlane;

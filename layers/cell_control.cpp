@@ -135,6 +135,22 @@ CDIBPlane& ZCellControl::NewPlane(ZCell& cell, int w, int h) {
   return *cell.m_Plane;
 }
 
+CDIBPlane& ZCellControl::OwnPlane(ZCell& cell) {
+  if (cell.m_LetterPlane) {
+    cell.m_LetterPlane = false;
+    if (cell.m_Plane.use_count() > 1) {
+      // A shared letter plane is unchanged since it was made: pixels, the
+      // alpha flag and otherwise a new plane's settings.
+      const std::shared_ptr<CDIBPlane> shared = cell.m_Plane;
+      int w = 0, h = 0;
+      shared->GetSize(&w, &h);
+      NewPlane(cell, w, h).BltFast(shared.get(), 0, 0, nullptr, nullptr, nullptr);
+      cell.m_Plane->GetHasAlphaRef() = true;
+    }
+  }
+  return *cell.m_Plane;
+}
+
 void ZCellControl::CellLoad(int c, const std::string& name) {
   ZCell* cell = Cell(c);
   if (!cell) return;
@@ -150,6 +166,7 @@ void ZCellControl::CellLoad(int c, const std::string& name) {
 void ZCellControl::CellLoadFile(int c, const std::string& name) {
   ZCell* cell = Cell(c);
   if (!cell) return;
+  cell->m_LetterPlane = false;
   for (const auto& other : m_Cells) {
     if (other->m_Plane && other->m_FileName == name) {
       cell->m_Plane = other->m_Plane;
@@ -225,7 +242,11 @@ void ZCellControl::CellCreateText(int c, const ZTextDrawInfo& record) {
       if (other->m_Plane && other->m_TextInfo.IsSame(record)) same = other;
     }
   }
-  if (same) {
+  if (same && same->m_LetterPlane) {
+    // Letters are drawn, never changed: equal ones hold one plane until
+    // something would change one of them.
+    cell->m_Plane = same->m_Plane;
+  } else if (same) {
     int w = 0, h = 0;
     same->m_Plane->GetSize(&w, &h);
     NewPlane(*cell, w, h).BltFast(same->m_Plane.get(), 0, 0, nullptr, nullptr, nullptr);
@@ -241,6 +262,7 @@ void ZCellControl::CellCreateText(int c, const ZTextDrawInfo& record) {
   }
   cell->SetRect(nullptr);
   cell->m_Plane->GetHasAlphaRef() = true;
+  cell->m_LetterPlane = true;
   cell->m_Keyed = false;
   if (record.m_FadeIn) CellSetFade(c, 0, 32);
 }
@@ -321,8 +343,11 @@ void ZCellControl::CellCopy(int c, int s) {
 
 void ZCellControl::CellSharePlane(int c, int s) {
   ZCell* cell = Cell(c);
-  const ZCell* src = Cell(s);
+  ZCell* src = Cell(s);
   if (!cell || !src || cell == src) return;
+  // Shared on purpose: what changes one changes the other, and no letter
+  // beside them.
+  if (src->m_Plane) OwnPlane(*src);
   ReleaseAndClear(*cell);
   cell->m_Plane = src->m_Plane;
   cell->SetRect(nullptr);
@@ -576,15 +601,11 @@ const ZCell* ZCellControl::DrawGetCell(int h) const {
 
 // --- frame ---
 
-void ZCellControl::DrawHandle(int h, CDIBPlane& target, const RECT& dirty) {
+void ZCellControl::AddDrawBox(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
-  ZCell* cell = m_ShowCells[h];
+  const ZCell* cell = m_ShowCells[h];
   const ZDrawInfo& info = *m_DrawInfos[h];
-  if (!cell || !info.m_Visible) return;
-  // Skipped before any blit is set up when it cannot touch this run.
-  RECT box = cell->GetScreenBox(info, m_X, m_Y);
-  if (!IntersectClip(&box, dirty)) return;
-  cell->Draw(target, info, m_X, m_Y, dirty);
+  if (cell && info.m_Visible) m_DrawBoxes.push_back({h, cell->GetScreenBox(info, m_X, m_Y)});
 }
 
 void ZCellControl::Draw() {
@@ -592,15 +613,24 @@ void ZCellControl::Draw() {
   CDIBPlane* target = zvn::GetDrawTarget();
   ZDirtyRectGrid* grid = zvn::GetDirtyGrid();
   if (!target || !grid) return;
+  // Drawing changes no handle, so each box is found once a frame rather
+  // than once a run; a handle is skipped before any blit is set up when
+  // it cannot touch the run.
   grid->RewindRects();
   RECT dirty;
-  while (grid->GetNextRect(&dirty)) {
-    if (m_SortedDrawing) {
-      for (const OrderEntry& e : m_DrawOrder) DrawHandle(e.handle, *target, dirty);
-    } else {
-      for (int h = 0; h < GetDrawCount(); ++h) DrawHandle(h, *target, dirty);
-    }
+  if (!grid->GetNextRect(&dirty)) return;
+  m_DrawBoxes.clear();
+  if (m_SortedDrawing) {
+    for (const OrderEntry& e : m_DrawOrder) AddDrawBox(e.handle);
+  } else {
+    for (int h = 0; h < GetDrawCount(); ++h) AddDrawBox(h);
   }
+  do {
+    for (const DrawBox& d : m_DrawBoxes) {
+      RECT box = d.box;
+      if (IntersectClip(&box, dirty)) m_ShowCells[d.handle]->Draw(*target, *m_DrawInfos[d.handle], m_X, m_Y, dirty);
+    }
+  } while (grid->GetNextRect(&dirty));
 }
 
 void ZCellControl::Update() {

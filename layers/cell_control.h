@@ -107,7 +107,7 @@ class ZCellControl {
   void CellBltKey(int s, const RECT* rect, int d, int x, int y);
   void CellStretchBlt(int s, const RECT* srcRect, int d, const RECT* dstRect);
   const uint32_t* CellGetBits(int c, int* w, int* h, RECT* rect) const;
-  CDIBPlane* CellGetPlane(int c, int* w, int* h, RECT* rect) const;
+  CDIBPlane* CellGetPlane(int c, int* w, int* h, RECT* rect);
   void CellGetSize(int c, int* w, int* h) const;
   // Marks the area of every handle showing cell c (rect in the cell's
   // coordinates, none for all of it).
@@ -244,9 +244,13 @@ class ZCellControl {
   // A new handle at `at`; maxId is the highest id in use and follows it.
   void InsertHandle(int at, int key);
   void ShowCell(int h, ZCell* cell);
-  void DrawHandle(int h, CDIBPlane& target, const RECT& dirty);
+  // The screen box of handle h, kept for this frame's runs when it draws.
+  void AddDrawBox(int h);
   // A new plane of w x h for the cell.
   CDIBPlane& NewPlane(ZCell& cell, int w, int h);
+  // The cell's plane, first copied when the cell shares it with equal
+  // letters; for everything that changes a plane's pixels or settings.
+  CDIBPlane& OwnPlane(ZCell& cell);
   void CellBltPlain(int s, const RECT* rect, int d, int x, int y, bool keyed);
 
   ZButtonInfo* Button(int h) { return h >= 0 && h < GetDrawCount() ? m_Buttons[h].get() : nullptr; }
@@ -314,6 +318,11 @@ class ZCellControl {
   bool m_Visible = true;
   bool m_SortedDrawing = false;
   std::vector<OrderEntry> m_DrawOrder;
+  struct DrawBox {
+    int handle;
+    RECT box;
+  };
+  std::vector<DrawBox> m_DrawBoxes;  // scratch of Draw, kept for its capacity
   ZScriptFile* m_DefinitionFile = nullptr;
   bool m_ButtonInput = false;
   bool m_Refocus = true;

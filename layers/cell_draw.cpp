@@ -171,12 +171,12 @@ void ZCellControl::CellSetKeyed(int c, bool keyed) {
 
 void ZCellControl::CellSetKeyFromPixel(int c, int x, int y) {
   ZCell* cell = Cell(c);
-  if (cell && cell->m_Plane) cell->m_Plane->SetColorKeyPos(x, y);
+  if (cell && cell->m_Plane) OwnPlane(*cell).SetColorKeyPos(x, y);
 }
 
 void ZCellControl::CellSetKeyColor(int c, uint32_t colour) {
   ZCell* cell = Cell(c);
-  if (cell && cell->m_Plane) cell->m_Plane->SetColorKeyRGB(colour);
+  if (cell && cell->m_Plane) OwnPlane(*cell).SetColorKeyRGB(colour);
 }
 
 // --- pixels ---
@@ -186,7 +186,7 @@ void ZCellControl::CellSetPixel(int c, int x, int y, uint32_t pixel) {
   if (!cell || !cell->m_Plane || !cell->m_Plane->GetPixels()) return;
   const RECT* src = cell->GetSrcRect();
   const int px = x + (src ? src->left : 0), py = y + (src ? src->top : 0);
-  const CDIBPlaneImpl& impl = cell->m_Plane->Impl();
+  const CDIBPlaneImpl& impl = OwnPlane(*cell).Impl();
   if (px < 0 || py < 0 || px >= impl.GetWidth() || py >= impl.GetHeight()) return;
   impl.GetRow(py)[px] = pixel;
 }
@@ -203,7 +203,7 @@ void ZCellControl::CellFillRect(int c, int left, int top, int right, int bottom,
   if (!cell || !cell->m_Plane) return;
   const RECT* src = cell->GetSrcRect();
   const RECT r = Moved(RECT{left, top, right, bottom}, src ? src->left : 0, src ? src->top : 0);
-  zvn::FillPixels(cell->m_Plane->Impl(), &r, pixel);
+  zvn::FillPixels(OwnPlane(*cell).Impl(), &r, pixel);
 }
 
 void ZCellControl::CellBltPlain(int s, const RECT* rect, int d, int x, int y, bool keyed) {
@@ -221,6 +221,7 @@ void ZCellControl::CellBltPlain(int s, const RECT* rect, int d, int x, int y, bo
   }
   const RECT* toRect = to->GetSrcRect();
   const int dx = x + (toRect ? toRect->left : 0), dy = y + (toRect ? toRect->top : 0);
+  OwnPlane(*to);
   if (keyed) {
     to->m_Plane->Blt(from->m_Plane.get(), dx, dy, &area, nullptr, nullptr);
   } else {
@@ -238,6 +239,7 @@ void ZCellControl::CellStretchBlt(int s, const RECT* srcRect, int d, const RECT*
   const ZCell* from = Cell(s);
   ZCell* to = Cell(d);
   if (!from || !to || from->m_Effect || to->m_Effect) return;
+  if (to->m_Plane) OwnPlane(*to);
   const RECT written = ScalePlaneRect(from->m_Plane ? &from->m_Plane->Impl() : nullptr,
                                       to->m_Plane ? &to->m_Plane->Impl() : nullptr, from->GetSrcRect(),
                                       to->GetSrcRect(), srcRect, dstRect);
@@ -248,14 +250,18 @@ void ZCellControl::CellStretchBlt(int s, const RECT* srcRect, int d, const RECT*
 }
 
 const uint32_t* ZCellControl::CellGetBits(int c, int* w, int* h, RECT* rect) const {
-  const CDIBPlane* plane = CellGetPlane(c, w, h, rect);
-  return plane ? plane->GetPixels() : nullptr;
-}
-
-CDIBPlane* ZCellControl::CellGetPlane(int c, int* w, int* h, RECT* rect) const {
   const ZCell* cell = Cell(c);
   if (!cell || !cell->m_Plane) return nullptr;
   cell->m_Plane->GetSize(w, h);
+  *rect = cell->m_SrcRect ? *cell->m_SrcRect : RECT{0, 0, *w, *h};
+  return cell->m_Plane->GetPixels();
+}
+
+// The caller may change the plane it is given.
+CDIBPlane* ZCellControl::CellGetPlane(int c, int* w, int* h, RECT* rect) {
+  ZCell* cell = Cell(c);
+  if (!cell || !cell->m_Plane) return nullptr;
+  OwnPlane(*cell).GetSize(w, h);
   *rect = cell->m_SrcRect ? *cell->m_SrcRect : RECT{0, 0, *w, *h};
   return cell->m_Plane.get();
 }

@@ -373,6 +373,64 @@ TEST_F(CellControl, AnEqualRecordReusesTheCellDrawnFromOne) {
   EXPECT_EQ(renderer.draws, 5u);
 }
 
+// Equal letters may hold one plane between them: whatever changes one, the
+// drawn cell or a copy of it, leaves the others as they were, and a plane
+// shared on purpose stays shared with the letter alone.
+TEST_F(CellControl, ChangingALetterLeavesItsEqualsAlone) {
+  CountingRenderer renderer;
+  ZTextDrawInfo a;
+  a.m_Text = "a";
+  constexpr uint32_t kNew = 0xFF000009u;
+  struct Case {
+    const char* name;
+    void (*change)(ZCellControl&, int);
+    bool key = false;  // changes the colour key, not the pixels
+  };
+  const Case cases[] = {
+      {"pixel", [](ZCellControl& c, int n) { c.CellSetPixel(n, 0, 0, kNew); }},
+      {"fill", [](ZCellControl& c, int n) { c.CellFillRect(n, 0, 0, 1, 1, kNew); }},
+      {"blit", [](ZCellControl& c, int n) { c.CellBlt(3, nullptr, n, 0, 0); }},
+      {"keyed blit", [](ZCellControl& c, int n) { c.CellBltKey(3, nullptr, n, 0, 0); }},
+      {"stretch", [](ZCellControl& c, int n) { c.CellStretchBlt(3, nullptr, n, nullptr); }},
+      {"plane", [](ZCellControl& c, int n) {
+         int w = 0, h = 0;
+         RECT r;
+         c.CellGetPlane(n, &w, &h, &r)->Clear(kNew, nullptr);
+       }},
+      {"shared plane", [](ZCellControl& c, int n) {
+         c.CellSharePlane(4, n);
+         c.CellSetPixel(4, 0, 0, kNew);
+       }},
+      {"key colour", [](ZCellControl& c, int n) { c.CellSetKeyColor(n, 0x000009); }, true},
+      {"key pixel", [](ZCellControl& c, int n) { c.CellSetKeyFromPixel(n, 1, 0); }, true},
+  };
+  const uint32_t freshKey = CDIBPlane().GetColorKey();
+  for (const Case& test : cases) {
+    for (int changed = 0; changed < 3; ++changed) {
+      ZCellControl cells;
+      cells.CellAdd(5, 0);
+      const uint32_t draws = renderer.draws;
+      for (int c = 0; c < 3; ++c) cells.CellCreateText(c, a);
+      cells.CellCreateFill(3, 2, 1, kNew, true);
+      const uint32_t drawn = 0xFF000000u | (draws + 1);
+      test.change(cells, changed);
+      int w = 0, h = 0;
+      RECT r;
+      if (test.key) {
+        EXPECT_NE(cells.CellGetPlane(changed, &w, &h, &r)->GetColorKey(), freshKey) << test.name;
+      } else {
+        EXPECT_EQ(cells.CellGetPixel(changed, 0, 0), kNew) << test.name << changed;
+      }
+      for (int other = 0; other < 3; ++other) {
+        if (other == changed) continue;
+        EXPECT_EQ(cells.CellGetPixel(other, 0, 0), drawn) << test.name << changed << other;
+        EXPECT_EQ(cells.CellGetPlane(other, &w, &h, &r)->GetColorKey(), freshKey) << test.name << changed << other;
+      }
+      EXPECT_EQ(renderer.draws, draws + 1) << test.name;
+    }
+  }
+}
+
 TEST_F(CellControl, SetPosMovesClipsWithTheOrigin) {
   ZCellControl cells;
   cells.SetPos(10, 20);
