@@ -37,17 +37,18 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t index, std::uint32_t 
 void AppendPixels(std::vector<std::uint8_t>& bytes, const ZCellControl& cells, int cell, int width, int height) {
   int w = 0, h = 0;
   RECT rect{};
-  const CDIBPlane* plane = cells.CellGetPlane(cell, &w, &h, &rect);
+  // Rows of a plane follow each other without a gap.
+  const std::uint32_t* bits = cells.CellGetBits(cell, &w, &h, &rect);
   const std::size_t at = bytes.size();
   bytes.resize(at + 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  if (plane == nullptr || plane->GetPixels() == nullptr) return;
+  if (bits == nullptr) return;
   std::uint8_t* out = bytes.data() + at;
   for (int y = 0; y < height; ++y) {
     const int sy = rect.top + y;
     for (int x = 0; x < width; ++x, out += 4) {
       const int sx = rect.left + x;
       if (sy >= rect.bottom || sx >= rect.right || sy >= h || sx >= w) continue;
-      const std::uint32_t pixel = plane->Impl().GetRow(sy)[sx];
+      const std::uint32_t pixel = bits[static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + sx];
       for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(pixel >> (8 * i));
     }
   }

@@ -45,11 +45,11 @@ void SetWordAt(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint32_t
 std::vector<std::uint32_t> CellPixels(const ZCellControl& cells, int cell) {
   int w = 0, h = 0;
   RECT r{};
-  const CDIBPlane* plane = cells.CellGetPlane(cell, &w, &h, &r);
+  const std::uint32_t* bits = cells.CellGetBits(cell, &w, &h, &r);
   std::vector<std::uint32_t> out;
-  if (plane == nullptr) return out;
+  if (bits == nullptr) return out;
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) out.push_back(plane->Impl().GetRow(y)[x]);
+    for (int x = r.left; x < r.right; ++x) out.push_back(bits[static_cast<std::size_t>(y) * w + x]);
   return out;
 }
 

@@ -100,7 +100,7 @@ class TableScreenTest : public TableTest {
   // the pop-up cells as its layout says: a w x 68 picture with alpha, the
   // band from row 15 to 66 black at half alpha, the frame's ends, its
   // point and its joins, then a tile and a count per wait.
-  void WaitBox(const std::vector<int>& waits, const std::vector<int>& counts, CDIBPlane& box) const {
+  void WaitBox(const std::vector<int>& waits, const std::vector<int>& counts, CDIBPlane& box) {
     const int n = static_cast<int>(waits.size()), w = 32 * n + 26;
     box.Create(w, 68);
     box.GetHasAlphaRef() = true;
