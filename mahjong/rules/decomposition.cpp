@@ -329,6 +329,11 @@ int ZMJAIAssist::GetHandSizeLooks(const ZMJHandInfo& hand) {
   return size;
 }
 
+void ZMJAIAssist::RecycleSets(std::vector<ZMJMentu>& sets) {
+  for (ZMJMentu& m : sets) t_SpareMentu.push_back(std::move(m));
+  sets.clear();
+}
+
 int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
                                   std::vector<ZMJHandInfo>* out) {
   size_t used = 0;
