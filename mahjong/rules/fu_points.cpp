@@ -1,6 +1,5 @@
 // Fu with its item breakdown, points with the limit class, the choice of the
 // best reading, and the whole win evaluation.
-#include <numeric>
 #include <utility>
 
 #include "mahjong/rules/ai_assist.h"
@@ -16,8 +15,6 @@ using M = ZMJMentu;
 void SetItem(std::uint32_t& word, int shift, int item) {
   word = (word & ~(0xFu << shift)) | (static_cast<std::uint32_t>(item) << shift);
 }
-
-int SlotSum(const ZMJYakuInfo& y) { return std::accumulate(std::begin(y.m_Yaku), std::end(y.m_Yaku), 0); }
 
 int MinimumHan() { return MJRule()[2] == 1 && MJRound().m_Honba > 4 ? 2 : 1; }
 
@@ -197,7 +194,7 @@ void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerS
     ZMJYakuInfo& info = c.m_YakuInfo;
     info.m_FuBits = 0xFFFFFFFFu;
     info.m_Fu = info.m_Han = info.m_Limit = info.m_Tensu = 0;
-    const int han = SlotSum(info);
+    const int han = info.SlotSum();
     int fu = 0;
     if (han < 100 && han >= MinimumHan()) {
       MakeHuTbl(c, status);

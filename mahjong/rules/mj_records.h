@@ -73,6 +73,16 @@ struct ZMJYakuInfo {
   void Clear();
   // Only the yaku slots and the status.
   void ClearYaku();
+  // The sum of the yaku slots (han, with 1000 per yakuman multiple). Four
+  // running sums: the evaluation of a win takes it several times.
+  int SlotSum() const {
+    int s[4] = {};
+    for (int i = 0; i + 4 <= kYakuSlots; i += 4) {
+      for (int j = 0; j < 4; ++j) s[j] += m_Yaku[i + j];
+    }
+    for (int i = kYakuSlots / 4 * 4; i < kYakuSlots; ++i) s[0] += m_Yaku[i];
+    return s[0] + s[1] + s[2] + s[3];
+  }
 };
 
 // A hand, a decomposition candidate or a shanten breakdown.
