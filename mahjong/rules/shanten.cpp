@@ -493,17 +493,9 @@ int SagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands, int 
   if (CountConcealed(hand, counts)) {
     // Discards of one kind leave the same hand: one count a kind.
     int byKind[kKindCount];
-    std::fill(std::begin(byKind), std::end(byKind), -100);
-    --counts.tiles;
+    DiscardShanten(counts, hand, shape, byKind);
     for (size_t i = 0; i <= n; ++i) {
       const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
-      if (byKind[k] == -100) {
-        --counts.n[k];
-        byKind[k] = shape == 1   ? TableNormalShanten(counts, hand)
-                    : shape == 2 ? CountTitoiShanten(counts)
-                                 : CountKokusiShanten(counts);
-        ++counts.n[k];
-      }
       values[i] = byKind[k];
       lowest = std::min(lowest, values[i]);
     }

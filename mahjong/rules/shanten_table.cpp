@@ -108,35 +108,100 @@ bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out) {
   return hand.m_Tumo == -1 || add(hand.m_Tumo);
 }
 
+namespace {
+
+// The hand's own sets as the split formula counts them.
+struct CalledParts {
+  int sets = 0, partials = 0, pairs = 0, singles = 0;
+
+  explicit CalledParts(const ZMJHandInfo& hand) {
+    for (const ZMJMentu& m : hand.m_Mentu) {
+      switch (m.m_Kind) {
+        case ZMJMentu::kShuntu:
+        case ZMJMentu::kKoutu:
+        case ZMJMentu::kKantu: ++sets; break;
+        case ZMJMentu::kToitu: ++partials, ++pairs; break;
+        case ZMJMentu::kRyanmen:
+        case ZMJMentu::kKanchan: ++partials; break;
+        case ZMJMentu::kTanki: ++singles; break;
+        default: break;
+      }
+    }
+  }
+  // The lowest shanten over the states of the combined groups.
+  int Best(const State& acc, int tiles) const {
+    // The search this replaces never reports more than 8.
+    int best = 8;
+    for (int h = 0; h < 2; ++h) {
+      for (int s = 0; s < kSets; ++s) {
+        const int p = acc.Partials(h, s);
+        if (p < 0) continue;
+        best = std::min(best, SplitShanten(sets + s, partials + p, pairs + h, singles + tiles - 3 * s - 2 * p));
+      }
+    }
+    return best;
+  }
+};
+
+int GroupPattern(const ConcealedCounts& c, int g) {
+  return g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
+               : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
+}
+
+}  // namespace
+
 int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
-  int calledSets = 0, calledPartials = 0, calledPairs = 0, calledSingles = 0;
-  for (const ZMJMentu& m : hand.m_Mentu) {
-    switch (m.m_Kind) {
-      case ZMJMentu::kShuntu:
-      case ZMJMentu::kKoutu:
-      case ZMJMentu::kKantu: ++calledSets; break;
-      case ZMJMentu::kToitu: ++calledPartials, ++calledPairs; break;
-      case ZMJMentu::kRyanmen:
-      case ZMJMentu::kKanchan: ++calledPartials; break;
-      case ZMJMentu::kTanki: ++calledSingles; break;
-      default: break;
+  State acc = Load(GroupPattern(c, 0));
+  for (int g = 1; g < 4; ++g) Combine(acc, GroupPattern(c, g));
+  return CalledParts(hand).Best(acc, c.tiles);
+}
+
+void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape, int (&out)[kKindCount]) {
+  ConcealedCounts less = c;
+  --less.tiles;
+  if (shape == 1) {
+    // A discard changes one group: the other three are combined once.
+    const CalledParts called(hand);
+    int pattern[4];
+    for (int g = 0; g < 4; ++g) pattern[g] = GroupPattern(c, g);
+    for (int g = 0; g < 4; ++g) {
+      State others = Load(kNumberPattern[0]);
+      for (int o = 0; o < 4; ++o) {
+        if (o != g) Combine(others, pattern[o]);
+      }
+      for (int k = g * 10; k < g * 10 + 10; ++k) {
+        if (c.n[k] == 0) continue;
+        --less.n[k];
+        State acc = others;
+        Combine(acc, GroupPattern(less, g));
+        out[k] = called.Best(acc, less.tiles);
+        ++less.n[k];
+      }
+    }
+    return;
+  }
+  // Seven pairs and thirteen orphans move by one kind's count alone.
+  int pairs = 0, singles = 0, kinds = 0, heads = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    pairs += c.n[k] >= 2;
+    singles += c.n[k] == 1;
+    if (c.n[k] > 0 && IsYaochuKind(k)) {
+      ++kinds;
+      heads += c.n[k] >= 2;
     }
   }
-  State acc = Load(kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
-  Combine(acc, kNumberPattern[Rank(c.n + 11, kNumberRankOffset)]);
-  Combine(acc, kNumberPattern[Rank(c.n + 21, kNumberRankOffset)]);
-  Combine(acc, kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
-  // The search this replaces never reports more than 8.
-  int best = 8;
-  for (int h = 0; h < 2; ++h) {
-    for (int s = 0; s < kSets; ++s) {
-      const int p = acc.Partials(h, s);
-      if (p < 0) continue;
-      const int singles = calledSingles + c.tiles - 3 * s - 2 * p;
-      best = std::min(best, SplitShanten(calledSets + s, calledPartials + p, calledPairs + h, singles));
+  for (int k = 0; k < kKindCount; ++k) {
+    const int n = c.n[k];
+    if (n == 0) continue;
+    if (shape == 2) {
+      const int p = pairs - (n == 2), s = singles - (n == 1) + (n == 2);
+      out[k] = 13 - 2 * p - std::min(s, 7 - p);
+    } else {
+      const bool yaochu = IsYaochuKind(k);
+      const int kk = kinds - (yaochu && n == 1), h = heads - (yaochu && n == 2);
+      out[k] = 13 - kk - (h > 0 ? 1 : 0);
     }
   }
-  return best;
 }
 
 bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
