@@ -143,6 +143,14 @@ struct CalledParts {
   }
 };
 
+// Whether a split puts all the tiles of a group of this pattern in sets,
+// with a pair when their count leaves two.
+bool Complete(int pattern, int tiles) {
+  const std::int8_t* b = kShantenPatterns[pattern];
+  if (tiles % 3 == 0) return b[tiles / 3] == 0;
+  return tiles % 3 == 2 && b[kSets + (tiles - 2) / 3] == 1;
+}
+
 int GroupPattern(const ConcealedCounts& c, int g) {
   return g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
                : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
@@ -224,13 +232,19 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
   const bool kokusi = closedShapes && CountKokusiShanten(c) == 0;
   if (normal > 0 && !titoi && !kokusi) return true;
 
-  // The groups other than each one combined once.
-  int pattern[4];
-  for (int g = 0; g < 3; ++g) pattern[g] = kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)];
-  pattern[3] = kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
-  State others[4];
-  bool made[4] = {};
-  const int sets = static_cast<int>(hand.m_Mentu.size());
+  // A win puts every tile of each group in sets, the pair in the one group
+  // whose count leaves two: the other groups are judged once.
+  int tiles[4] = {}, heads[4] = {};
+  bool complete[4];
+  unsigned held[4] = {};  // per suit, bit n: a tile of number n
+  for (int k = 1; k < 38; ++k) {
+    tiles[KindSuit(k)] += c.n[k];
+    if (c.n[k] > 0) held[KindSuit(k)] |= 1u << KindNumber(k);
+  }
+  for (int g = 0; g < 4; ++g) {
+    complete[g] = Complete(GroupPattern(c, g), tiles[g]);
+    heads[g] = tiles[g] % 3 == 2;
+  }
   for (int k = 1; k < 38; ++k) {
     if (!IsTileKind(k)) continue;
     if (c.n[k] == 4) {
@@ -240,27 +254,19 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
     ++c.n[k];
     ++c.tiles;
     bool win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
-    // A kind with no tile of its suit within two of it only adds a single.
-    bool near = false;
-    for (int d = -2; d <= 2 && !near; ++d) {
-      const int j = k + d;
-      near = j >= 0 && j < kKindCount && KindSuit(j) == KindSuit(k) && c.n[j] > 0 && (d == 0 || !IsHonorKind(k)) &&
-             (d != 0 || c.n[k] > 1);
-    }
+    // A kind with no tile of its suit within two of it (an honour: none of
+    // its own) only adds a single.
+    const int g = KindSuit(k), num = KindNumber(k);
+    const bool near = (held[g] & (g < 3 ? (0x1Fu << num) >> 2 : 1u << num)) != 0;
     if (!win && near && normal == 0) {
-      const int g = KindSuit(k);
-      if (!made[g]) {
-        others[g] = Load(kNumberPattern[0]);
-        for (int o = 0; o < 4; ++o) {
-          if (o != g) Combine(others[g], pattern[o]);
-        }
-        made[g] = true;
+      bool rest = true;
+      int pairs = (tiles[g] + 1) % 3 == 2;
+      for (int o = 0; o < 4; ++o) {
+        if (o == g) continue;
+        rest = rest && complete[o];
+        pairs += heads[o];
       }
-      State acc = others[g];
-      Combine(acc, g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
-                         : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
-      // Four sets and a pair: the only split at -1.
-      win = acc.Partials(1, 4 - sets) == 1;
+      win = rest && pairs == 1 && Complete(GroupPattern(c, g), tiles[g] + 1);
     }
     out[k] = win ? kWin : kNoWin;
     --c.n[k];
