@@ -173,16 +173,28 @@ void SortSets(SState& h) {
   }
 }
 
+// Field by field into a record that may hold an earlier breakdown, so that
+// its buffers serve again.
 void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
-  out = hand;
   out.m_Tehai.clear();
+  out.m_Tumo = hand.m_Tumo;
+  out.m_AgariType = hand.m_AgariType;
   out.m_Uki.clear();
   out.m_Mentu.resize(st.ns);
   for (int i = 0; i < st.ns; ++i) {
     const SSet& x = st.s[i];
-    if (x.called >= 0) out.m_Mentu[i] = hand.m_Mentu[x.called];
-    else out.m_Mentu[i].SetKindTiles(x.kind, std::vector<HaiID>(x.hai, x.hai + x.n));
+    ZMJMentu& m = out.m_Mentu[i];
+    if (x.called >= 0) {
+      m = hand.m_Mentu[x.called];
+      continue;
+    }
+    // What SetKindTiles leaves, without its temporary list.
+    m.Clear();
+    m.m_Kind = x.kind;
+    m.m_Hai.assign(x.hai, x.hai + x.n);
+    m.m_KeyKind = x.n > 0 ? HaiKind(x.hai[0]) : 0;
   }
+  out.m_YakuInfo = hand.m_YakuInfo;
   out.m_Shanten = st.shanten;
   out.m_ShapeType = 1;
 }
@@ -198,7 +210,6 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
     if (minimum) *minimum = TableNormalShanten(counts, hand);
     return;
   }
-  if (list) list->clear();
   SState w;
   for (size_t i = 0; i < hand.m_Mentu.size() && w.ns < kMaxSets; ++i) {
     SSet& x = w.s[w.ns++];
@@ -328,15 +339,17 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   }
 
   if (minimum) *minimum = best;
-  if (list && levels >= 0) {
-    for (int level = best; level <= best + levels; ++level) {
-      for (const SState& r : results) {
-        if (r.shanten != level) continue;
-        list->emplace_back();
-        Materialize(hand, r, list->back());
-      }
+  if (!list) return;
+  // The list's records are overwritten in place and the surplus dropped.
+  size_t used = 0;
+  for (int level = best; levels >= 0 && level <= best + levels; ++level) {
+    for (const SState& r : results) {
+      if (r.shanten != level) continue;
+      if (used == list->size()) list->emplace_back();
+      Materialize(hand, r, (*list)[used++]);
     }
   }
+  list->resize(used);
 }
 
 int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
