@@ -12,6 +12,7 @@
 // - Player rows: 0 the user, 1 the computer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct ZMJMentu {
   bool SetMentu(int callSource, HaiID calledTile, const std::vector<HaiID>& tiles);
   // A breakdown element of the given kind, unchecked.
   void SetKindTiles(int kind, const std::vector<HaiID>& tiles);
+  // The same from n tiles; the record's buffer is reused.
+  void SetKindTiles(int kind, const HaiID* tiles, std::size_t n);
   // Marks the first position holding exactly this id in a concealed
   // non-quad set; false (index -1) otherwise.
   bool SetAgariIndex(HaiID tile);

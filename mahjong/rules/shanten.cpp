@@ -13,21 +13,6 @@ namespace {
 
 using M = ZMJMentu;
 
-void AddSet(ZMJHandInfo& h, int kind, std::initializer_list<HaiID> tiles) {
-  h.m_Mentu.emplace_back();
-  h.m_Mentu.back().SetKindTiles(kind, tiles);
-}
-
-// The working copy every measurement starts from: the drawn tile joins the
-// concealed tiles, which are sorted; the drawn-tile field is kept.
-ZMJHandInfo WorkingCopy(const ZMJHandInfo& hand) {
-  ZMJHandInfo w = hand;
-  if (w.m_Tumo != -1) w.m_Tehai.push_back(w.m_Tumo);
-  SortHaiList(w.m_Tehai);
-  w.m_Uki.clear();
-  return w;
-}
-
 bool IsClosed(const ZMJHandInfo& hand) {
   for (const M& m : hand.m_Mentu) {
     if (m.m_NakiState != 0) return false;
@@ -188,11 +173,7 @@ void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
       m = hand.m_Mentu[x.called];
       continue;
     }
-    // What SetKindTiles leaves, without its temporary list.
-    m.Clear();
-    m.m_Kind = x.kind;
-    m.m_Hai.assign(x.hai, x.hai + x.n);
-    m.m_KeyKind = x.n > 0 ? HaiKind(x.hai[0]) : 0;
+    m.SetKindTiles(x.kind, x.hai, x.n);
   }
   out.m_YakuInfo = hand.m_YakuInfo;
   out.m_Shanten = st.shanten;
@@ -361,17 +342,51 @@ int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   return 0;
 }
 
+namespace {
+
+// A seven-pairs or thirteen-orphans breakdown written into a record that
+// may hold an earlier one, whose buffers serve again: the hand's fields and
+// sets, no concealed or floating tiles, then the sets added.
+class ClosedBreakdown {
+ public:
+  // tiles: the concealed tiles with the drawn one, sorted.
+  ClosedBreakdown(const ZMJHandInfo& hand, ZMJHandInfo& out, std::vector<HaiID>& tiles) : out_(out) {
+    tiles.assign(hand.m_Tehai.begin(), hand.m_Tehai.end());
+    if (hand.m_Tumo != -1) tiles.push_back(hand.m_Tumo);
+    SortHaiList(tiles);
+    out.m_Tumo = hand.m_Tumo;
+    out.m_AgariType = hand.m_AgariType;
+    out.m_Shanten = hand.m_Shanten;
+    out.m_ShapeType = hand.m_ShapeType;
+    out.m_YakuInfo = hand.m_YakuInfo;
+    for (const M& m : hand.m_Mentu) Next() = m;
+    out.m_Tehai.clear();
+    out.m_Uki.clear();
+  }
+  ~ClosedBreakdown() { out_.m_Mentu.resize(used_); }
+  void Add(int kind, std::initializer_list<HaiID> tiles) { Next().SetKindTiles(kind, tiles.begin(), tiles.size()); }
+
+ private:
+  M& Next() {
+    if (used_ == out_.m_Mentu.size()) out_.m_Mentu.emplace_back();
+    return out_.m_Mentu[used_++];
+  }
+  ZMJHandInfo& out_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
 void ZMJAIAssist::CalcTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown) {
-  breakdown = WorkingCopy(hand);
-  const std::vector<HaiID> tiles = breakdown.m_Tehai;
-  breakdown.m_Tehai.clear();
+  thread_local std::vector<HaiID> tiles;
+  ClosedBreakdown b(hand, breakdown, tiles);
   int pairs = 0, singles = 0;
   for (size_t i = 0; i < tiles.size();) {
     size_t j = i;
     while (j < tiles.size() && HaiKind(tiles[j]) == HaiKind(tiles[i])) ++j;
     const size_t n = j - i;
-    for (size_t s = 0; s + 2 < n || (n == 1 && s == 0); ++s) AddSet(breakdown, M::kTanki, {tiles[i + s]});
-    if (n >= 2) AddSet(breakdown, M::kToitu, {tiles[j - 2], tiles[j - 1]});
+    for (size_t s = 0; s + 2 < n || (n == 1 && s == 0); ++s) b.Add(M::kTanki, {tiles[i + s]});
+    if (n >= 2) b.Add(M::kToitu, {tiles[j - 2], tiles[j - 1]});
     pairs += n >= 2;
     singles += n == 1;
     i = j;
@@ -381,18 +396,17 @@ void ZMJAIAssist::CalcTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdo
 }
 
 void ZMJAIAssist::CalcKokusiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown) {
-  breakdown = WorkingCopy(hand);
-  const std::vector<HaiID> tiles = breakdown.m_Tehai;
-  breakdown.m_Tehai.clear();
+  thread_local std::vector<HaiID> tiles;
+  ClosedBreakdown b(hand, breakdown, tiles);
   int kinds = 0, head = 0;
   for (size_t i = 0; i < tiles.size();) {
     size_t j = i;
     const int k = HaiKind(tiles[i]);
     while (j < tiles.size() && HaiKind(tiles[j]) == k) ++j;
     const size_t n = j - i;
-    if (n == 1 || n == 4) AddSet(breakdown, M::kTanki, {tiles[i]});
-    if (n == 2) AddSet(breakdown, M::kToitu, {tiles[i], tiles[i + 1]});
-    if (n >= 3) AddSet(breakdown, M::kKoutu, {tiles[j - 3], tiles[j - 2], tiles[j - 1]});
+    if (n == 1 || n == 4) b.Add(M::kTanki, {tiles[i]});
+    if (n == 2) b.Add(M::kToitu, {tiles[i], tiles[i + 1]});
+    if (n >= 3) b.Add(M::kKoutu, {tiles[j - 3], tiles[j - 2], tiles[j - 1]});
     if (zvn::IsYaochuKind(k)) {
       ++kinds;
       if (n >= 2) head = 1;
