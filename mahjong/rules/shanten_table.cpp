@@ -173,6 +173,9 @@ void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape
     int pattern[4];
     for (int g = 0; g < 4; ++g) pattern[g] = GroupPattern(c, g);
     for (int g = 0; g < 4; ++g) {
+      bool any = false;
+      for (int k = g * 10; k < g * 10 + 10; ++k) any = any || c.n[k] > 0;
+      if (!any) continue;  // no tile of the group to discard
       State others = Load(kNumberPattern[0]);
       for (int o = 0; o < 4; ++o) {
         if (o != g) Combine(others, pattern[o]);
