@@ -58,6 +58,30 @@ int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
   return rank;
 }
 
+// The ranks of the group with one tile more (step 1) or less (step -1) of
+// each kind: the terms before the kind stay, the ones after it see one
+// tile less (or more) of room. Kinds that cannot step are left alone.
+template <int Kinds>
+void SteppedRanks(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5], int step, int* out) {
+  int left[Kinds + 1], before[Kinds + 1], after[Kinds + 1];
+  left[0] = 14;
+  before[0] = 0;
+  for (int i = 0; i < Kinds; ++i) {
+    before[i + 1] = before[i] + static_cast<int>(offset[i][left[i]][n[i]]);
+    left[i + 1] = left[i] - n[i];
+  }
+  after[Kinds] = 0;
+  for (int i = Kinds - 1; i >= 0; --i) {
+    // Out of range only where no kind before could step, so never read.
+    const int room = left[i] - step;
+    after[i] = room >= 0 && room <= 14 ? after[i + 1] + static_cast<int>(offset[i][room][n[i]]) : 0;
+  }
+  for (int j = 0; j < Kinds; ++j) {
+    const int m = n[j] + step;
+    if (m >= 0 && m <= 4 && m <= left[j]) out[j] = before[j] + static_cast<int>(offset[j][left[j]][m]) + after[j + 1];
+  }
+}
+
 static_assert(kHonourPattern[0] == kNumberPattern[0], "one pattern for a group without tiles");
 
 State Load(int pattern) { return Encode(kShantenPatterns[pattern]); }
@@ -156,6 +180,19 @@ int GroupPattern(const ConcealedCounts& c, int g) {
                : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
 }
 
+// The pattern of group g with one tile more (step 1) or less (step -1) of
+// each number 1-9 (honours 1-7) that can step, at out[number].
+void SteppedPatterns(const ConcealedCounts& c, int g, int step, int (&out)[10]) {
+  int ranks[9] = {};
+  if (g < 3) {
+    SteppedRanks(c.n + g * 10 + 1, kNumberRankOffset, step, ranks);
+    for (int i = 0; i < 9; ++i) out[i + 1] = kNumberPattern[ranks[i]];
+  } else {
+    SteppedRanks(c.n + 31, kHonourRankOffset, step, ranks);
+    for (int i = 0; i < 7; ++i) out[i + 1] = kHonourPattern[ranks[i]];
+  }
+}
+
 }  // namespace
 
 int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
@@ -180,13 +217,13 @@ void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape
       for (int o = 0; o < 4; ++o) {
         if (o != g) Combine(others, pattern[o]);
       }
+      int fewer[10];
+      SteppedPatterns(c, g, -1, fewer);
       for (int k = g * 10; k < g * 10 + 10; ++k) {
         if (c.n[k] == 0) continue;
-        --less.n[k];
         State acc = others;
-        Combine(acc, GroupPattern(less, g));
+        Combine(acc, fewer[KindNumber(k)]);
         out[k] = called.Best(acc, less.tiles);
-        ++less.n[k];
       }
     }
     return;
@@ -238,7 +275,8 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
   // A win puts every tile of each group in sets, the pair in the one group
   // whose count leaves two: the other groups are judged once.
   int tiles[4] = {}, heads[4] = {};
-  bool complete[4];
+  bool complete[4], stepped[4] = {};
+  int more[4][10];  // each group's patterns with one tile more of a number
   unsigned held[4] = {};  // per suit, bit n: a tile of number n
   for (int k = 1; k < 38; ++k) {
     tiles[KindSuit(k)] += c.n[k];
@@ -262,6 +300,13 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
     const int g = KindSuit(k), num = KindNumber(k);
     const bool near = (held[g] & (g < 3 ? (0x1Fu << num) >> 2 : 1u << num)) != 0;
     if (!win && near && normal == 0) {
+      if (!stepped[g]) {
+        // Taken before this kind's count was raised.
+        --c.n[k];
+        SteppedPatterns(c, g, 1, more[g]);
+        ++c.n[k];
+        stepped[g] = true;
+      }
       bool rest = true;
       int pairs = (tiles[g] + 1) % 3 == 2;
       for (int o = 0; o < 4; ++o) {
@@ -269,7 +314,7 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
         rest = rest && complete[o];
         pairs += heads[o];
       }
-      win = rest && pairs == 1 && Complete(GroupPattern(c, g), tiles[g] + 1);
+      win = rest && pairs == 1 && Complete(more[g][num], tiles[g] + 1);
     }
     out[k] = win ? kWin : kNoWin;
     --c.n[k];
