@@ -120,6 +120,9 @@ class ZMJAIAssist {
   // allocates nothing.
   static int ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
                               std::vector<ZMJHandInfo>* out);
+  // Moves the set records of sets (left empty) to the search's spare
+  // records, whose tile buffers later readings reuse.
+  static void RecycleSets(std::vector<ZMJMentu>& sets);
   // Concealed tiles plus 2 per pair and 3 per sequence, triplet or quad;
   // -1 (logged) when a set is of another kind. The drawn tile is not counted.
   static int GetHandSizeLooks(const ZMJHandInfo& hand);

@@ -4,6 +4,7 @@
 // question allocates nothing, and neither does a full search once the output
 // list has held as many candidates before.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kMaxTiles = 14;
 constexpr int kMaxBuiltSets = 7;  // seven pairs
-constexpr int kStackSize = 96;    // each level pushes at most five children
 constexpr int kMaxReadings = 64;
 
 // A concealed set built by the search; tiles ascending.
@@ -142,7 +142,7 @@ bool Holds(const BuiltSet& s, HaiID tile) {
 constexpr int kYaochu[13] = {1, 9, 11, 19, 21, 29, 31, 32, 33, 34, 35, 36, 37};
 
 // Thirteen orphans and thirteen unconnected tiles; 0 when neither.
-int ThirteenShape(const HaiID* t, const int* count, HaiID winTile, const ZMJHandInfo& hand,
+int ThirteenShape(const HaiID* t, const std::uint8_t* count, HaiID winTile, const ZMJHandInfo& hand,
                   const ZMJPlayerStatus* status) {
   int pairs = 0, pairKind = -1;
   for (int k = 0; k < kKindCount; ++k) {
@@ -206,6 +206,81 @@ bool FixGroup(Partial& w, const HaiID* hai, int n) {
 // template body unresolved at link time.
 const char* const kNotMultipleOfThree = "ZMJAIAssist::ExtractHeadKoutu ３の倍数でない."_sj;
 
+// The sets of the concealed number tiles, by counts of plain and red tiles
+// per kind, taken from the lowest kind up. At each step the sequences come
+// before the triplets, red before plain: the order in which readings have
+// always been found, which the choice among equal readings depends on.
+template <class Found>
+struct SetSearch {
+  std::int8_t plain[kKindCount] = {};  // bytes: cleared without a string store
+  std::int8_t red[kKindCount] = {};
+  int left = 0;
+  Partial cur;
+  const ZMJHandInfo& hand;
+  Found& found;
+
+  SetSearch(const Partial& w, const ZMJHandInfo& h, Found& f) : cur(w), hand(h), found(f) {
+    for (int i = 0; i < w.nTiles; ++i) ++(IsRedHai(w.tiles[i]) ? red : plain)[HaiKind(w.tiles[i])];
+    left = w.nTiles;
+    cur.nTiles = 0;
+  }
+
+  void Give(const HaiID* want, int n) {
+    for (int i = 0; i < n; ++i) ++(IsRedHai(want[i]) ? red : plain)[HaiKind(want[i])];
+    left += n;
+  }
+  // Removes the wanted tiles; false, with nothing removed, when one is missing.
+  bool Take(const HaiID* want, int n) {
+    bool ok = true;
+    for (int i = 0; i < n; ++i) ok = --(IsRedHai(want[i]) ? red : plain)[HaiKind(want[i])] >= 0 && ok;
+    left -= n;
+    if (!ok) Give(want, n);
+    return ok;
+  }
+  bool Try(int kind, const HaiID* want, int from) {
+    if (!Take(want, 3)) return true;
+    cur.Add(kind, want, 3);
+    const bool go = Step(from);
+    --cur.nSets;
+    Give(want, 3);
+    return go;
+  }
+  // False when found asked to stop.
+  bool Step(int from) {
+    if (left == 0) return found(cur);
+    if (left % 3 != 0) Report();
+    int k = from;
+    while (plain[k] + red[k] == 0) ++k;
+    const bool numberSuit = !IsHonorKind(k);
+    const int num = KindNumber(k);
+    if (numberSuit && num <= 7) {
+      for (int r = num >= 3 && num <= 5 ? 1 : 0; r >= 0; --r) {
+        HaiID want[3] = {k * 10, (k + 1) * 10, (k + 2) * 10};
+        if (r) want[5 - num] += 1;
+        if (!Try(ZMJMentu::kShuntu, want, k)) return false;
+      }
+    }
+    for (int r = numberSuit && num == 5 ? 2 : 0; r >= 0; --r) {
+      HaiID want[3];
+      for (int i = 0; i < 3; ++i) want[i] = i < 3 - r ? k * 10 : k * 10 + 1;
+      if (!Try(ZMJMentu::kKoutu, want, k)) return false;
+    }
+    return true;
+  }
+  void Report() const {
+    ErrorLogger().Out("%s", kNotMultipleOfThree);
+    HaiID tiles[kMaxTiles];
+    int n = 0;
+    for (int k = 0; k < kKindCount; ++k) {
+      for (int i = 0; i < plain[k] && n < kMaxTiles; ++i) tiles[n++] = k * 10;
+      for (int i = 0; i < red[k] && n < kMaxTiles; ++i) tiles[n++] = k * 10 + 1;
+    }
+    ZMJHandInfo dump;
+    Materialize(hand, cur, tiles, n, 1, true, dump);
+    ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
+  }
+};
+
 // The four-sets-and-a-pair search; calls found(reading) for every complete
 // reading in the order found and stops when it answers false.
 template <class Found>
@@ -246,66 +321,27 @@ void SearchSets(const Partial& start, const ZMJHandInfo& hand, Found found) {
     suitCount[s] = 0;
   }
 
-  Partial stack[kStackSize];
-  int top = 0;
+  SetSearch<Found> search(w, hand, found);
   if (w.hasPair) {
-    stack[top++] = w;
-  } else {
-    for (int s = 0; s < 3; ++s) {
-      if (suitCount[s] % 3 != 2) continue;
-      int count[10] = {};
-      for (int i = 0; i < w.nTiles; ++i) {
-        if (HaiSuit(w.tiles[i]) == s) ++count[HaiNumber(w.tiles[i])];
-      }
-      for (int num = 1; num <= 9; ++num) {
-        if (count[num] < 2) continue;
-        const int k = s * 10 + num;
-        for (int r = 0; r <= 2; ++r) {
-          if (r > 0 && num != 5) break;
-          const HaiID pair[2] = {r >= 2 ? k * 10 + 1 : k * 10, r >= 1 ? k * 10 + 1 : k * 10};
-          Partial child = w;
-          if (!child.Take(pair, 2)) continue;
-          child.Add(ZMJMentu::kToitu, pair, 2);
-          child.hasPair = true;
-          stack[top++] = child;
-        }
-      }
-    }
+    search.Step(1);
+    return;
   }
-
-  while (top > 0) {
-    const Partial p = stack[--top];
-    if (p.nTiles == 0) {
-      if (!found(p)) return;
-      continue;
-    }
-    if (p.nTiles % 3 != 0) {
-      ErrorLogger().Out("%s", kNotMultipleOfThree);
-      ZMJHandInfo dump;
-      Materialize(hand, p, p.tiles, p.nTiles, 1, true, dump);
-      ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
-    }
-    const int k = HaiKind(p.tiles[0]);
-    const bool numberSuit = !IsHonorKind(k);
-    const bool five = numberSuit && KindNumber(k) == 5;
-    for (int r = 0; r <= 2 && (r == 0 || five); ++r) {
-      HaiID want[3];
-      for (int i = 0; i < 3; ++i) want[i] = i < 3 - r ? k * 10 : k * 10 + 1;
-      Partial child = p;
-      if (!child.Take(want, 3)) continue;
-      child.Add(ZMJMentu::kKoutu, want, 3);
-      if (top < kStackSize) stack[top++] = child;
-    }
-    const int num = KindNumber(k);
-    if (numberSuit && num <= 7) {
-      for (int red = 0; red <= 1; ++red) {
-        if (red && (num < 3 || num > 5)) break;
-        HaiID want[3] = {k * 10, (k + 1) * 10, (k + 2) * 10};
-        if (red) want[5 - num] += 1;
-        Partial child = p;
-        if (!child.Take(want, 3)) continue;
-        child.Add(ZMJMentu::kShuntu, want, 3);
-        if (top < kStackSize) stack[top++] = child;
+  // The pair choices, last first: the order the readings have always come in.
+  for (int s = 2; s >= 0; --s) {
+    if (suitCount[s] % 3 != 2) continue;
+    for (int num = 9; num >= 1; --num) {
+      const int k = s * 10 + num;
+      if (search.plain[k] + search.red[k] < 2) continue;
+      for (int r = num == 5 ? 2 : 0; r >= 0; --r) {
+        const HaiID pair[2] = {r >= 2 ? k * 10 + 1 : k * 10, r >= 1 ? k * 10 + 1 : k * 10};
+        if (!search.Take(pair, 2)) continue;
+        search.cur.Add(ZMJMentu::kToitu, pair, 2);
+        search.cur.hasPair = true;
+        const bool go = search.Step(1);
+        search.cur.hasPair = false;
+        --search.cur.nSets;
+        search.Give(pair, 2);
+        if (!go) return;
       }
     }
   }
@@ -327,6 +363,11 @@ int ZMJAIAssist::GetHandSizeLooks(const ZMJHandInfo& hand) {
     }
   }
   return size;
+}
+
+void ZMJAIAssist::RecycleSets(std::vector<ZMJMentu>& sets) {
+  for (ZMJMentu& m : sets) t_SpareMentu.push_back(std::move(m));
+  sets.clear();
 }
 
 int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
@@ -360,7 +401,7 @@ int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus
   const HaiID winTile = hand.m_Tumo;
 
   if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
-    int count[kKindCount] = {};
+    std::uint8_t count[kKindCount] = {};
     for (int i = 0; i < kMaxTiles; ++i) ++count[HaiKind(start.tiles[i])];
     const int shape = ThirteenShape(start.tiles, count, winTile, hand, status);
     if (shape != 0) {

@@ -1,6 +1,6 @@
 // Fu with its item breakdown, points with the limit class, the choice of the
 // best reading, and the whole win evaluation.
-#include <numeric>
+#include <utility>
 
 #include "mahjong/rules/ai_assist.h"
 #include "platform/error_logger.h"
@@ -15,8 +15,6 @@ using M = ZMJMentu;
 void SetItem(std::uint32_t& word, int shift, int item) {
   word = (word & ~(0xFu << shift)) | (static_cast<std::uint32_t>(item) << shift);
 }
-
-int SlotSum(const ZMJYakuInfo& y) { return std::accumulate(std::begin(y.m_Yaku), std::end(y.m_Yaku), 0); }
 
 int MinimumHan() { return MJRule()[2] == 1 && MJRound().m_Honba > 4 ? 2 : 1; }
 
@@ -196,7 +194,7 @@ void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerS
     ZMJYakuInfo& info = c.m_YakuInfo;
     info.m_FuBits = 0xFFFFFFFFu;
     info.m_Fu = info.m_Han = info.m_Limit = info.m_Tensu = 0;
-    const int han = SlotSum(info);
+    const int han = info.SlotSum();
     int fu = 0;
     if (han < 100 && han >= MinimumHan()) {
       MakeHuTbl(c, status);
@@ -206,11 +204,12 @@ void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerS
   }
 }
 
-int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandInfo& out) {
-  if (cands.empty()) {
-    out.Clear();
-    return -1;
-  }
+namespace {
+
+// The index of the best scoring candidate; -1 no candidates, -2 none
+// scores, -3 the best has no points.
+int BestIndex(const std::vector<ZMJHandInfo>& cands) {
+  if (cands.empty()) return -1;
   int best = -1;
   for (size_t i = 0; i < cands.size(); ++i) {
     const ZMJYakuInfo& y = cands[i].m_YakuInfo;
@@ -224,11 +223,24 @@ int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandI
         (y.m_Tensu == b.m_Tensu && y.m_Han == b.m_Han && y.m_Fu > b.m_Fu))
       best = static_cast<int>(i);
   }
-  const int code = best < 0 ? -2 : cands[best].m_YakuInfo.m_Tensu <= 0 ? -3 : best;
+  return best < 0 ? -2 : cands[best].m_YakuInfo.m_Tensu <= 0 ? -3 : best;
+}
+
+// A failed evaluation's cleared result; its set records go back to the
+// search, so that a result reused call after call allocates nothing.
+void ClearResult(ZMJHandInfo& out) {
+  ZMJAIAssist::RecycleSets(out.m_Mentu);
+  out.Clear();
+}
+
+}  // namespace
+
+int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandInfo& out) {
+  const int code = BestIndex(cands);
   // The copy overwrites every field, so the cleared state is needed only
   // for a failure; assigning in place keeps out's buffers.
   if (code < 0) out.Clear();
-  else out = cands[best];
+  else out = cands[code];
   return code;
 }
 
@@ -236,10 +248,19 @@ int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& s
   thread_local std::vector<ZMJHandInfo> cands;
   const int code = ExtractHeadKoutu(hand, &status, &cands);
   if (code != 0) {
-    out.Clear();
+    ClearResult(out);
     return code;
   }
   MakeYakuTbl(cands, status);
   MakeTensuTbl(cands, status);
-  return SelectBestAgari(cands, out) >= 0 ? 0 : 4;
+  const int best = BestIndex(cands);
+  if (best < 0) {
+    ClearResult(out);
+    return 4;
+  }
+  // The candidates are scratch that the next search overwrites field by
+  // field: the best one changes places with out instead of being copied,
+  // and out's old buffers serve the next search.
+  std::swap(out, cands[best]);
+  return 0;
 }

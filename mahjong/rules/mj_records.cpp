@@ -79,10 +79,14 @@ bool ZMJMentu::SetMentu(int callSource, HaiID calledTile, const std::vector<HaiI
 }
 
 void ZMJMentu::SetKindTiles(int kind, const std::vector<HaiID>& tiles) {
+  SetKindTiles(kind, tiles.data(), tiles.size());
+}
+
+void ZMJMentu::SetKindTiles(int kind, const HaiID* tiles, std::size_t n) {
   Clear();
   m_Kind = kind;
-  m_Hai = tiles;
-  m_KeyKind = tiles.empty() ? 0 : HaiKind(tiles[0]);
+  m_Hai.assign(tiles, tiles + n);
+  m_KeyKind = n == 0 ? 0 : HaiKind(tiles[0]);
 }
 
 bool ZMJMentu::SetAgariIndex(HaiID tile) {

@@ -12,6 +12,7 @@
 // - Player rows: 0 the user, 1 the computer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct ZMJMentu {
   bool SetMentu(int callSource, HaiID calledTile, const std::vector<HaiID>& tiles);
   // A breakdown element of the given kind, unchecked.
   void SetKindTiles(int kind, const std::vector<HaiID>& tiles);
+  // The same from n tiles; the record's buffer is reused.
+  void SetKindTiles(int kind, const HaiID* tiles, std::size_t n);
   // Marks the first position holding exactly this id in a concealed
   // non-quad set; false (index -1) otherwise.
   bool SetAgariIndex(HaiID tile);
@@ -73,6 +76,16 @@ struct ZMJYakuInfo {
   void Clear();
   // Only the yaku slots and the status.
   void ClearYaku();
+  // The sum of the yaku slots (han, with 1000 per yakuman multiple). Four
+  // running sums: the evaluation of a win takes it several times.
+  int SlotSum() const {
+    int s[4] = {};
+    for (int i = 0; i + 4 <= kYakuSlots; i += 4) {
+      for (int j = 0; j < 4; ++j) s[j] += m_Yaku[i + j];
+    }
+    for (int i = kYakuSlots / 4 * 4; i < kYakuSlots; ++i) s[0] += m_Yaku[i];
+    return s[0] + s[1] + s[2] + s[3];
+  }
 };
 
 // A hand, a decomposition candidate or a shanten breakdown.

@@ -13,21 +13,6 @@ namespace {
 
 using M = ZMJMentu;
 
-void AddSet(ZMJHandInfo& h, int kind, std::initializer_list<HaiID> tiles) {
-  h.m_Mentu.emplace_back();
-  h.m_Mentu.back().SetKindTiles(kind, tiles);
-}
-
-// The working copy every measurement starts from: the drawn tile joins the
-// concealed tiles, which are sorted; the drawn-tile field is kept.
-ZMJHandInfo WorkingCopy(const ZMJHandInfo& hand) {
-  ZMJHandInfo w = hand;
-  if (w.m_Tumo != -1) w.m_Tehai.push_back(w.m_Tumo);
-  SortHaiList(w.m_Tehai);
-  w.m_Uki.clear();
-  return w;
-}
-
 bool IsClosed(const ZMJHandInfo& hand) {
   for (const M& m : hand.m_Mentu) {
     if (m.m_NakiState != 0) return false;
@@ -173,16 +158,24 @@ void SortSets(SState& h) {
   }
 }
 
+// Field by field into a record that may hold an earlier breakdown, so that
+// its buffers serve again.
 void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
-  out = hand;
   out.m_Tehai.clear();
+  out.m_Tumo = hand.m_Tumo;
+  out.m_AgariType = hand.m_AgariType;
   out.m_Uki.clear();
   out.m_Mentu.resize(st.ns);
   for (int i = 0; i < st.ns; ++i) {
     const SSet& x = st.s[i];
-    if (x.called >= 0) out.m_Mentu[i] = hand.m_Mentu[x.called];
-    else out.m_Mentu[i].SetKindTiles(x.kind, std::vector<HaiID>(x.hai, x.hai + x.n));
+    ZMJMentu& m = out.m_Mentu[i];
+    if (x.called >= 0) {
+      m = hand.m_Mentu[x.called];
+      continue;
+    }
+    m.SetKindTiles(x.kind, x.hai, x.n);
   }
+  out.m_YakuInfo = hand.m_YakuInfo;
   out.m_Shanten = st.shanten;
   out.m_ShapeType = 1;
 }
@@ -198,7 +191,6 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
     if (minimum) *minimum = TableNormalShanten(counts, hand);
     return;
   }
-  if (list) list->clear();
   SState w;
   for (size_t i = 0; i < hand.m_Mentu.size() && w.ns < kMaxSets; ++i) {
     SSet& x = w.s[w.ns++];
@@ -328,15 +320,17 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   }
 
   if (minimum) *minimum = best;
-  if (list && levels >= 0) {
-    for (int level = best; level <= best + levels; ++level) {
-      for (const SState& r : results) {
-        if (r.shanten != level) continue;
-        list->emplace_back();
-        Materialize(hand, r, list->back());
-      }
+  if (!list) return;
+  // The list's records are overwritten in place and the surplus dropped.
+  size_t used = 0;
+  for (int level = best; levels >= 0 && level <= best + levels; ++level) {
+    for (const SState& r : results) {
+      if (r.shanten != level) continue;
+      if (used == list->size()) list->emplace_back();
+      Materialize(hand, r, (*list)[used++]);
     }
   }
+  list->resize(used);
 }
 
 int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
@@ -348,17 +342,51 @@ int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   return 0;
 }
 
+namespace {
+
+// A seven-pairs or thirteen-orphans breakdown written into a record that
+// may hold an earlier one, whose buffers serve again: the hand's fields and
+// sets, no concealed or floating tiles, then the sets added.
+class ClosedBreakdown {
+ public:
+  // tiles: the concealed tiles with the drawn one, sorted.
+  ClosedBreakdown(const ZMJHandInfo& hand, ZMJHandInfo& out, std::vector<HaiID>& tiles) : out_(out) {
+    tiles.assign(hand.m_Tehai.begin(), hand.m_Tehai.end());
+    if (hand.m_Tumo != -1) tiles.push_back(hand.m_Tumo);
+    SortHaiList(tiles);
+    out.m_Tumo = hand.m_Tumo;
+    out.m_AgariType = hand.m_AgariType;
+    out.m_Shanten = hand.m_Shanten;
+    out.m_ShapeType = hand.m_ShapeType;
+    out.m_YakuInfo = hand.m_YakuInfo;
+    for (const M& m : hand.m_Mentu) Next() = m;
+    out.m_Tehai.clear();
+    out.m_Uki.clear();
+  }
+  ~ClosedBreakdown() { out_.m_Mentu.resize(used_); }
+  void Add(int kind, std::initializer_list<HaiID> tiles) { Next().SetKindTiles(kind, tiles.begin(), tiles.size()); }
+
+ private:
+  M& Next() {
+    if (used_ == out_.m_Mentu.size()) out_.m_Mentu.emplace_back();
+    return out_.m_Mentu[used_++];
+  }
+  ZMJHandInfo& out_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
 void ZMJAIAssist::CalcTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown) {
-  breakdown = WorkingCopy(hand);
-  const std::vector<HaiID> tiles = breakdown.m_Tehai;
-  breakdown.m_Tehai.clear();
+  thread_local std::vector<HaiID> tiles;
+  ClosedBreakdown b(hand, breakdown, tiles);
   int pairs = 0, singles = 0;
   for (size_t i = 0; i < tiles.size();) {
     size_t j = i;
     while (j < tiles.size() && HaiKind(tiles[j]) == HaiKind(tiles[i])) ++j;
     const size_t n = j - i;
-    for (size_t s = 0; s + 2 < n || (n == 1 && s == 0); ++s) AddSet(breakdown, M::kTanki, {tiles[i + s]});
-    if (n >= 2) AddSet(breakdown, M::kToitu, {tiles[j - 2], tiles[j - 1]});
+    for (size_t s = 0; s + 2 < n || (n == 1 && s == 0); ++s) b.Add(M::kTanki, {tiles[i + s]});
+    if (n >= 2) b.Add(M::kToitu, {tiles[j - 2], tiles[j - 1]});
     pairs += n >= 2;
     singles += n == 1;
     i = j;
@@ -368,18 +396,17 @@ void ZMJAIAssist::CalcTitoiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdo
 }
 
 void ZMJAIAssist::CalcKokusiShanten(const ZMJHandInfo& hand, ZMJHandInfo& breakdown) {
-  breakdown = WorkingCopy(hand);
-  const std::vector<HaiID> tiles = breakdown.m_Tehai;
-  breakdown.m_Tehai.clear();
+  thread_local std::vector<HaiID> tiles;
+  ClosedBreakdown b(hand, breakdown, tiles);
   int kinds = 0, head = 0;
   for (size_t i = 0; i < tiles.size();) {
     size_t j = i;
     const int k = HaiKind(tiles[i]);
     while (j < tiles.size() && HaiKind(tiles[j]) == k) ++j;
     const size_t n = j - i;
-    if (n == 1 || n == 4) AddSet(breakdown, M::kTanki, {tiles[i]});
-    if (n == 2) AddSet(breakdown, M::kToitu, {tiles[i], tiles[i + 1]});
-    if (n >= 3) AddSet(breakdown, M::kKoutu, {tiles[j - 3], tiles[j - 2], tiles[j - 1]});
+    if (n == 1 || n == 4) b.Add(M::kTanki, {tiles[i]});
+    if (n == 2) b.Add(M::kToitu, {tiles[i], tiles[i + 1]});
+    if (n >= 3) b.Add(M::kKoutu, {tiles[j - 3], tiles[j - 2], tiles[j - 1]});
     if (zvn::IsYaochuKind(k)) {
       ++kinds;
       if (n >= 2) head = 1;
@@ -493,17 +520,9 @@ int SagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands, int 
   if (CountConcealed(hand, counts)) {
     // Discards of one kind leave the same hand: one count a kind.
     int byKind[kKindCount];
-    std::fill(std::begin(byKind), std::end(byKind), -100);
-    --counts.tiles;
+    DiscardShanten(counts, hand, shape, byKind);
     for (size_t i = 0; i <= n; ++i) {
       const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
-      if (byKind[k] == -100) {
-        --counts.n[k];
-        byKind[k] = shape == 1   ? TableNormalShanten(counts, hand)
-                    : shape == 2 ? CountTitoiShanten(counts)
-                                 : CountKokusiShanten(counts);
-        ++counts.n[k];
-      }
       values[i] = byKind[k];
       lowest = std::min(lowest, values[i]);
     }

@@ -58,6 +58,30 @@ int Rank(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5]) {
   return rank;
 }
 
+// The ranks of the group with one tile more (step 1) or less (step -1) of
+// each kind: the terms before the kind stay, the ones after it see one
+// tile less (or more) of room. Kinds that cannot step are left alone.
+template <int Kinds>
+void SteppedRanks(const std::uint8_t* n, const std::uint32_t (&offset)[Kinds][15][5], int step, int* out) {
+  int left[Kinds + 1], before[Kinds + 1], after[Kinds + 1];
+  left[0] = 14;
+  before[0] = 0;
+  for (int i = 0; i < Kinds; ++i) {
+    before[i + 1] = before[i] + static_cast<int>(offset[i][left[i]][n[i]]);
+    left[i + 1] = left[i] - n[i];
+  }
+  after[Kinds] = 0;
+  for (int i = Kinds - 1; i >= 0; --i) {
+    // Out of range only where no kind before could step, so never read.
+    const int room = left[i] - step;
+    after[i] = room >= 0 && room <= 14 ? after[i + 1] + static_cast<int>(offset[i][room][n[i]]) : 0;
+  }
+  for (int j = 0; j < Kinds; ++j) {
+    const int m = n[j] + step;
+    if (m >= 0 && m <= 4 && m <= left[j]) out[j] = before[j] + static_cast<int>(offset[j][left[j]][m]) + after[j + 1];
+  }
+}
+
 static_assert(kHonourPattern[0] == kNumberPattern[0], "one pattern for a group without tiles");
 
 State Load(int pattern) { return Encode(kShantenPatterns[pattern]); }
@@ -108,35 +132,124 @@ bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out) {
   return hand.m_Tumo == -1 || add(hand.m_Tumo);
 }
 
+namespace {
+
+// The hand's own sets as the split formula counts them.
+struct CalledParts {
+  int sets = 0, partials = 0, pairs = 0, singles = 0;
+
+  explicit CalledParts(const ZMJHandInfo& hand) {
+    for (const ZMJMentu& m : hand.m_Mentu) {
+      switch (m.m_Kind) {
+        case ZMJMentu::kShuntu:
+        case ZMJMentu::kKoutu:
+        case ZMJMentu::kKantu: ++sets; break;
+        case ZMJMentu::kToitu: ++partials, ++pairs; break;
+        case ZMJMentu::kRyanmen:
+        case ZMJMentu::kKanchan: ++partials; break;
+        case ZMJMentu::kTanki: ++singles; break;
+        default: break;
+      }
+    }
+  }
+  // The lowest shanten over the states of the combined groups.
+  int Best(const State& acc, int tiles) const {
+    // The search this replaces never reports more than 8.
+    int best = 8;
+    for (int h = 0; h < 2; ++h) {
+      for (int s = 0; s < kSets; ++s) {
+        const int p = acc.Partials(h, s);
+        if (p < 0) continue;
+        best = std::min(best, SplitShanten(sets + s, partials + p, pairs + h, singles + tiles - 3 * s - 2 * p));
+      }
+    }
+    return best;
+  }
+};
+
+// Whether a split puts all the tiles of a group of this pattern in sets,
+// with a pair when their count leaves two.
+bool Complete(int pattern, int tiles) {
+  const std::int8_t* b = kShantenPatterns[pattern];
+  if (tiles % 3 == 0) return b[tiles / 3] == 0;
+  return tiles % 3 == 2 && b[kSets + (tiles - 2) / 3] == 1;
+}
+
+int GroupPattern(const ConcealedCounts& c, int g) {
+  return g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
+               : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
+}
+
+// The pattern of group g with one tile more (step 1) or less (step -1) of
+// each number 1-9 (honours 1-7) that can step, at out[number].
+void SteppedPatterns(const ConcealedCounts& c, int g, int step, int (&out)[10]) {
+  int ranks[9] = {};
+  if (g < 3) {
+    SteppedRanks(c.n + g * 10 + 1, kNumberRankOffset, step, ranks);
+    for (int i = 0; i < 9; ++i) out[i + 1] = kNumberPattern[ranks[i]];
+  } else {
+    SteppedRanks(c.n + 31, kHonourRankOffset, step, ranks);
+    for (int i = 0; i < 7; ++i) out[i + 1] = kHonourPattern[ranks[i]];
+  }
+}
+
+}  // namespace
+
 int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand) {
-  int calledSets = 0, calledPartials = 0, calledPairs = 0, calledSingles = 0;
-  for (const ZMJMentu& m : hand.m_Mentu) {
-    switch (m.m_Kind) {
-      case ZMJMentu::kShuntu:
-      case ZMJMentu::kKoutu:
-      case ZMJMentu::kKantu: ++calledSets; break;
-      case ZMJMentu::kToitu: ++calledPartials, ++calledPairs; break;
-      case ZMJMentu::kRyanmen:
-      case ZMJMentu::kKanchan: ++calledPartials; break;
-      case ZMJMentu::kTanki: ++calledSingles; break;
-      default: break;
+  State acc = Load(GroupPattern(c, 0));
+  for (int g = 1; g < 4; ++g) Combine(acc, GroupPattern(c, g));
+  return CalledParts(hand).Best(acc, c.tiles);
+}
+
+void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape, int (&out)[kKindCount]) {
+  ConcealedCounts less = c;
+  --less.tiles;
+  if (shape == 1) {
+    // A discard changes one group: the other three are combined once.
+    const CalledParts called(hand);
+    int pattern[4];
+    for (int g = 0; g < 4; ++g) pattern[g] = GroupPattern(c, g);
+    for (int g = 0; g < 4; ++g) {
+      bool any = false;
+      for (int k = g * 10; k < g * 10 + 10; ++k) any = any || c.n[k] > 0;
+      if (!any) continue;  // no tile of the group to discard
+      State others = Load(kNumberPattern[0]);
+      for (int o = 0; o < 4; ++o) {
+        if (o != g) Combine(others, pattern[o]);
+      }
+      int fewer[10];
+      SteppedPatterns(c, g, -1, fewer);
+      for (int k = g * 10; k < g * 10 + 10; ++k) {
+        if (c.n[k] == 0) continue;
+        State acc = others;
+        Combine(acc, fewer[KindNumber(k)]);
+        out[k] = called.Best(acc, less.tiles);
+      }
+    }
+    return;
+  }
+  // Seven pairs and thirteen orphans move by one kind's count alone.
+  int pairs = 0, singles = 0, kinds = 0, heads = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    pairs += c.n[k] >= 2;
+    singles += c.n[k] == 1;
+    if (c.n[k] > 0 && IsYaochuKind(k)) {
+      ++kinds;
+      heads += c.n[k] >= 2;
     }
   }
-  State acc = Load(kNumberPattern[Rank(c.n + 1, kNumberRankOffset)]);
-  Combine(acc, kNumberPattern[Rank(c.n + 11, kNumberRankOffset)]);
-  Combine(acc, kNumberPattern[Rank(c.n + 21, kNumberRankOffset)]);
-  Combine(acc, kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
-  // The search this replaces never reports more than 8.
-  int best = 8;
-  for (int h = 0; h < 2; ++h) {
-    for (int s = 0; s < kSets; ++s) {
-      const int p = acc.Partials(h, s);
-      if (p < 0) continue;
-      const int singles = calledSingles + c.tiles - 3 * s - 2 * p;
-      best = std::min(best, SplitShanten(calledSets + s, calledPartials + p, calledPairs + h, singles));
+  for (int k = 0; k < kKindCount; ++k) {
+    const int n = c.n[k];
+    if (n == 0) continue;
+    if (shape == 2) {
+      const int p = pairs - (n == 2), s = singles - (n == 1) + (n == 2);
+      out[k] = 13 - 2 * p - std::min(s, 7 - p);
+    } else {
+      const bool yaochu = IsYaochuKind(k);
+      const int kk = kinds - (yaochu && n == 1), h = heads - (yaochu && n == 2);
+      out[k] = 13 - kk - (h > 0 ? 1 : 0);
     }
   }
-  return best;
 }
 
 bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
@@ -159,13 +272,20 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
   const bool kokusi = closedShapes && CountKokusiShanten(c) == 0;
   if (normal > 0 && !titoi && !kokusi) return true;
 
-  // The groups other than each one combined once.
-  int pattern[4];
-  for (int g = 0; g < 3; ++g) pattern[g] = kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)];
-  pattern[3] = kHonourPattern[Rank(c.n + 31, kHonourRankOffset)];
-  State others[4];
-  bool made[4] = {};
-  const int sets = static_cast<int>(hand.m_Mentu.size());
+  // A win puts every tile of each group in sets, the pair in the one group
+  // whose count leaves two: the other groups are judged once.
+  int tiles[4] = {}, heads[4] = {};
+  bool complete[4], stepped[4] = {};
+  int more[4][10];  // each group's patterns with one tile more of a number
+  unsigned held[4] = {};  // per suit, bit n: a tile of number n
+  for (int k = 1; k < 38; ++k) {
+    tiles[KindSuit(k)] += c.n[k];
+    if (c.n[k] > 0) held[KindSuit(k)] |= 1u << KindNumber(k);
+  }
+  for (int g = 0; g < 4; ++g) {
+    complete[g] = Complete(GroupPattern(c, g), tiles[g]);
+    heads[g] = tiles[g] % 3 == 2;
+  }
   for (int k = 1; k < 38; ++k) {
     if (!IsTileKind(k)) continue;
     if (c.n[k] == 4) {
@@ -175,27 +295,26 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
     ++c.n[k];
     ++c.tiles;
     bool win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
-    // A kind with no tile of its suit within two of it only adds a single.
-    bool near = false;
-    for (int d = -2; d <= 2 && !near; ++d) {
-      const int j = k + d;
-      near = j >= 0 && j < kKindCount && KindSuit(j) == KindSuit(k) && c.n[j] > 0 && (d == 0 || !IsHonorKind(k)) &&
-             (d != 0 || c.n[k] > 1);
-    }
+    // A kind with no tile of its suit within two of it (an honour: none of
+    // its own) only adds a single.
+    const int g = KindSuit(k), num = KindNumber(k);
+    const bool near = (held[g] & (g < 3 ? (0x1Fu << num) >> 2 : 1u << num)) != 0;
     if (!win && near && normal == 0) {
-      const int g = KindSuit(k);
-      if (!made[g]) {
-        others[g] = Load(kNumberPattern[0]);
-        for (int o = 0; o < 4; ++o) {
-          if (o != g) Combine(others[g], pattern[o]);
-        }
-        made[g] = true;
+      if (!stepped[g]) {
+        // Taken before this kind's count was raised.
+        --c.n[k];
+        SteppedPatterns(c, g, 1, more[g]);
+        ++c.n[k];
+        stepped[g] = true;
       }
-      State acc = others[g];
-      Combine(acc, g < 3 ? kNumberPattern[Rank(c.n + g * 10 + 1, kNumberRankOffset)]
-                         : kHonourPattern[Rank(c.n + 31, kHonourRankOffset)]);
-      // Four sets and a pair: the only split at -1.
-      win = acc.Partials(1, 4 - sets) == 1;
+      bool rest = true;
+      int pairs = (tiles[g] + 1) % 3 == 2;
+      for (int o = 0; o < 4; ++o) {
+        if (o == g) continue;
+        rest = rest && complete[o];
+        pairs += heads[o];
+      }
+      win = rest && pairs == 1 && Complete(more[g][num], tiles[g] + 1);
     }
     out[k] = win ? kWin : kNoWin;
     --c.n[k];

@@ -27,6 +27,11 @@ bool CountConcealed(const ZMJHandInfo& hand, ConcealedCounts& out);
 // counted as they are.
 int TableNormalShanten(const ConcealedCounts& c, const ZMJHandInfo& hand);
 int CountTitoiShanten(const ConcealedCounts& c);
+// The shanten of one shape (1 normal, 2 seven pairs, 3 thirteen orphans)
+// after discarding one tile of each kind the counts hold, the drawn tile
+// among them; the entries of other kinds are left as they are. Each kind
+// gives what the single-hand count of the hand without that tile gives.
+void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape, int (&out)[kKindCount]);
 // Whether each tile kind added to a hand of thirteen tiles without a drawn
 // one makes it a winning hand: kWin, kNoWin, or kAsk where the tables
 // cannot tell (a fifth copy). False for a hand the tables do not take.

@@ -103,7 +103,14 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
   const int n = static_cast<int>(hand.m_Tehai.size());
   ZMJSutehaiInfo& block = player.m_Sutehai;
   block.m_Cand.resize(n + 1);
-  for (ZMJSutehaiCand& c : block.m_Cand) c = ZMJSutehaiCand();
+  // Emptied in place: the wait lists keep their buffers.
+  for (ZMJSutehaiCand& c : block.m_Cand) {
+    c.m_Mati.clear();
+    c.m_MatiCnt.clear();
+    c.m_Furiten = 0;
+    c.m_Grade = 0;
+    c.m_ShantenUp = 0;
+  }
   block.m_MatiAll.clear();
   block.m_MatiAllCnt.clear();
   int unseen[kKindCount];
@@ -115,16 +122,15 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
   std::fill(std::begin(mayWait), std::end(mayWait), true);
   ConcealedCounts counts;
   if (hand.m_Tumo != -1 && CountConcealed(hand, counts)) {
-    bool done[kKindCount] = {};
-    --counts.tiles;
-    for (int i = 0; i <= n; ++i) {
-      const int k = HaiKind(i < n ? hand.m_Tehai[i] : hand.m_Tumo);
-      if (done[k]) continue;
-      done[k] = true;
-      --counts.n[k];
-      mayWait[k] = TableNormalShanten(counts, hand) <= 0 ||
-                   (hand.m_Mentu.empty() && (CountTitoiShanten(counts) <= 0 || CountKokusiShanten(counts) <= 0));
-      ++counts.n[k];
+    int normal[kKindCount], titoi[kKindCount], kokusi[kKindCount];
+    DiscardShanten(counts, hand, 1, normal);
+    const bool closed = hand.m_Mentu.empty();
+    if (closed) {
+      DiscardShanten(counts, hand, 2, titoi);
+      DiscardShanten(counts, hand, 3, kokusi);
+    }
+    for (int k = 0; k < kKindCount; ++k) {
+      if (counts.n[k] > 0) mayWait[k] = normal[k] <= 0 || (closed && (titoi[k] <= 0 || kokusi[k] <= 0));
     }
   }
   auto candidate = [&](int i) {

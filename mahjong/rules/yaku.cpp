@@ -1,7 +1,6 @@
 // The 58 yaku slots of every decomposition candidate under the rule block
 // and the winner's situation.
 #include <algorithm>
-#include <numeric>
 
 #include "mahjong/rules/ai_assist.h"
 #include "platform/error_logger.h"
@@ -37,13 +36,12 @@ const M* WinningSet(const ZMJHandInfo& c) {
   return nullptr;
 }
 
-int SlotSum(const ZMJYakuInfo& y) { return std::accumulate(std::begin(y.m_Yaku), std::end(y.m_Yaku), 0); }
-
 // Per-candidate count tables of the normal-shape tests.
+// Bytes: small tables are cleared without a string store.
 struct SetCounts {
-  int shuntu[kKindCount] = {};
-  int koutu[kKindCount] = {};  // triplets and quads
-  int suit[kSuitCount] = {};   // sets by suit, the pair included
+  std::uint8_t shuntu[kKindCount] = {};
+  std::uint8_t koutu[kKindCount] = {};  // triplets and quads
+  std::uint8_t suit[kSuitCount] = {};   // sets by suit, the pair included
   int quads = 0;
   int sequences = 0;
 
@@ -268,7 +266,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   // Situational yaku.
   const int at = c.m_AgariType;
   if (closed && status.m_FirstTurn && at == 0) y[status.m_Kaze != 0 ? kYakuChiihou : kYakuTenhou] = 1000;
-  if (SlotSum(info) < 1000) {
+  if (info.SlotSum() < 1000) {
     if (closed && status.m_Reach == 1) y[kYakuReach] = 1;
     if (closed && status.m_Reach == 2) y[kYakuDoubleReach] = 2;
     if (closed && at % 4 == 0) y[kYakuMenzenTsumo] = 1;
@@ -283,7 +281,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   }
 
   const int minimum = rule[2] == 1 && round.m_Honba > 4 ? 2 : 1;
-  if (SlotSum(info) < minimum) {
+  if (info.SlotSum() < minimum) {
     info.m_Status = 2;
   } else {
     // Never counted towards the minimum.
@@ -291,7 +289,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     if (rule[26] != 0 && closed && status.m_Reach != 0 && status.m_Ippatsu) y[kYakuIppatsu] = 1;
     if (shape == 1 || shape == 2) {
       round.SetDoraKinds();
-      int count[kKindCount] = {};
+      std::uint8_t count[kKindCount] = {};
       int red = 0;
       for (const M& m : c.m_Mentu) {
         for (HaiID h : m.m_Hai) {
@@ -315,7 +313,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     }
   }
 
-  const int sum = SlotSum(info);
+  const int sum = info.SlotSum();
   if (sum >= 1000) {
     if (rule[8] == 0) {
       bool kept = false;

@@ -234,3 +234,55 @@ TEST(CalcBestAgari, Codes) {
   EXPECT_EQ(out.m_Mentu.size(), 5u);
   MJRule().SetStartValues();
 }
+
+// One result record reused over wins and failures of every shape ends each
+// call as a fresh record would: nothing of an earlier reading stays.
+TEST(CalcBestAgari, ReusedResultMatchesFresh) {
+  const struct {
+    const char *tehai, *calls, *win;
+    int type;
+    const char* options;
+  } rows[] = {
+      {"111234m567p789s5s", "", "5s", 1, "reach=1"},
+      {"1133m5577p2299s1z", "", "1z", 0, ""},  // seven pairs
+      {"345p678s99m23s", "p222m", "4s", 1, ""},  // no yaku
+      {"19m19p19s1234567z", "", "1m", 0, ""},  // thirteen orphans
+      {"23m567p99s", "p777z a1111p", "1m", 0, ""},
+      {"1357m2468p1357s1z", "", "2z", 1, ""},  // no winning shape
+      {"11122233344m", "p555z", "4m", 1, "dora=3m"},
+  };
+  auto text = [](const ZMJHandInfo& h) {
+    std::string t = ZMJAIAssist::HandToText(h) + "|" + SlotText(h.m_YakuInfo);
+    for (const ZMJMentu& m : h.m_Mentu) {
+      t += "|" + std::to_string(m.m_Kind) + "," + std::to_string(m.m_NakiState) + "," +
+           std::to_string(m.m_AgariIndex) + "," + ZMJAIAssist::HaiListToText(m.m_Hai);
+    }
+    const ZMJYakuInfo& y = h.m_YakuInfo;
+    for (int v : {y.m_Shape, static_cast<int>(y.m_Menzen), y.m_Status, static_cast<int>(y.m_FuBits), y.m_Fu, y.m_Han,
+                  y.m_Limit, y.m_Tensu, h.m_AgariType, h.m_Shanten})
+      t += "|" + std::to_string(v);
+    return t;
+  };
+  std::vector<std::string> fresh;
+  for (const auto& r : rows) {
+    const Situation s = MakeSituation(r.tehai, r.calls, r.win, r.type, r.options);
+    ZMJHandInfo out;
+    const int code = ZMJAIAssist::CalcBestAgari(s.hand, s.status, out);
+    fresh.push_back(std::to_string(code) + "|" + text(out));
+  }
+  EXPECT_EQ(fresh[0].substr(0, 2), "0|");
+  EXPECT_EQ(fresh[1].substr(0, 2), "0|");
+  EXPECT_EQ(fresh[2].substr(0, 2), "4|");
+  EXPECT_EQ(fresh[3].substr(0, 2), "0|");
+  EXPECT_EQ(fresh[5].substr(0, 2), "3|");
+  ZMJHandInfo reused;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      const auto& r = rows[i];
+      const Situation s = MakeSituation(r.tehai, r.calls, r.win, r.type, r.options);
+      const int code = ZMJAIAssist::CalcBestAgari(s.hand, s.status, reused);
+      EXPECT_EQ(std::to_string(code) + "|" + text(reused), fresh[i]) << "row " << i << " pass " << pass;
+    }
+  }
+  MJRule().SetStartValues();
+}

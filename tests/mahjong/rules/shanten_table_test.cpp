@@ -190,6 +190,21 @@ TEST(ShantenTable, AgreesWithTheSearch) {
       EXPECT_EQ(zvn::CountTitoiShanten(counts), b.m_Shanten) << Describe(h);
       ZMJAIAssist::CalcKokusiShanten(h, b);
       EXPECT_EQ(zvn::CountKokusiShanten(counts), b.m_Shanten) << Describe(h);
+      if (size == 14) {
+        // Every discard at once gives what the count of that hand gives.
+        int after[4][zvn::kKindCount];
+        for (int shape = 1; shape <= 3; ++shape) zvn::DiscardShanten(counts, h, shape, after[shape]);
+        zvn::ConcealedCounts less = counts;
+        --less.tiles;
+        for (int k = 0; k < zvn::kKindCount; ++k) {
+          if (counts.n[k] == 0) continue;
+          --less.n[k];
+          EXPECT_EQ(after[1][k], zvn::TableNormalShanten(less, h)) << Describe(h) << " discard " << k;
+          EXPECT_EQ(after[2][k], zvn::CountTitoiShanten(less)) << Describe(h) << " discard " << k;
+          EXPECT_EQ(after[3][k], zvn::CountKokusiShanten(less)) << Describe(h) << " discard " << k;
+          ++less.n[k];
+        }
+      }
     }
     // The discards that cannot leave a tenpai hand are skipped: every
     // candidate as the wait search of that discard alone fills it.
