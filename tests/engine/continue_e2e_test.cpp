@@ -27,9 +27,7 @@ TEST_F(ContinueEndToEnd, WithoutItsButtonPageTheScenarioReadsNine) {
   Write("MJ/麻雀簡易メッセージ.zan"_sj, {"; banner"});
   zvn::testing::ReportCapture report;
   std::vector<std::string> args{"zvn", "--headless", "200", ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   const std::string settings = Read("GAME.INI");
   EXPECT_NE(settings.find("Game.R650=9"), std::string::npos) << settings;
   const std::string missing = std::string("MJ/麻雀コンティニュー.zbt"_sj) + "が見つかりません."_sj;

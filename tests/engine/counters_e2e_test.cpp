@@ -92,10 +92,8 @@ TEST_F(CountersEndToEnd, DigitsTrailCopiesAndTheBarReachTheScreenshot) {
   // stretch with the three apart.
   const std::string shot = (folder.Path() / "shot.bmp").string();
   std::vector<std::string> args{"zvn", "--headless", "39", "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   SetClock(nullptr);
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   const std::vector<uint8_t> bmp = zvn::testing::ReadBytes(shot);
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
 

@@ -56,6 +56,13 @@ inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProb
 
 // Up to frames frames of a started program, until after(app), called after
 // each, says to stop.
+// Runs the program's main with these arguments, the program's name first.
+inline int RunZvn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+}
+
 inline void RunFrames(ZGameApp& app, int frames, const std::function<bool(ZGameApp&)>& after) {
   for (int i = 0; i < frames; ++i) {
     RunFrameLoop(app, [] { return true; }, [] {}, 1);
@@ -132,10 +139,8 @@ class GameFolderTest : public ::testing::Test {
     }
     std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--input", events, "--screenshot",
                                   shot,  ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return ReadBytes(shot);
   }
 

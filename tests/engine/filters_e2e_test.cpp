@@ -54,9 +54,7 @@ class FiltersEndToEnd : public zvn::testing::GameFolderTest {
     Write("main.zsn", scenario);
     const std::string shot = (folder.Path() / "shot.bmp").string();
     std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
   }
   static int Wrong(const std::vector<uint8_t>& bmp, const std::function<uint32_t(int, int)>& want) {

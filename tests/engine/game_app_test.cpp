@@ -390,9 +390,7 @@ TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {
   const std::string program = (folder.Path() / "NOGAME").string();
   const std::string bmp = (folder.Path() / "last.bmp").string();
   std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", bmp, program};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   const std::vector<std::uint8_t> picture = zvn::testing::ReadBytes(bmp);
   ASSERT_GE(picture.size(), 54u);
   EXPECT_EQ(picture[0], 'B');
@@ -406,9 +404,7 @@ TEST(HeadlessRun, StoredFullScreenStartsInFullScreenAndIsKept) {
   zvn::testing::TempFolder folder;
   folder.Write("G.INI", {"System.ScreenMode=1", "Debug.SerializeLog=1"});
   std::vector<std::string> args{"zvn", "--headless", "5", (folder.Path() / "G.EXE").string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   const std::string ini = folder.ReadAll("G.INI");
   EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos);
   EXPECT_NE(ini.find("Debug.SerializeLog=1\r\n"), std::string::npos);
@@ -420,9 +416,7 @@ TEST(HeadlessRun, BadCommandLinesAreRefused) {
                                         std::vector<std::string>{"zvn", "--screenshot", "a.bmp"},
                                         std::vector<std::string>{"zvn", "--bogus"},
                                         std::vector<std::string>{"zvn", "a", "b"}}) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 2) << args[1];
+    EXPECT_EQ(zvn::testing::RunZvn(args), 2) << args[1];
   }
 }
 

@@ -129,10 +129,8 @@ TEST_F(LayersEndToEnd, HeadlessProgramWritesTheShownBackground) {
   Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 100000"});
   const std::string shot = (folder.Path() / "shot.bmp").string();
   std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   SetClock(nullptr);
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_EQ(zvn::testing::ReadBytes(shot), bg);
 }
 

@@ -68,10 +68,8 @@ class MahjongScreensEndToEnd : public zvn::testing::GameFolderTest {
   std::vector<std::uint8_t> Run(int frames) {
     const std::string shot = (folder.Path() / "shot.bmp").string();
     std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
   }
   std::string Settings() const { return Read("GAME.INI"); }
@@ -203,10 +201,8 @@ TEST_F(MahjongScreensEndToEnd, TheBenchCapturesIntoTheDataFolder) {
   zvn::testing::ReportCapture report;
   const std::string shot = (folder.Path() / "shot.bmp").string();
   std::vector<std::string> args{"zvn", "--headless", "80", "--input", events, "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   SetClock(nullptr);
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_TRUE(report.Contains("MJ/麻雀デバグ.zan"_sj + std::string("が見つかりません."_sj)));
   std::vector<std::filesystem::path> captures;
   for (const auto& entry : std::filesystem::directory_iterator(Program()))

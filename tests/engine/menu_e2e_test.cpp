@@ -22,10 +22,8 @@ class MenuEndToEnd : public GameFolderTest {
  protected:
   int Run(const std::string& shot) {
     std::vector<std::string> args{"zvn", "--headless", "300", "--screenshot", shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     SetClock(nullptr);
-    return ZvnMain(static_cast<int>(argv.size()), argv.data());
+    return zvn::testing::RunZvn(args);
   }
 };
 

@@ -134,9 +134,7 @@ class XvfbMenu : public zvn::testing::GameFolderTest {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     driver.Start();
     std::vector<std::string> args{"zvn", ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
+    const int status = zvn::testing::RunZvn(args);
     driver.Stop();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     return status;

@@ -75,10 +75,8 @@ class MovieEndToEnd : public zvn::testing::GameFolderTest {
   std::vector<uint8_t> Shot(int frames) {
     const std::string shot = (folder.Path() / ("shot" + std::to_string(frames) + ".bmp")).string();
     std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
   }
   std::vector<uint8_t> after;

@@ -41,9 +41,7 @@ const std::string kButtons = "MJ/麻雀ルール.zbt"_sj;
 
 int RunZvn(std::vector<std::string> args) {
   args.insert(args.begin(), "zvn");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+  return zvn::testing::RunZvn(args);
 }
 
 
@@ -90,9 +88,7 @@ TEST_F(RulesEndToEnd, TheHeadlessProgramShowsTheRulesScreenAndKeepsTheResult) {
   WriteGame(true);
   const std::string shot = (folder.Path() / "rules.bmp").string();
   std::vector<std::string> args{"zvn", "--headless", "300", "--screenshot", shot, ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_NE(Settings().find("Game.R500=0"), std::string::npos) << Settings();
   // Nobody clicked: the screen still runs.
   EXPECT_EQ(Settings().find("R980"), std::string::npos);

@@ -29,9 +29,7 @@
 namespace {
 
 int RunMain(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+  return zvn::testing::RunZvn(args);
 }
 
 class ShutdownTest : public zvn::testing::BootedGameTest {

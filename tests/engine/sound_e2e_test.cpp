@@ -42,9 +42,7 @@ class SoundE2e : public GameFolderTest {
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     const std::string shot = (folder.Path() / "shot.bmp").string();
     std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    const int status = ZvnMain(static_cast<int>(argv.size()), argv.data());
+    const int status = zvn::testing::RunZvn(args);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");

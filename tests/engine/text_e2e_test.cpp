@@ -45,9 +45,7 @@ TEST_F(TextEndToEnd, HeadlessRunWithAMissingFontExitsCleanly) {
   WriteFonts();
   zvn::testing::ReportCapture capture;
   std::vector<std::string> args{"zvn", "--headless", "5", ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_EQ(Count(capture.All(), "none.zft"), 1);
 }
 

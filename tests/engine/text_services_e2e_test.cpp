@@ -55,9 +55,7 @@ TEST_F(TextServices, TheHeadlessProgramRunsWithTheRealBackLog) {
   Write("main.zsn", {"@CWT 100"});
   zvn::testing::ScopedRecordingLogger log;
   std::vector<std::string> args{"zvn", "--headless", "3", ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   // No stand-in is left to say it is missing.
   EXPECT_FALSE(log.Contains("is not part of this program yet"));
   EXPECT_FALSE(log.Contains("back log"));

@@ -74,10 +74,8 @@ class TextWindowEndToEnd : public zvn::testing::GameFolderTest {
     }
     std::vector<std::string> args{"zvn",        "--headless", std::to_string(frames), "--input", events,
                                   "--screenshot", shot,         ProgramPath()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     SetClock(nullptr);
-    EXPECT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
   }
   // The letters of a page laid out as the window lays it out, each drawn

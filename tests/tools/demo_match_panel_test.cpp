@@ -137,9 +137,7 @@ class DemoMatchPanel : public ::testing::Test {
 
   static int RunZvn(std::vector<std::string> args) {
     args.insert(args.begin(), "zvn");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return ZvnMain(static_cast<int>(argv.size()), argv.data());
+    return zvn::testing::RunZvn(args);
   }
 
   zvn::testing::TempFolder folder;

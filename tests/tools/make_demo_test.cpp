@@ -467,9 +467,7 @@ TEST_F(DemoLayerFiles, EveryBeepAndLoopDecodes) {
 
 int RunZvn(std::vector<std::string> args) {
   args.insert(args.begin(), "zvn");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return ZvnMain(static_cast<int>(argv.size()), argv.data());
+  return zvn::testing::RunZvn(args);
 }
 
 std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {

@@ -166,9 +166,7 @@ TEST_F(MatchDealEndToEnd, TheDealtTableOfAStackedWallThroughTheProgram) {
   const std::string shot = (folder.Path() / "deal.bmp").string();
   std::vector<std::string> args{"zvn",       "--headless", std::to_string(frames), "--seed", std::to_string(kSeed),
                                 "--autoplay", "1",          "--screenshot",          shot,     ProgramPath()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(ZvnMain(static_cast<int>(argv.size()), argv.data()), 0);
+  ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
   const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
   ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
