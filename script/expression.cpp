@@ -24,10 +24,7 @@ void Fail(const char* message, const ZScriptLine* line) {
 // An operator token, made in place.
 void PushOperator(std::vector<ZValue>& tokens, char c) { tokens.emplace_back().text.push_back(c); }
 
-bool IsOperand(const ZValue& t) {
-  char k = t.Kind();
-  return k == 'n' || k == '"' || k == '#' || k == '$';
-}
+bool IsOperand(char kind) { return kind == 'n' || kind == '"' || kind == '#' || kind == '$'; }
 
 bool IsNameByte(char c) { return c >= '_' && c <= 'z'; }
 
@@ -128,7 +125,7 @@ void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
   // True at the start, after '(' and after an operator other than ')'.
   bool operandPlace = true;
   for (ZValue& t : raw) {
-    if (IsOperand(t)) {
+    if (IsOperand(t.Kind())) {
       pending = &t;
       operandPlace = false;
       continue;
@@ -163,24 +160,36 @@ void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
 }
 
 // An entry of the evaluation stack: an operand token where it stands in the
-// list, a number (most results), or a value of its own (a text result, a
-// reference with a subscript added). Its kind and number are kept beside it,
-// so that arithmetic on results never touches a text. Entries are kept from
+// list, a number (most results), or a value of its own (a text result). Its
+// kind, number and name key are kept beside it, so that arithmetic on
+// results and on numeric variables never touches a text; a reference keeps
+// its token and carries its subscript in the number. Entries are kept from
 // one evaluation to the next with their buffers.
 class Operand {
  public:
-  void Refer(const ZValue& token) {
+  void Refer(const ZValue& token, ZTokenCode code) {
     m_Token = &token;
-    m_Kind = token.Kind();
+    m_Kind = code.kind;
+    m_Key = code.key;
     m_Number = token.number;
   }
   char Kind() const { return m_Kind; }
   // The number field: a literal's value or a reference's subscript.
   ZFixed Number() const { return m_Number; }
   bool IsStringKind() const { return m_Kind == '"' || m_Kind == '$'; }
+  bool IsNumberReference() const { return m_Kind == '#' && m_Token; }
+  std::uint32_t Key() const { return m_Key; }
+  const std::string& Name() const { return m_Token->text; }
+  int Subscript() const { return zvn::FixedToInt(m_Number); }
   // As a token, for the variables.
   const ZValue& Value() {
-    if (m_Token) return *m_Token;
+    if (m_Token) {
+      if (m_Number == m_Token->number) return *m_Token;
+      // A reference with a subscript added.
+      m_Own.number = m_Number;
+      m_Own.text = m_Token->text;
+      return m_Own;
+    }
     if (m_Kind == 'n') SetOwnNumber();
     return m_Own;
   }
@@ -202,6 +211,10 @@ class Operand {
     m_Own.text += s;
   }
   void SetSubscript(ZFixed n) {
+    if (m_Token && (m_Kind == '#' || m_Kind == '$')) {
+      m_Number = n;
+      return;
+    }
     if (m_Token) m_Own = *m_Token;
     m_Token = nullptr;
     m_Number = n;
@@ -216,12 +229,18 @@ class Operand {
 
   const ZValue* m_Token = nullptr;
   char m_Kind = 'n';
+  std::uint32_t m_Key = 0;
   ZFixed m_Number = 0;
   ZValue m_Own;
 };
 
-// An operand as a number: numbers without asking the variables.
-ZFixed NumberOf(const ZVariableManager& vars, Operand& v) { return v.Kind() == 'n' ? v.Number() : vars.GetNumber(v.Value()); }
+// An operand as a number: numbers and numeric variables by their key, the
+// rest through the variables' checks.
+ZFixed NumberOf(const ZVariableManager& vars, Operand& v) {
+  if (v.Kind() == 'n') return v.Number();
+  if (v.IsNumberReference()) return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
+  return vars.GetNumber(v.Value());
+}
 
 // The evaluation stack of this thread, kept between evaluations; a nested
 // evaluation (from a variable access that reports) takes a stack of its own.
@@ -305,15 +324,39 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
   return pos;
 }
 
+ZTokenCode CodeOfToken(const ZValue& token) {
+  ZTokenCode code;
+  code.kind = token.Kind();
+  if (token.IsReference()) code.key = MakeNameKey(token.text);
+  return code;
+}
+
 ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line) {
+  // Codes made here, on the stack for the usual lengths: a nested evaluation
+  // may run before this one is done.
+  constexpr std::size_t kShort = 64;
+  ZTokenCode shortCodes[kShort];
+  std::vector<ZTokenCode> longCodes;
+  ZTokenCode* codes = shortCodes;
+  if (tokens.size() > kShort) {
+    longCodes.resize(tokens.size());
+    codes = longCodes.data();
+  }
+  for (std::size_t i = 0; i < tokens.size(); ++i) codes[i] = CodeOfToken(tokens[i]);
+  return EvaluatePostfix(tokens, std::span<const ZTokenCode>(codes, tokens.size()), vars, line);
+}
+
+ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCode> codes, ZVariableManager& vars,
+                       const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
   EvaluationStack lease;
   std::vector<Operand>& stack = lease.Stack();
   std::size_t size = 0;
-  for (const ZValue& t : tokens) {
-    if (IsOperand(t)) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const char op = codes[i].kind;
+    if (IsOperand(op)) {
       if (size == stack.size()) stack.emplace_back();
-      stack[size++].Refer(t);
+      stack[size++].Refer(tokens[i], codes[i]);
       continue;
     }
     if (size < 2) {
@@ -322,7 +365,6 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
     }
     Operand& y = stack[--size];
     Operand& x = stack[size - 1];
-    char op = t.text[0];
     if (op == kOpIndex) {
       x.SetSubscript(zvn::FixedAdd(x.Number(), NumberOf(vars, y)));
       continue;
@@ -353,7 +395,10 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
         break;
       case '=':
         r = NumberOf(vars, y);
-        vars.SetNumber(x.Value(), r);
+        if (x.IsNumberReference())
+          vars.SetNumberAt(r, x.Key(), x.Name(), x.Subscript());
+        else
+          vars.SetNumber(x.Value(), r);
         break;
       case kOpNegate:
         r = zvn::FixedNegate(NumberOf(vars, y));
@@ -376,7 +421,7 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, c
   }
   if (size == 0) return ZValue::Number(0);
   Operand& top = stack[size - 1];
-  if (top.Kind() == '#') return ZValue::Number(vars.GetNumber(top.Value()));
+  if (top.Kind() == '#') return ZValue::Number(NumberOf(vars, top));
   if (top.Kind() == '$') return ZValue::String(vars.GetString(top.Value()));
   return top.Result();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,9 +31,21 @@ inline constexpr char kOpNegate = 'M';
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName);
 
+// What the evaluator reads of a token without touching its text: its kind
+// (the text's first character) and, for a variable reference, the key of
+// its name. Stored lines keep one beside each token.
+struct ZTokenCode {
+  char kind = 0;
+  std::uint32_t key = 0;
+};
+ZTokenCode CodeOfToken(const ZValue& token);
+
 // Computes a postfix list; references in the result are resolved. The
-// stack is kept from one evaluation to the next.
+// stack is kept from one evaluation to the next. codes, when given, holds
+// CodeOfToken of every token.
 ZValue EvaluatePostfix(std::span<const ZValue> tokens, ZVariableManager& vars, const ZScriptLine* line);
+ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCode> codes, ZVariableManager& vars,
+                       const ZScriptLine* line);
 
 // Tokenizes text in input mode (ending at the first ',' or '}' outside a
 // string literal) and evaluates it; used by the message-text markup.

@@ -19,23 +19,6 @@ ZFixed Saturate(Int128 v) {
 
 }  // namespace
 
-int FixedToInt(ZFixed v) {
-  ZFixed q = v / kFixedOne;
-  if (q > INT32_MAX) return INT32_MAX;
-  if (q < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(q);
-}
-
-ZFixed FixedAdd(ZFixed x, ZFixed y) {
-  return static_cast<ZFixed>(static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(y));
-}
-
-ZFixed FixedSub(ZFixed x, ZFixed y) {
-  return static_cast<ZFixed>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(y));
-}
-
-ZFixed FixedNegate(ZFixed y) { return y == INT64_MIN ? INT64_MAX : -y; }
-
 ZFixed FixedMultiply(ZFixed x, ZFixed y) {
   ZFixed xi = x / kFixedOne, xf = x % kFixedOne;
   ZFixed yi = y / kFixedOne, yf = y % kFixedOne;

@@ -25,13 +25,22 @@ constexpr ZFixed IntToFixed(std::int64_t n) {
 }
 
 // Integer part truncated toward zero, clamped to the 32-bit range.
-int FixedToInt(ZFixed v);
+constexpr int FixedToInt(ZFixed v) {
+  ZFixed q = v / kFixedOne;
+  if (q > INT32_MAX) return INT32_MAX;
+  if (q < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(q);
+}
 inline bool FixedToFlag(ZFixed v) { return FixedToInt(v) != 0; }
 inline ZFixed FlagToFixed(bool b) { return b ? kFixedOne : 0; }
 
-ZFixed FixedAdd(ZFixed x, ZFixed y);
-ZFixed FixedSub(ZFixed x, ZFixed y);
-ZFixed FixedNegate(ZFixed y);
+constexpr ZFixed FixedAdd(ZFixed x, ZFixed y) {
+  return static_cast<ZFixed>(static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(y));
+}
+constexpr ZFixed FixedSub(ZFixed x, ZFixed y) {
+  return static_cast<ZFixed>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(y));
+}
+constexpr ZFixed FixedNegate(ZFixed y) { return y == INT64_MIN ? INT64_MAX : -y; }
 ZFixed FixedMultiply(ZFixed x, ZFixed y);
 ZFixed FixedDivide(ZFixed x, ZFixed y);
 // Remainder with the sign of x; 0 for a divisor of 0.

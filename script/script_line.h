@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/expression.h"
 #include "script/value.h"
 
 class ZVariableManager;
@@ -26,10 +27,16 @@ inline constexpr int kLineCodeLabel = -1;
 // it neither shows text nor calls a handler.
 inline constexpr int kLineCodeInvalid = -3;
 
-// Stored tokens in postfix order.
+// Stored tokens in postfix order, with the evaluator's code of each.
 struct ZTokenList : std::span<const ZValue> {
-  using std::span<const ZValue>::span;
+  ZTokenList() = default;
+  ZTokenList(std::span<const ZValue> tokens, const ZTokenCode* codes)
+      : std::span<const ZValue>(tokens), m_Codes(codes) {}
+  std::span<const ZTokenCode> Codes() const { return {m_Codes, size()}; }
   friend bool operator==(const ZTokenList& a, const std::vector<ZValue>& b) { return std::ranges::equal(a, b); }
+
+ private:
+  const ZTokenCode* m_Codes = nullptr;
 };
 
 struct ZScriptArgument {
@@ -48,6 +55,12 @@ template <class T, std::size_t kLimit>
 class ZChunkStore {
  public:
   T* Append(const T* first, std::size_t n) {
+    T* out = Take(n);
+    std::copy(first, first + n, out);
+    return out;
+  }
+  // Room for n elements, left as they are for the caller to fill.
+  T* Take(std::size_t n) {
     while (m_Current < m_Chunks.size() && m_Chunks[m_Current].size - m_Used < n) {
       ++m_Current;
       m_Used = 0;
@@ -59,7 +72,6 @@ class ZChunkStore {
       m_Used = 0;
     }
     T* out = m_Chunks[m_Current].data.get() + m_Used;
-    std::copy(first, first + n, out);
     m_Used += n;
     return out;
   }
@@ -88,7 +100,9 @@ class ZScriptStorage {
     return std::string_view(out, text.size());
   }
   ZTokenList Tokens(std::span<const ZValue> tokens) {
-    return ZTokenList(m_Tokens.Append(tokens.data(), tokens.size()), tokens.size());
+    ZTokenCode* codes = m_Codes.Take(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) codes[i] = CodeOfToken(tokens[i]);
+    return ZTokenList(std::span<const ZValue>(m_Tokens.Append(tokens.data(), tokens.size()), tokens.size()), codes);
   }
   std::span<const ZScriptArgument> Arguments(std::span<const ZScriptArgument> arguments) {
     return {m_Arguments.Append(arguments.data(), arguments.size()), arguments.size()};
@@ -97,12 +111,14 @@ class ZScriptStorage {
   void Clear() {
     m_Text.Clear();
     m_Tokens.Clear();
+    m_Codes.Clear();
     m_Arguments.Clear();
   }
 
  private:
   ZChunkStore<char, 256 << 10> m_Text;
   ZChunkStore<ZValue, 4096> m_Tokens;
+  ZChunkStore<ZTokenCode, 4096> m_Codes;
   ZChunkStore<ZScriptArgument, 4096> m_Arguments;
 };
 

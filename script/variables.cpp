@@ -227,13 +227,15 @@ ZFixed ZVariableManager::GetNumber(const ZValue& token) const {
     ReportMismatch();
     return 0;
   }
-  int index = zvn::FixedToInt(token.number);
-  const std::uint32_t key = MakeNameKey(token.text);
+  return GetNumberAt(MakeNameKey(token.text), token.text, zvn::FixedToInt(token.number));
+}
+
+ZFixed ZVariableManager::GetNumberAt(std::uint32_t key, const std::string& name, int index) const {
   ZFixed v = 0;
-  if (LocalScope.back().GetNumber(v, key, token.text, index) || m_WorkScope.GetNumber(v, key, token.text, index) ||
-      m_GameScope.GetNumber(v, key, token.text, index))
+  if (LocalScope.back().GetNumber(v, key, name, index) || m_WorkScope.GetNumber(v, key, name, index) ||
+      m_GameScope.GetNumber(v, key, name, index))
     return v;
-  ReportUndeclared(token.text);
+  ReportUndeclared(name);
   return 0;
 }
 
@@ -266,7 +268,10 @@ void ZVariableManager::SetNumberByName(ZFixed value, const std::string& name, in
     ReportMismatch();
     return;
   }
-  const std::uint32_t key = MakeNameKey(name);
+  SetNumberAt(value, MakeNameKey(name), name, index);
+}
+
+void ZVariableManager::SetNumberAt(ZFixed value, std::uint32_t key, const std::string& name, int index) {
   if (LocalScope.back().SetNumber(value, key, name, index) || m_WorkScope.SetNumber(value, key, name, index) ||
       m_GameScope.SetNumber(value, key, name, index))
     return;

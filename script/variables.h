@@ -123,6 +123,11 @@ class ZVariableManager {
   ZFixed GetNumber(const ZValue& token) const;
   std::string GetString(const ZValue& token) const;
   void SetNumber(const ZValue& token, ZFixed value);
+  // A numeric variable ('#' name) whose key is already made: the same
+  // lookups and messages as through its token, without reading the name
+  // unless a message needs it.
+  ZFixed GetNumberAt(std::uint32_t key, const std::string& name, int index) const;
+  void SetNumberAt(ZFixed value, std::uint32_t key, const std::string& name, int index);
   void SetString(const ZValue& token, const std::string& value);
   void SetNumbers(const ZValue& token, const std::vector<ZFixed>& values);
   ZValue ToLiteral(const ZValue& token) const;

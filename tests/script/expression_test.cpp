@@ -4,6 +4,7 @@
 
 #include "platform/sj.h"
 #include "report_capture.h"
+#include "script/script_line.h"
 #include "script/variables.h"
 
 namespace {
@@ -72,6 +73,53 @@ TEST_F(ExpressionTest, StringsAndAssignments) {
   // A trail byte that looks like markup or a quote stays inside the literal.
   EXPECT_EQ(Eval("\"\x95\x5C\x83\x7D\""), ZValue::String("\x95\x5C\x83\x7D"));
   EXPECT_TRUE(capture.lines.empty());
+}
+
+// Stored lines evaluate with the codes kept beside their tokens: the
+// answers, the messages and the variables after each case must be those of
+// the plain token list.
+TEST(StoredExpression, CodesGiveWhatTheTokensGive) {
+  const char* cases[] = {
+      "#a[1]+#a[2]*#b",  "#a[1][1]",       "#a[3]=#b+1",         "#a[1]=#a[2]=7",   "#a[#b+1]=#a[1]-1",
+      "$s[1]=\"q\"",     "$s[1]+$s",       "$s[1]==\"q\"&#b",   "5[2]+#b",         "\"ab\"[1]+$s",
+      "#a[9]+#b",         "#zz[1]=#b",      "#a=$s",              "$s[1]*#b",        "-#a[2]",
+      "#b+",              "#a[1]<#a[2]|#zz", "(#a[1]>=2)&(#b!=0)", "$s=$s[1]+\"r\"", "#b[1]",
+  };
+  auto setUp = [](ZVariableManager& vars) {
+    vars.DefineWork("#a", 4);
+    vars.DefineWork("#b", 1);
+    vars.DefineWork("$s", 2);
+    vars.SetNumber(ZValue(kFixedOne, "#a"), 10 * kFixedOne);
+    vars.SetNumber(ZValue(2 * kFixedOne, "#a"), 20 * kFixedOne);
+    vars.SetNumber(ZValue(0, "#b"), kFixedOne);
+    vars.SetString(ZValue(kFixedOne, "$s"), "p");
+  };
+  auto state = [](const ZVariableManager& vars) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += std::to_string(vars.GetNumber(ZValue(i * kFixedOne, "#a"))) + ",";
+    out += std::to_string(vars.GetNumber(ZValue(0, "#b"))) + ",";
+    for (int i = 0; i < 2; ++i) out += vars.GetString(ZValue(i * kFixedOne, "$s")) + ",";
+    return out;
+  };
+  for (const char* text : cases) {
+    std::vector<ZValue> tokens;
+    std::string name;
+    TokenizeArgument(text, 0, false, nullptr, tokens, name);
+    ZScriptStorage storage;
+    ZTokenList stored = storage.Tokens(tokens);
+
+    ZVariableManager plainVars, storedVars;
+    setUp(plainVars);
+    setUp(storedVars);
+    zvn::testing::ReportCapture capture;
+    ZValue plain = EvaluatePostfix(tokens, plainVars, nullptr);
+    std::vector<std::string> plainLines = capture.lines;
+    capture.lines.clear();
+    ZValue fromCodes = EvaluatePostfix(stored, stored.Codes(), storedVars, nullptr);
+    EXPECT_EQ(fromCodes, plain) << text;
+    EXPECT_EQ(capture.lines, plainLines) << text;
+    EXPECT_EQ(state(storedVars), state(plainVars)) << text;
+  }
 }
 
 TEST_F(ExpressionTest, ShortCircuitReadsNoUndeclaredOperand) {
