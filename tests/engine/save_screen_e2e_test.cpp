@@ -43,8 +43,8 @@ std::vector<std::string> Definition() {
     const int h = c >= 14 && c <= 17 ? 120 : 10;
     char spec[64];
     std::snprintf(spec, sizeof spec, "\"<%d*%d:%06X\"", w, h, CellColour(c));
-    names += (c ? "," : "") + std::string(spec);
-    all += (c ? "," : "") + std::to_string(c) + "," + std::to_string(c);
+    names.append(c ? "," : "").append(spec);
+    all.append(c ? "," : "").append(std::to_string(c)).append(",").append(std::to_string(c));
   }
   std::string yes = "#SVO=", no = "#SVC=";
   for (int m = 0; m < 4; ++m) {
