@@ -26,7 +26,7 @@ TEST_F(ContinueEndToEnd, WithoutItsButtonPageTheScenarioReadsNine) {
                            zvn::EncodeBitmap24(800, 600, [](int, int) { return 0x102030u; }));
   Write("MJ/麻雀簡易メッセージ.zan"_sj, {"; banner"});
   zvn::testing::ReportCapture report;
-  std::vector<std::string> args{"zvn", "--headless", "200", ProgramPath()};
+  std::vector<std::string> args{"--headless", "200", ProgramPath()};
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   const std::string settings = Read("GAME.INI");
   EXPECT_NE(settings.find("Game.R650=9"), std::string::npos) << settings;

@@ -91,7 +91,7 @@ TEST_F(CountersEndToEnd, DigitsTrailCopiesAndTheBarReachTheScreenshot) {
   // 37 and 42, copy 2 at 47 and 52. Frame 39 sits in the middle of the
   // stretch with the three apart.
   const std::string shot = (folder.Path() / "shot.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "39", "--screenshot", shot, ProgramPath()};
+  std::vector<std::string> args{"--headless", "39", "--screenshot", shot, ProgramPath()};
   SetClock(nullptr);
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   const std::vector<uint8_t> bmp = zvn::testing::ReadBytes(shot);

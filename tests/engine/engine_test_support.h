@@ -56,8 +56,9 @@ inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProb
 
 // Up to frames frames of a started program, until after(app), called after
 // each, says to stop.
-// Runs the program's main with these arguments, the program's name first.
+// Runs the program's main with these arguments after the program's name.
 inline int RunZvn(std::vector<std::string> args) {
+  args.insert(args.begin(), "zvn");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   return ZvnMain(static_cast<int>(argv.size()), argv.data());
@@ -137,7 +138,7 @@ class GameFolderTest : public ::testing::Test {
       std::ofstream out(events);
       for (const std::string& line : input) out << line << "\n";
     }
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--input", events, "--screenshot",
+    std::vector<std::string> args{"--headless", std::to_string(frames), "--input", events, "--screenshot",
                                   shot,  ProgramPath()};
     SetClock(nullptr);
     EXPECT_EQ(zvn::testing::RunZvn(args), 0);

@@ -53,7 +53,7 @@ class FiltersEndToEnd : public zvn::testing::GameFolderTest {
     Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\"", "#GWS = 800, 600"});
     Write("main.zsn", scenario);
     const std::string shot = (folder.Path() / "shot.bmp").string();
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<std::string> args{"--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
     EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
   }

@@ -389,7 +389,7 @@ TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {
   zvn::testing::TempFolder folder;
   const std::string program = (folder.Path() / "NOGAME").string();
   const std::string bmp = (folder.Path() / "last.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", bmp, program};
+  std::vector<std::string> args{"--headless", "200", "--screenshot", bmp, program};
   EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   const std::vector<std::uint8_t> picture = zvn::testing::ReadBytes(bmp);
   ASSERT_GE(picture.size(), 54u);
@@ -403,7 +403,7 @@ TEST(HeadlessRun, DefaultScenarioWritesTheScreenAndTheSettings) {
 TEST(HeadlessRun, StoredFullScreenStartsInFullScreenAndIsKept) {
   zvn::testing::TempFolder folder;
   folder.Write("G.INI", {"System.ScreenMode=1", "Debug.SerializeLog=1"});
-  std::vector<std::string> args{"zvn", "--headless", "5", (folder.Path() / "G.EXE").string()};
+  std::vector<std::string> args{"--headless", "5", (folder.Path() / "G.EXE").string()};
   EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   const std::string ini = folder.ReadAll("G.INI");
   EXPECT_NE(ini.find("System.ScreenMode=1\r\n"), std::string::npos);
@@ -411,12 +411,12 @@ TEST(HeadlessRun, StoredFullScreenStartsInFullScreenAndIsKept) {
 }
 
 TEST(HeadlessRun, BadCommandLinesAreRefused) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"zvn", "--headless", "0"},
-                                        std::vector<std::string>{"zvn", "--headless", "x"},
-                                        std::vector<std::string>{"zvn", "--screenshot", "a.bmp"},
-                                        std::vector<std::string>{"zvn", "--bogus"},
-                                        std::vector<std::string>{"zvn", "a", "b"}}) {
-    EXPECT_EQ(zvn::testing::RunZvn(args), 2) << args[1];
+  for (std::vector<std::string> args : {std::vector<std::string>{"--headless", "0"},
+                                        std::vector<std::string>{"--headless", "x"},
+                                        std::vector<std::string>{"--screenshot", "a.bmp"},
+                                        std::vector<std::string>{"--bogus"},
+                                        std::vector<std::string>{"a", "b"}}) {
+    EXPECT_EQ(zvn::testing::RunZvn(args), 2) << args[0];
   }
 }
 

@@ -128,7 +128,7 @@ TEST_F(LayersEndToEnd, HeadlessProgramWritesTheShownBackground) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
   Write("main.zsn", {"@LLD 0,\"bg.bmp\"", "@LUD ", "@CWT 100000"});
   const std::string shot = (folder.Path() / "shot.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "200", "--screenshot", shot, ProgramPath()};
+  std::vector<std::string> args{"--headless", "200", "--screenshot", shot, ProgramPath()};
   SetClock(nullptr);
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_EQ(zvn::testing::ReadBytes(shot), bg);

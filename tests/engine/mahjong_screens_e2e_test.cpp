@@ -67,7 +67,7 @@ class MahjongScreensEndToEnd : public zvn::testing::GameFolderTest {
  protected:
   std::vector<std::uint8_t> Run(int frames) {
     const std::string shot = (folder.Path() / "shot.bmp").string();
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<std::string> args{"--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
     SetClock(nullptr);
     EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);
@@ -200,7 +200,7 @@ TEST_F(MahjongScreensEndToEnd, TheBenchCapturesIntoTheDataFolder) {
   }
   zvn::testing::ReportCapture report;
   const std::string shot = (folder.Path() / "shot.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "80", "--input", events, "--screenshot", shot, ProgramPath()};
+  std::vector<std::string> args{"--headless", "80", "--input", events, "--screenshot", shot, ProgramPath()};
   SetClock(nullptr);
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_TRUE(report.Contains("MJ/麻雀デバグ.zan"_sj + std::string("が見つかりません."_sj)));

@@ -21,7 +21,7 @@ std::uint32_t Background(int x, int y) {
 class MenuEndToEnd : public GameFolderTest {
  protected:
   int Run(const std::string& shot) {
-    std::vector<std::string> args{"zvn", "--headless", "300", "--screenshot", shot, ProgramPath()};
+    std::vector<std::string> args{"--headless", "300", "--screenshot", shot, ProgramPath()};
     SetClock(nullptr);
     return zvn::testing::RunZvn(args);
   }

@@ -133,7 +133,7 @@ class XvfbMenu : public zvn::testing::GameFolderTest {
     // and the software renderer draws into it.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     driver.Start();
-    std::vector<std::string> args{"zvn", ProgramPath()};
+    std::vector<std::string> args{ProgramPath()};
     const int status = zvn::testing::RunZvn(args);
     driver.Stop();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");

@@ -74,7 +74,7 @@ class MovieEndToEnd : public zvn::testing::GameFolderTest {
   }
   std::vector<uint8_t> Shot(int frames) {
     const std::string shot = (folder.Path() / ("shot" + std::to_string(frames) + ".bmp")).string();
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<std::string> args{"--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
     SetClock(nullptr);
     EXPECT_EQ(zvn::testing::RunZvn(args), 0);
     return zvn::testing::ReadBytes(shot);

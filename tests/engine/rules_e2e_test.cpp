@@ -39,10 +39,7 @@ constexpr std::uint32_t kBack = 0x336699;
 
 const std::string kButtons = "MJ/麻雀ルール.zbt"_sj;
 
-int RunZvn(std::vector<std::string> args) {
-  args.insert(args.begin(), "zvn");
-  return zvn::testing::RunZvn(args);
-}
+using zvn::testing::RunZvn;
 
 
 std::vector<int> StartRules() {
@@ -87,7 +84,7 @@ class RulesEndToEnd : public zvn::testing::GameFolderTest {
 TEST_F(RulesEndToEnd, TheHeadlessProgramShowsTheRulesScreenAndKeepsTheResult) {
   WriteGame(true);
   const std::string shot = (folder.Path() / "rules.bmp").string();
-  std::vector<std::string> args{"zvn", "--headless", "300", "--screenshot", shot, ProgramPath()};
+  std::vector<std::string> args{"--headless", "300", "--screenshot", shot, ProgramPath()};
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_NE(Settings().find("Game.R500=0"), std::string::npos) << Settings();
   // Nobody clicked: the screen still runs.

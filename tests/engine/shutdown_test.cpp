@@ -28,9 +28,7 @@
 
 namespace {
 
-int RunMain(std::vector<std::string> args) {
-  return zvn::testing::RunZvn(args);
-}
+using zvn::testing::RunZvn;
 
 class ShutdownTest : public zvn::testing::BootedGameTest {
  protected:
@@ -47,7 +45,7 @@ TEST_F(ShutdownTest, StopSignalInTheMiddleOfAScenarioWritesEverything) {
   SetClock(nullptr);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(RunMain({"zvn", "--headless", "100000000", ProgramPath()}));
+  if (child == 0) ::_exit(RunZvn({"--headless", "100000000", ProgramPath()}));
   // The setting reaches the file at the end of the frame that wrote it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Read("GAME.INI").find("Game.flag=7\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
@@ -79,7 +77,7 @@ TEST_F(ShutdownTest, SecondStartEndsWithStatusThreeAndSaysWhy) {
   CSingleInstanceGuard running(ProgramPath());
   ASSERT_TRUE(running.IsFirstInstance());
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunMain({"zvn", "--headless", "5", ProgramPath()}), kExitAlreadyRunning);
+  EXPECT_EQ(RunZvn({"--headless", "5", ProgramPath()}), kExitAlreadyRunning);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(ProgramPath() + " is already running (process " + std::to_string(::getpid()) + ")"),
             std::string::npos)

@@ -41,7 +41,7 @@ class SoundE2e : public GameFolderTest {
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     const std::string shot = (folder.Path() / "shot.bmp").string();
-    std::vector<std::string> args{"zvn", "--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
+    std::vector<std::string> args{"--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
     const int status = zvn::testing::RunZvn(args);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");

@@ -44,7 +44,7 @@ class TextEndToEnd : public zvn::testing::GameFolderTest {
 TEST_F(TextEndToEnd, HeadlessRunWithAMissingFontExitsCleanly) {
   WriteFonts();
   zvn::testing::ReportCapture capture;
-  std::vector<std::string> args{"zvn", "--headless", "5", ProgramPath()};
+  std::vector<std::string> args{"--headless", "5", ProgramPath()};
   EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   EXPECT_EQ(Count(capture.All(), "none.zft"), 1);
 }

@@ -54,7 +54,7 @@ TEST_F(TextServices, TheHeadlessProgramRunsWithTheRealBackLog) {
   Write("GAME/Game.ZVN", {"$GSS = \"main.zsn\""});
   Write("main.zsn", {"@CWT 100"});
   zvn::testing::ScopedRecordingLogger log;
-  std::vector<std::string> args{"zvn", "--headless", "3", ProgramPath()};
+  std::vector<std::string> args{"--headless", "3", ProgramPath()};
   EXPECT_EQ(zvn::testing::RunZvn(args), 0);
   // No stand-in is left to say it is missing.
   EXPECT_FALSE(log.Contains("is not part of this program yet"));

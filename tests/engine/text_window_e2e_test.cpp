@@ -72,7 +72,7 @@ class TextWindowEndToEnd : public zvn::testing::GameFolderTest {
       std::ofstream out(events);
       for (const std::string& line : input) out << line << "\n";
     }
-    std::vector<std::string> args{"zvn",        "--headless", std::to_string(frames), "--input", events,
+    std::vector<std::string> args{       "--headless", std::to_string(frames), "--input", events,
                                   "--screenshot", shot,         ProgramPath()};
     SetClock(nullptr);
     EXPECT_EQ(zvn::testing::RunZvn(args), 0);

@@ -135,11 +135,6 @@ class DemoMatchPanel : public ::testing::Test {
     return frame;
   }
 
-  static int RunZvn(std::vector<std::string> args) {
-    args.insert(args.begin(), "zvn");
-    return zvn::testing::RunZvn(args);
-  }
-
   zvn::testing::TempFolder folder;
 };
 
@@ -237,7 +232,7 @@ TEST_F(DemoMatchPanel, TheScreenshotShowsThePanelOfTheSeededRun) {
   zvn::testing::ReportCapture report;
   const fs::path shotGame = MakeGame("b", true);
   const std::string shot = (folder.Path() / "panel.bmp").string();
-  ASSERT_EQ(RunZvn({"--headless", std::to_string(chosen), "--screenshot", shot, "--seed", std::to_string(kSeed),
+  ASSERT_EQ(zvn::testing::RunZvn({"--headless", std::to_string(chosen), "--screenshot", shot, "--seed", std::to_string(kSeed),
                     (shotGame / "MAHJONG.EXE").string()}),
             0);
   const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);

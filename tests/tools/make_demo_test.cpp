@@ -465,10 +465,7 @@ TEST_F(DemoLayerFiles, EveryBeepAndLoopDecodes) {
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(pcms[i], pcms[j]) << names[i] << " " << names[j];
 }
 
-int RunZvn(std::vector<std::string> args) {
-  args.insert(args.begin(), "zvn");
-  return zvn::testing::RunZvn(args);
-}
+using zvn::testing::RunZvn;
 
 std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
   const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;

@@ -164,7 +164,7 @@ TEST_F(MatchDealEndToEnd, TheDealtTableOfAStackedWallThroughTheProgram) {
 
   zvn::testing::ReportCapture report;
   const std::string shot = (folder.Path() / "deal.bmp").string();
-  std::vector<std::string> args{"zvn",       "--headless", std::to_string(frames), "--seed", std::to_string(kSeed),
+  std::vector<std::string> args{      "--headless", std::to_string(frames), "--seed", std::to_string(kSeed),
                                 "--autoplay", "1",          "--screenshot",          shot,     ProgramPath()};
   ASSERT_EQ(zvn::testing::RunZvn(args), 0);
   for (const std::string& line : report.lines) EXPECT_EQ(line.find("【エラー】"_sj), std::string::npos) << line;
