@@ -18,14 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_services.h"
 #include "engine/engine_test_support.h"
 #include "engine/game_app.h"
 #include "engine/game_paths.h"
-#include "engine/headless_display.h"
 #include "engine/program_main.h"
 #include "graphics/bitmap_writer.h"
-#include "graphics/screen.h"
 #include "layers/cell_control.h"
 #include "layers/files/zan_file.h"
 #include "layers/layer.h"
@@ -133,21 +130,13 @@ class MatchEndEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
     zvn::testing::ResetMatchRecords();
     ZVirtualClock clock;
     SetClock(&clock);
-    {
-      ZEngineServiceFactory factory(false);
-      ZFileSystemProbe probe;
-      ZSystemLauncher launcher;
-      ZGameApp app(factory, probe, launcher);
-      app.LoadConfiguration((game / "MAHJONG.EXE").string());
-      CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-      screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-      app.FrameRate().SetFPS(50);
-      app.Start(&screen);
-      app.CreateGameHost();
+    ZFileSystemProbe probe;
+    ZSystemLauncher launcher;
+    zvn::testing::RunProgramInProcess((game / "MAHJONG.EXE").string(), probe, launcher, [&](ZGameApp& app) {
       auto* host = dynamic_cast<ZMJGameHost*>(app.GameHost());
       const auto& layers = *dynamic_cast<ZLayerBase*>(app.Layers());
-      app.GameHost()->SetRandomSeed(seed);
-      app.GameHost()->SetAutoPlayHands(0);
+      host->SetRandomSeed(seed);
+      host->SetAutoPlayHands(0);
       for (int frame = 1; frame <= kMaxFrames; ++frame) {
         RunFrameLoop(
             app,
@@ -172,9 +161,7 @@ class MatchEndEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
           break;
         }
       }
-      app.DestroyGameHost();
-      app.Shutdown();
-    }
+    });
     SetClock(nullptr);
     return run;
   }
