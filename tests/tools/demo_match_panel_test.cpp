@@ -261,20 +261,22 @@ std::vector<Shown> PanelPictures(const PanelRecords& r) {
 // The panel's pictures for the records drawn from its cells into plane,
 // then the layers above the panel's drawn over them as the layer manager
 // draws them (no filter runs in these frames); panel marks the panel's
-// own pixels.
-void ComposeOverPanel(ZLayerBase& layers, ZCellControl& cells, const PanelRecords& r, CDIBPlane& plane,
-                      std::vector<char>& panel) {
+// own pixels. The panel pixels the higher layers changed.
+int ComposeOverPanel(ZLayerBase& layers, ZCellControl& cells, const PanelRecords& r, CDIBPlane& plane,
+                     std::vector<char>& panel) {
   plane.Impl().Create(kWidth, kHeight);
   panel.assign(kWidth * kHeight, 0);
+  std::vector<std::uint32_t> cellPixels(kWidth * kHeight, 0);
   for (const Shown& s : PanelPictures(r)) {
     int w = 0, h = 0;
     cells.CellGetSize(s.image, &w, &h);
+    EXPECT_GT(w, 0) << s.image;
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) {
         const int x = s.x + i, y = s.y + j;
         const std::uint32_t pixel = cells.CellGetPixel(s.image, i, j);
         if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || (pixel & 0xFFFFFF) == kKey) continue;
-        plane.Impl().GetRow(y)[x] = pixel;
+        plane.Impl().GetRow(y)[x] = cellPixels[y * kWidth + x] = pixel;
         panel[y * kWidth + x] = 1;
       }
   }
@@ -290,6 +292,11 @@ void ComposeOverPanel(ZLayerBase& layers, ZCellControl& cells, const PanelRecord
   if (layers.IsSystemLayerShown() && layers.GetSystemLayer()) layers.GetSystemLayer()->Draw();
   zvn::SetDrawTarget(target);
   zvn::SetDirtyGrid(dirty);
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      changed += panel[y * kWidth + x] && ((plane.Impl().GetRow(y)[x] ^ cellPixels[y * kWidth + x]) & 0xFFFFFF) ? 1 : 0;
+  return changed;
 }
 
 std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
@@ -338,7 +345,6 @@ TEST_F(DemoMatchPanel, TheScreenshotShowsThePanelOfTheSeededRun) {
   PanelRecords expected;
   CDIBPlane composed;
   std::vector<char> panel;
-  int underHigher = 0;
   std::vector<Played> played;
   RunInProcess(game, 3000, [&](ZGameApp& app, int frame) {
     TakePlayed(frame, 0, played);
@@ -352,27 +358,15 @@ TEST_F(DemoMatchPanel, TheScreenshotShowsThePanelOfTheSeededRun) {
     if (!hand.Counted(now) || stillFor < 80 || restStillFor < 3) return true;
     auto& layers = *dynamic_cast<ZLayerBase*>(app.Layers());
     EXPECT_EQ(layers.GetFilters().GetCount(), 0);
-    ComposeOverPanel(layers, cells, now, composed, panel);
-    underHigher = 0;
-    for (const Shown& s : PanelPictures(now)) {
-      int w = 0, h = 0;
-      cells.CellGetSize(s.image, &w, &h);
-      for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-          const int x = s.x + i, y = s.y + j;
-          if (x >= 0 && x < kWidth && y >= 0 && y < kHeight && panel[y * kWidth + x] &&
-              (composed.Impl().GetRow(y)[x] & 0xFFFFFF) != (cells.CellGetPixel(s.image, i, j) & 0xFFFFFF))
-            ++underHigher;
-        }
-    }
-    if (underHigher == 0) return true;
+    if (ComposeOverPanel(layers, cells, now, composed, panel) == 0) return true;
     chosen = frame;
     expected = now;
     return false;
   });
   ASSERT_GT(chosen, 0) << "no quiet frame in the first hand after a count with the panel partly covered";
-  // Before it the panel counted (effect 9 each step) and call words sounded
-  // (3 and 4); mode 120 asks for every sound with sound off.
+  // Before it the panel counted (effect 9 on each step, which only the
+  // count plays) and a call word sounded (3 or 4, which only the call
+  // effect plays); mode 120 asks for every sound with sound off.
   EXPECT_TRUE(HasNumber(played, 9));
   EXPECT_TRUE(HasNumber(played, 3) || HasNumber(played, 4));
   EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const Played& p) { return p.on; }));
@@ -431,8 +425,8 @@ TEST_F(DemoMatchPanel, TheProgramsMixHoldsTheSeededRunsEffectsAtTheirFrames) {
       kHands);
   ASSERT_GT(frames, 0);
   std::erase_if(played, [&](const Played& p) { return p.frame > frames || !p.on; });
-  // The call words (3, 4), the win word (6) and the panel's count ticks
-  // (9) are among them.
+  // Among them the call words (3, 4), the win word (6) and the panel's
+  // count steps (9), which no other part of the match plays.
   for (int n : {3, 4, 6, 9}) EXPECT_TRUE(HasNumber(played, n)) << n;
 
   const fs::path game = MakeGame("b", true, 100);
