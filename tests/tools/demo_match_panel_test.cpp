@@ -2,12 +2,17 @@
 // inside the first hand is chosen in a seeded run in process, then the
 // headless program is run with the same seed to that frame, and its
 // screenshot must show the info panel's points, round, honba, deposits,
-// remaining draws and seat markers from the demo's panel cells. Without
-// the effects' and the panel's layer files the same run keeps the same
-// records, and the only new report lines are one per missing file.
+// remaining draws and seat markers from the demo's panel cells, with the
+// higher layers composed over them as in process. Mode 120 plays no sound;
+// the same match with sound on (mode 100 played by the computer) must put
+// each sound effect of the run in process at its frame's sample of the
+// program's mix. Without the effects' and the panel's layer files the same
+// run keeps the same records, and the only new report lines are one per
+// missing file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,11 +28,15 @@
 #include "engine/game_app.h"
 #include "engine/headless_display.h"
 #include "engine/program_main.h"
+#include "graphics/dib_plane.h"
+#include "graphics/dirty_grid.h"
 #include "graphics/screen.h"
+#include "layers/draw_context.h"
 #include "layers/cell_control.h"
 #include "layers/files/zan_file.h"
 #include "layers/layer.h"
 #include "layers/layer_base.h"
+#include "mahjong/match/match_services.h"
 #include "mahjong/rules/mj_records.h"
 #include "mahjong/rules/stock.h"
 #include "platform/cp932.h"
@@ -35,9 +44,12 @@
 #include "platform/os/clock.h"
 #include "platform/os/idle_task.h"
 #include "platform/sj.h"
+#include "sound/se_manager.h"
+#include "sound/sound_settings.h"
 #include "testing/match_rig.h"
 #include "testing/report_capture.h"
 #include "testing/script_fakes.h"
+#include "testing/sound_encoders.h"
 
 namespace {
 
@@ -46,6 +58,11 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kSeed = 5;
 // The demo's transparent colour.
 constexpr std::uint32_t kKey = 0xFF00FF;
+constexpr int kWidth = 800, kHeight = 600;
+// The mix's samples a second and a frame's worth of them.
+constexpr int kRate = 44100, kFrameSamples = 882;
+// The demo's match sound effects, MJ/SE/se00.wav to se16.wav.
+constexpr int kEffectCount = 17;
 
 // What the panel shows, read from the records.
 struct PanelRecords {
@@ -79,11 +96,11 @@ class DemoMatchPanel : public ::testing::Test {
  protected:
   DemoMatchPanel() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
-  // A fresh copy of the demo whose start scenario runs mode 120, when
-  // asked without the effects' files.
-  fs::path MakeGame(const std::string& name, bool withEffects) {
+  // A fresh copy of the demo whose start scenario runs mode, when asked
+  // without the effects' files.
+  fs::path MakeGame(const std::string& name, bool withEffects, int mode = 120) {
     const fs::path start = folder.Path() / "start.zsn";
-    std::ofstream(start, std::ios::binary) << "@CSS #opt,1,0,1,0\r\n@CSS #ipt,3000\r\n@CIP 120\r\n@CIR #res\r\n"
+    std::ofstream(start, std::ios::binary) << "@CSS #opt,1,0,1,0\r\n@CSS #ipt,3000\r\n@CIP " << mode << "\r\n@CIR #res\r\n"
                                               "@FWN \"result\",#res\r\n@CWT 100000\r\n";
     const fs::path out = folder.Path() / name;
     const std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
@@ -99,7 +116,10 @@ class DemoMatchPanel : public ::testing::Test {
 
   // Runs the program in process as the headless program does, calling
   // each after every frame until it returns false; the frames run.
-  static int RunInProcess(const fs::path& game, int frames, const std::function<bool(ZGameApp& app, int frame)>& each) {
+  // clockAtStart: the clock once the sound device is open, where the mix
+  // starts.
+  int RunInProcess(const fs::path& game, int frames, const std::function<bool(ZGameApp& app, int frame)>& each,
+                   int autoPlayHands = -1) {
     zvn::testing::ResetMatchRecords();
     ZVirtualClock clock;
     SetClock(&clock);
@@ -114,9 +134,10 @@ class DemoMatchPanel : public ::testing::Test {
       screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
       app.FrameRate().SetFPS(50);
       app.Start(&screen);
+      clockAtStart = clock.Now();
       app.CreateGameHost();
       app.GameHost()->SetRandomSeed(kSeed);
-      app.GameHost()->SetAutoPlayHands(-1);
+      app.GameHost()->SetAutoPlayHands(autoPlayHands);
       while (frame < frames) {
         RunFrameLoop(
             app,
@@ -135,8 +156,77 @@ class DemoMatchPanel : public ::testing::Test {
     return frame;
   }
 
+  // The program headless with SDL's disk driver: its exit status, and in
+  // mix the interleaved stereo samples the driver wrote.
+  int RunRecorded(const std::vector<std::string>& args, std::vector<std::int16_t>& mix) {
+    const std::string raw = (folder.Path() / "mix.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const int status = zvn::testing::RunZvn(args);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    const std::vector<std::uint8_t> bytes = zvn::testing::ReadBytes(raw);
+    mix.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < mix.size(); ++i)
+      mix[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return status;
+  }
+
   zvn::testing::TempFolder folder;
+  std::uint32_t clockAtStart = 0;
 };
+
+// The test's own sound effect n: a cosine of its own pitch, loudness and
+// length, loudest at its first sample so that its start shows.
+std::vector<std::int16_t> TestEffect(int n) {
+  std::vector<std::int16_t> s(900 + 61 * n);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<std::int16_t>((3000 + 150 * n) * std::cos(2 * M_PI * (250 + 97 * n) * double(i) / kRate));
+  return s;
+}
+
+// The demo's effects replaced by the test's at the mix rate, and its music
+// silenced, so that the mix holds only effects.
+void UseTestSounds(const fs::path& game) {
+  zvn::testing::WaveFmt format;
+  format.rate = kRate;
+  for (int n = 0; n < kEffectCount; ++n) {
+    const fs::path file = game / "MJ/SE" / ((n < 10 ? "se0" : "se") + std::to_string(n) + ".wav");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    std::ofstream(file, std::ios::binary) << zvn::testing::MakeWave(format, zvn::testing::PcmBytes(TestEffect(n)));
+  }
+  int tracks = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(game / "Track")) {
+    std::vector<std::uint8_t> wave = zvn::testing::ReadBytes(e.path());
+    // The demo writes plain 44-byte headers.
+    std::fill(wave.begin() + 44, wave.end(), 0);
+    zvn::testing::WriteBytes(e.path(), wave);
+    ++tracks;
+  }
+  ASSERT_GT(tracks, 0);
+}
+
+// A sound effect asked for in a frame, the clock of that frame, and
+// whether the effects were on.
+struct Played {
+  int frame, number;
+  std::uint32_t ms;
+  bool on;
+};
+
+// The engine's effects asked for since the last call, as asked in frame
+// at ms.
+void TakePlayed(int frame, std::uint32_t ms, std::vector<Played>& played) {
+  auto* se = dynamic_cast<ZSeManager*>(MJServices().se);
+  if (!se) return;
+  for (int n : se->TakePlayedNumbers()) played.push_back({frame, n, ms, se->IsEnabled()});
+}
+
+bool HasNumber(const std::vector<Played>& played, int number) {
+  return std::any_of(played.begin(), played.end(), [&](const Played& p) { return p.number == number; });
+}
 
 struct Shown {
   int image, x, y;
@@ -168,104 +258,218 @@ std::vector<Shown> PanelPictures(const PanelRecords& r) {
   return out;
 }
 
-// The screen pixels that a handle of a layer above the panel's draws on.
-std::vector<char> CoveredPixels(const ZLayerBase& layers) {
-  std::vector<char> covered(800 * 600, 0);
-  for (int i = 2; i < ZLayerBaseInterface::kLayerCount; ++i) {
-    const ZLayer* layer = layers.FindLayer(i);
-    if (!layer || !layer->IsPageVisible()) continue;
-    const ZCellControl& cells = *layer->GetPageCells();
-    if (!cells.IsVisible()) continue;
-    int cx = 0, cy = 0;
-    cells.GetPos(&cx, &cy);
-    for (int h = 0; h < cells.GetDrawCount(); ++h) {
-      const ZCell* cell = cells.DrawGetCell(h);
-      const ZDrawInfo* info = cells.DrawGetInfo(h);
-      if (!cell || !info || !info->m_Visible) continue;
-      const RECT box = cell->GetScreenBox(*info, cx, cy);
-      for (int y = std::max<int>(box.top, 0); y < std::min<int>(box.bottom, 600); ++y)
-        for (int x = std::max<int>(box.left, 0); x < std::min<int>(box.right, 800); ++x) covered[y * 800 + x] = 1;
-    }
+// The panel's pictures for the records drawn from its cells into plane,
+// then the layers above the panel's drawn over them as the layer manager
+// draws them (no filter runs in these frames); panel marks the panel's
+// own pixels. The panel pixels the higher layers changed.
+int ComposeOverPanel(ZLayerBase& layers, ZCellControl& cells, const PanelRecords& r, CDIBPlane& plane,
+                     std::vector<char>& panel) {
+  plane.Impl().Create(kWidth, kHeight);
+  panel.assign(kWidth * kHeight, 0);
+  std::vector<std::uint32_t> cellPixels(kWidth * kHeight, 0);
+  for (const Shown& s : PanelPictures(r)) {
+    int w = 0, h = 0;
+    cells.CellGetSize(s.image, &w, &h);
+    EXPECT_GT(w, 0) << s.image;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const int x = s.x + i, y = s.y + j;
+        const std::uint32_t pixel = cells.CellGetPixel(s.image, i, j);
+        if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || (pixel & 0xFFFFFF) == kKey) continue;
+        plane.Impl().GetRow(y)[x] = cellPixels[y * kWidth + x] = pixel;
+        panel[y * kWidth + x] = 1;
+      }
   }
-  return covered;
+  ZDirtyRectGrid grid;
+  grid.Init(kWidth, kHeight);
+  grid.SetAllDirty();
+  CDIBPlane* const target = zvn::GetDrawTarget();
+  ZDirtyRectGrid* const dirty = zvn::GetDirtyGrid();
+  zvn::SetDrawTarget(&plane);
+  zvn::SetDirtyGrid(&grid);
+  for (int i = 2; i < layers.GetLayerCount(); ++i)
+    if (ZLayer* layer = layers.FindLayer(i)) layer->Draw();
+  if (layers.IsSystemLayerShown() && layers.GetSystemLayer()) layers.GetSystemLayer()->Draw();
+  zvn::SetDrawTarget(target);
+  zvn::SetDirtyGrid(dirty);
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      changed += panel[y * kWidth + x] && ((plane.Impl().GetRow(y)[x] ^ cellPixels[y * kWidth + x]) & 0xFFFFFF) ? 1 : 0;
+  return changed;
 }
 
 std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
+  const std::size_t at = 54 + (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 3;
   return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
 }
 
+// The first hand as the records show it: from the first draw on (the
+// panel shows the draws left then) while round, hand and honba stay.
+class FirstHand {
+ public:
+  // False before the deal and once the hand is over.
+  bool Within(const PanelRecords& now) {
+    if (!m_Dealt && now.kaze[0] >= 0 && now.rest > 0 && now.rest < 34) {
+      m_Dealt = true;
+      m_First = now;
+    }
+    return m_Dealt && now.bakaze == m_First.bakaze && now.kyoku == m_First.kyoku && now.honba == m_First.honba &&
+           now.rest > 0;
+  }
+  bool Over(const PanelRecords& now) { return m_Dealt && !Within(now); }
+  // The points have changed since the deal.
+  bool Counted(const PanelRecords& now) const { return now.pc != m_First.pc || now.com != m_First.com; }
+
+ private:
+  bool m_Dealt = false;
+  PanelRecords m_First;
+};
+
 TEST_F(DemoMatchPanel, TheScreenshotShowsThePanelOfTheSeededRun) {
   const fs::path game = MakeGame("a", true);
-  // A frame of the first hand at which the panel has been still for 80
-  // frames (no count, no change numbers) and the draws for 3.
-  PanelRecords last, first;
-  int stillFor = 0, restStillFor = 0, chosen = -1;
-  bool dealt = false;
-  std::vector<PanelRecords> history;
-  std::vector<char> covered;
-  RunInProcess(game, 3000, [&](ZGameApp& app, int frame) {
-    const PanelRecords now = ReadRecords();
-    history.push_back(now);
-    PanelRecords withoutRest = now, lastWithoutRest = last;
-    withoutRest.rest = lastWithoutRest.rest = 0;
-    stillFor = withoutRest == lastWithoutRest ? stillFor + 1 : 0;
-    restStillFor = now.rest == last.rest ? restStillFor + 1 : 0;
-    last = now;
-    // Past the deal: the panel shows the draws left from the first draw on.
-    if (!dealt && now.kaze[0] >= 0 && now.rest > 0 && now.rest < 34) {
-      dealt = true;
-      first = now;
-    }
-    const bool firstHand =
-        dealt && now.bakaze == first.bakaze && now.kyoku == first.kyoku && now.honba == first.honba && now.rest > 0;
-    if (firstHand && stillFor >= 80 && restStillFor >= 3) {
-      chosen = frame;
-      covered = CoveredPixels(*dynamic_cast<ZLayerBase*>(app.Layers()));
-      return false;
-    }
-    return true;
-  });
-  ASSERT_GT(chosen, 0) << "no quiet frame in the first hand";
-  const PanelRecords expected = history.back();
-
-  zvn::testing::ReportCapture report;
-  const fs::path shotGame = MakeGame("b", true);
-  const std::string shot = (folder.Path() / "panel.bmp").string();
-  ASSERT_EQ(zvn::testing::RunZvn({"--headless", std::to_string(chosen), "--screenshot", shot, "--seed", std::to_string(kSeed),
-                    (shotGame / "MAHJONG.EXE").string()}),
-            0);
-  const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
-  ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
-
   // The panel's cells, read apart from the program.
-  SetBaseFolder(shotGame.string() + "/");
+  SetBaseFolder(game.string() + "/");
   ZCellControl cells;
   ZZanFile file;
   file.SetCellControl(&cells);
   file.Load("MJ/麻雀情報.zan"_sj);
   SetBaseFolder("");
-  int checked = 0;
-  for (const Shown& s : PanelPictures(expected)) {
-    int w = 0, h = 0;
-    cells.CellGetSize(s.image, &w, &h);
-    ASSERT_GT(w, 0) << s.image;
-    int wrong = 0;
-    for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) {
-        const int x = s.x + i, y = s.y + j;
-        const std::uint32_t pixel = cells.CellGetPixel(s.image, i, j) & 0xFFFFFF;
-        if (x < 0 || x >= 800 || y < 0 || y >= 600 || pixel == kKey || covered[y * 800 + x]) continue;
-        wrong += BmpPixel(bmp, x, y) != pixel ? 1 : 0;
-        ++checked;
-      }
-    EXPECT_EQ(wrong, 0) << "image " << s.image << " at " << s.x << "," << s.y;
+
+  // A frame of the first hand after its first point change, at which the
+  // panel has been still for 80 frames (no count, no change numbers) and
+  // the draws for 3, and a higher layer draws over some of its pixels.
+  PanelRecords last;
+  int stillFor = 0, restStillFor = 0, chosen = -1;
+  FirstHand hand;
+  PanelRecords expected;
+  CDIBPlane composed;
+  std::vector<char> panel;
+  std::vector<Played> played;
+  RunInProcess(game, 3000, [&](ZGameApp& app, int frame) {
+    TakePlayed(frame, 0, played);
+    const PanelRecords now = ReadRecords();
+    PanelRecords withoutRest = now, lastWithoutRest = last;
+    withoutRest.rest = lastWithoutRest.rest = 0;
+    stillFor = withoutRest == lastWithoutRest ? stillFor + 1 : 0;
+    restStillFor = now.rest == last.rest ? restStillFor + 1 : 0;
+    last = now;
+    if (!hand.Within(now)) return !hand.Over(now);
+    if (!hand.Counted(now) || stillFor < 80 || restStillFor < 3) return true;
+    auto& layers = *dynamic_cast<ZLayerBase*>(app.Layers());
+    EXPECT_EQ(layers.GetFilters().GetCount(), 0);
+    if (ComposeOverPanel(layers, cells, now, composed, panel) == 0) return true;
+    chosen = frame;
+    expected = now;
+    return false;
+  });
+  ASSERT_GT(chosen, 0) << "no quiet frame in the first hand after a count with the panel partly covered";
+  // Before it the panel counted (effect 9 on each step, which only the
+  // count plays) and a call word sounded (3 or 4, which only the call
+  // effect plays); mode 120 asks for every sound with sound off.
+  EXPECT_TRUE(HasNumber(played, 9));
+  EXPECT_TRUE(HasNumber(played, 3) || HasNumber(played, 4));
+  EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](const Played& p) { return p.on; }));
+
+  zvn::testing::ReportCapture report;
+  const fs::path shotGame = MakeGame("b", true);
+  ASSERT_NO_FATAL_FAILURE(UseTestSounds(shotGame));
+  const std::string shot = (folder.Path() / "panel.bmp").string();
+  std::vector<std::int16_t> mix;
+  ASSERT_EQ(RunRecorded({"--headless", std::to_string(chosen), "--screenshot", shot, "--seed", std::to_string(kSeed),
+                         (shotGame / "MAHJONG.EXE").string()},
+                        mix),
+            0);
+  // The program's mix: as long as its frames, and silent.
+  EXPECT_GE(mix.size(), 2u * kFrameSamples * (chosen - 1));
+  EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), static_cast<std::ptrdiff_t>(mix.size()));
+
+  const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
+  ASSERT_EQ(bmp.size(), 54u + kWidth * kHeight * 3);
+  // Every pixel of the panel's pictures, those under the higher layers'
+  // handles as composed over the cells.
+  int checked = 0, wrong = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (!panel[y * kWidth + x]) continue;
+      const std::uint32_t want = composed.Impl().GetRow(y)[x] & 0xFFFFFF;
+      ++checked;
+      if (BmpPixel(bmp, x, y) != want && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << BmpPixel(bmp, x, y) << " for " << want;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, 8000);
+}
+
+// The same match with sound on: mode 100 played by the computer for the
+// two hands mode 120 plays. Every effect the run in process asked for in
+// the first hand starts in the program's mix at the sample of its frame's
+// clock, at the effects' volume, and nothing else sounds.
+TEST_F(DemoMatchPanel, TheProgramsMixHoldsTheSeededRunsEffectsAtTheirFrames) {
+  constexpr int kHands = 2;
+  std::vector<Played> played;
+  std::uint32_t frameMs = 0;
+  FirstHand hand;
+  int frames = 0;
+  RunInProcess(
+      MakeGame("a", true, 100), 3000,
+      [&](ZGameApp&, int frame) {
+        TakePlayed(frame, frame == 1 ? clockAtStart : frameMs, played);
+        frameMs = Clock().Now();
+        const PanelRecords now = ReadRecords();
+        hand.Within(now);
+        if (hand.Over(now)) return false;
+        frames = frame;
+        return true;
+      },
+      kHands);
+  ASSERT_GT(frames, 0);
+  std::erase_if(played, [&](const Played& p) { return p.frame > frames || !p.on; });
+  // Among them the call words (3, 4), the win word (6) and the panel's
+  // count steps (9), which no other part of the match plays.
+  for (int n : {3, 4, 6, 9}) EXPECT_TRUE(HasNumber(played, n)) << n;
+
+  const fs::path game = MakeGame("b", true, 100);
+  ASSERT_NO_FATAL_FAILURE(UseTestSounds(game));
+  std::vector<std::int16_t> mix;
+  ASSERT_EQ(RunRecorded({"--headless", std::to_string(frames), "--seed", std::to_string(kSeed), "--autoplay",
+                         std::to_string(kHands), (game / "MAHJONG.EXE").string()},
+                        mix),
+            0);
+  ASSERT_GE(mix.size() / 2, static_cast<std::size_t>(frames - 1) * kFrameSamples);
+  const std::size_t n = std::min(mix.size() / 2, static_cast<std::size_t>(frames) * kFrameSamples);
+
+  // A channel starts one player a frame; each from its frame's sample.
+  const double gain = std::pow(10.0, ZSoundSettings{}.seMaxVolume / 2000.0);
+  std::vector<double> want(n, 0.0);
+  std::vector<int> voices(n, 0);
+  std::vector<std::pair<int, int>> started;
+  for (const Played& p : played) {
+    if (p.number < 0 || p.number >= kEffectCount) continue;
+    if (std::find(started.begin(), started.end(), std::pair{p.frame, p.number}) != started.end()) continue;
+    started.push_back({p.frame, p.number});
+    const std::size_t at = static_cast<std::size_t>(p.ms - clockAtStart) * kRate / 1000;
+    const std::vector<std::int16_t> wave = TestEffect(p.number);
+    for (std::size_t i = 0; i < wave.size() && at + i < n; ++i) {
+      want[at + i] += gain * wave[i];
+      ++voices[at + i];
+    }
   }
-  EXPECT_GT(checked, 2000);
+  // Each voice is scaled and rounded on its own.
+  int wrong = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (int channel = 0; channel < 2; ++channel) {
+      const long expected = std::lround(want[i]);
+      if (std::abs(mix[2 * i + channel] - expected) > std::max(1, voices[i]) && ++wrong <= 5)
+        ADD_FAILURE() << "sample " << i << " (frame " << i / kFrameSamples + 1 << "): " << mix[2 * i + channel]
+                      << " for " << expected;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(DemoMatchPanel, WithoutTheEffectsFilesTheRecordsStayAndEachMissingFileIsReportedOnce) {
-  constexpr int kFrames = 900;
+  // Through the first hand and its count, past the frames the other tests run.
+  constexpr int kFrames = 1900;
   std::vector<PanelRecords> with, without;
   zvn::testing::ReportCapture withReport;
   RunInProcess(MakeGame("a", true), kFrames, [&](ZGameApp&, int) {
