@@ -38,10 +38,7 @@ uint32_t Half(uint32_t cell, uint32_t under) {
   return r;
 }
 
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 class AnimEndToEnd : public zvn::testing::GameFolderTest {
  protected:

@@ -31,10 +31,7 @@ uint32_t Display(int x, int y) { return static_cast<uint32_t>(0x800000 | (y & 0x
 
 bool In(int x, int y, int left, int top, int size) { return x >= left && y >= top && x < left + size && y < top + size; }
 
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 class ButtonEndToEnd : public zvn::testing::GameFolderTest {
  protected:

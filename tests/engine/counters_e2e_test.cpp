@@ -31,10 +31,7 @@ constexpr int kBarX = 100, kBarY = 300;
 uint32_t Background(int x, int y) { return static_cast<uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | 0x40); }
 uint32_t Digit(int d) { return 0x102030u * static_cast<uint32_t>(d + 1) & 0xFFFFFF; }
 
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 // A handle at opacity a over the screen: each product floored.
 uint32_t Blend(uint32_t cell, uint32_t under, int a) {

@@ -31,6 +31,19 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The 0xRRGGBB colour at (x, y) of a bottom-up 24-bit BMP as the
+// program's screenshot writes it (rows padded to four bytes).
+inline std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::int32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(bmp[at + 3]) << 24);
+  };
+  const std::size_t width = static_cast<std::size_t>(word(18)), height = static_cast<std::size_t>(word(22));
+  const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+  const std::size_t at = 54 + (height - 1 - static_cast<std::size_t>(y)) * stride + static_cast<std::size_t>(x) * 3;
+  return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -36,10 +36,7 @@ uint32_t PanPicture(int x, int y) {
 }
 
 // Pixel (x, y) of an 800 x 600 24-bit bottom-up BMP as 0x00RRGGBB.
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 class FiltersEndToEnd : public zvn::testing::GameFolderTest {
  protected:

@@ -41,10 +41,7 @@ uint32_t Background(int x, int y) {
 const std::vector<uint32_t> kSprite = {0x00FFFFFF, 0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
 
 // Pixel (x, y) of a 24-bit bottom-up BMP as 0x00RRGGBB.
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 class LayersEndToEnd : public zvn::testing::GameFolderTest {
  protected:

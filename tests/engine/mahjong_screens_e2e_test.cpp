@@ -44,10 +44,7 @@ constexpr int kBarY[3] = {134, 164, 194};
 int ButtonX(int value) { return 500 + 40 * value; }
 int ButtonY(int option) { return 300 + 40 * option; }
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + static_cast<std::size_t>(kH - 1 - y) * kW * 3 + static_cast<std::size_t>(x) * 3;
-  return static_cast<std::uint32_t>(bmp[at + 2]) << 16 | static_cast<std::uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 bool In(int x, int y, int left, int top, int w, int h) { return x >= left && y >= top && x < left + w && y < top + h; }
 

@@ -22,10 +22,7 @@ namespace {
 constexpr int kW = 640;
 constexpr int kH = 480;
 
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 bool Near(uint32_t c, uint32_t e) {
   for (int shift : {0, 8, 16}) {

@@ -80,10 +80,7 @@ std::uint32_t Background(int n, int x, int y) {
          static_cast<std::uint32_t>(0x40 * n & 0xFF);
 }
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + static_cast<std::size_t>(kH - 1 - y) * kW * 3 + static_cast<std::size_t>(x) * 3;
-  return static_cast<std::uint32_t>(bmp[at + 2]) << 16 | static_cast<std::uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 class SaveScreenEndToEnd : public zvn::testing::GameFolderTest {
  protected:

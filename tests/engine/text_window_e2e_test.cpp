@@ -39,10 +39,7 @@ uint32_t Background(int x, int y) {
 
 bool InFrame(int x, int y) { return x >= kFrameX && y >= kFrameY && x < kFrameX + kFrameW && y < kFrameY + kFrameH; }
 
-uint32_t BmpPixel(const std::vector<uint8_t>& bmp, int x, int y) {
-  const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-  return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-}
+using zvn::testing::BmpPixel;
 
 // One letter's record drawn alone by a cell control onto the frame colour.
 struct Letter {

@@ -299,10 +299,7 @@ int ComposeOverPanel(ZLayerBase& layers, ZCellControl& cells, const PanelRecords
   return changed;
 }
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 3;
-  return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
-}
+using zvn::testing::BmpPixel;
 
 // The first hand as the records show it: from the first draw on (the
 // panel shows the draws left then) while round, hand and honba stay.

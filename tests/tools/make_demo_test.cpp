@@ -467,10 +467,7 @@ TEST_F(DemoLayerFiles, EveryBeepAndLoopDecodes) {
 
 using zvn::testing::RunZvn;
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
-  return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
-}
+using zvn::testing::BmpPixel;
 
 // The first screen: 800 x 600, the character selection with both portraits
 // in their places, and no error line. A second start scenario puts a tile

@@ -53,10 +53,7 @@ const char* const kStackLabels[7] = {"PC配牌（14枚）"_sj,  "PCツモ牌（1
                                      "COM配牌（14枚）"_sj, "COMツモ牌（17枚）"_sj, "ドラ表示牌（10枚）"_sj,
                                      "一時無効（-）"_sj};
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
-  return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
-}
+using zvn::testing::BmpPixel;
 
 class MatchDealEndToEnd : public ::testing::Test {
  protected:

@@ -52,10 +52,7 @@ constexpr int kMarkerLayer = 20, kMarkerSize = 40;
 constexpr std::uint32_t kMarker = 0x12AB34;
 constexpr int kMaxFrames = 60000;
 
-std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y) {
-  const std::size_t at = 54 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
-  return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16;
-}
+using zvn::testing::BmpPixel;
 
 // What the seeded run in process saw.
 struct SeededRun {
