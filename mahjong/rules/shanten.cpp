@@ -1,7 +1,9 @@
 // Shanten of the three winning shapes, the breakdowns of the normal shape,
 // the one-suit variant and the raises-shanten marks of the discards.
 #include <algorithm>
-#include <deque>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "mahjong/rules/ai_assist.h"
 #include "mahjong/rules/shanten_table.h"
@@ -64,10 +66,6 @@ struct SState {
     for (HaiID h : tiles) x.hai[x.n++] = h;
     x.key = HaiKind(x.hai[0]);
   }
-  void Erase(int pos) {
-    for (int i = pos; i + 1 < nt; ++i) t[i] = t[i + 1];
-    --nt;
-  }
 };
 
 bool IsComplete(int kind) { return kind == M::kShuntu || kind == M::kKoutu || kind == M::kKantu; }
@@ -120,33 +118,6 @@ void SuitSplit(SState& h) {
   h.nu = 0;
 }
 
-// Positions of the last tiles of kinds k + 1 and k + 2 after position 0;
-// the scan ends at the first kind of k + 3 or more.
-void FindFollowers(const SState& h, int k, int& next1, int& next2) {
-  next1 = next2 = -1;
-  for (int i = 1; i < h.nt; ++i) {
-    const int kind = HaiKind(h.t[i]);
-    if (kind >= k + 3) break;
-    if (kind == k + 1) next1 = i;
-    if (kind == k + 2) next2 = i;
-  }
-}
-
-int CountOfKind(const SState& h, int k) {
-  int n = 0;
-  for (int i = 0; i < h.nt; ++i) n += HaiKind(h.t[i]) == k;
-  return n;
-}
-
-// Removes the tiles at ascending positions.
-SState Without(const SState& h, int a, int b = -1, int c = -1) {
-  SState x = h;
-  if (c >= 0) x.Erase(c);
-  if (b >= 0) x.Erase(b);
-  x.Erase(a);
-  return x;
-}
-
 void SortSets(SState& h) {
   for (int i = 0; i < h.ns; ++i) {
     int best = i;
@@ -157,6 +128,212 @@ void SortSets(SState& h) {
     if (best != i) std::swap(h.s[i], h.s[best]);
   }
 }
+
+std::uint64_t SetsHash(const SState& h) {
+  std::uint64_t x = static_cast<std::uint64_t>(h.ns);
+  for (int i = 0; i < h.ns; ++i) {
+    x = (x ^ static_cast<std::uint64_t>(h.s[i].key * 16 + h.s[i].kind)) * 0x100000001b3ull;
+  }
+  return x ^ (x >> 29);
+}
+
+// The breakdowns found so far, each kept once: a hash of the set kinds
+// finds an earlier equal one without comparing against every entry.
+class DistinctStates {
+ public:
+  std::vector<SState> list;
+
+  void Clear() {
+    list.clear();
+    if (slots_.empty()) slots_.assign(kInitialSlots, Slot{});
+    ++stamp_;
+    if (stamp_ == 0) {  // the stamps wrapped: every slot is stale
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      stamp_ = 1;
+    }
+  }
+  // Appends h unless an equal breakdown is listed.
+  bool Insert(const SState& h) {
+    if (2 * (list.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = SetsHash(h);
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& s = slots_[i];
+      if (s.stamp != stamp_) {
+        s = {stamp_, static_cast<int>(list.size()), hash};
+        list.push_back(h);
+        return true;
+      }
+      if (s.hash == hash && SameSets(list[static_cast<std::size_t>(s.index)], h)) return false;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kInitialSlots = 1024;
+  struct Slot {
+    std::uint32_t stamp = 0;
+    int index = 0;
+    std::uint64_t hash = 0;
+  };
+  void Grow() {
+    slots_.assign(slots_.size() * 2, Slot{});
+    for (std::size_t n = 0; n < list.size(); ++n) {
+      const std::uint64_t hash = SetsHash(list[n]);
+      std::size_t i = hash & (slots_.size() - 1);
+      while (slots_[i].stamp == stamp_) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = {stamp_, static_cast<int>(n), hash};
+    }
+  }
+  std::vector<Slot> slots_;
+  std::uint32_t stamp_ = 0;
+};
+
+// The depth-first search over the concealed tiles, in place: a choice
+// takes tiles out of the remaining set and adds a set (or a floating
+// tile), the next level runs, and the choice is undone. Choices are tried
+// in the order the breakdowns were always listed in.
+class BreakdownSearch {
+ public:
+  // Phase 1 from the start hand, complete sets only; the distinct results
+  // (floating tiles settled) go to kept.
+  void Complete(const SState& start, DistinctStates& kept) {
+    Load(start);
+    kept_ = &kept;
+    best1_ = 0;
+    CompleteStep();
+  }
+  // Phase 2 from a kept hand, partial sets; results within one of the
+  // lowest shanten found so far go to results.
+  void Partial(const SState& start, DistinctStates& results, int& best) {
+    Load(start);
+    results_ = &results;
+    best_ = &best;
+    PartialStep();
+  }
+
+ private:
+  void Load(const SState& start) {
+    h_ = start;
+    nt_ = h_.nt;
+    for (int i = 0; i < nt_; ++i) tile_[i] = h_.t[i];
+    left_ = nt_ == 0 ? 0u : (1u << nt_) - 1;
+    h_.nt = 0;
+  }
+  // The first remaining tile, the next two of its kind and the last
+  // remaining tiles of the next two kinds; -1 where there is none.
+  struct Around {
+    int first, second, third, next1, next2;
+  };
+  Around Look() const {
+    Around a{-1, -1, -1, -1, -1};
+    std::uint32_t rest = left_;
+    a.first = std::countr_zero(rest);
+    rest &= rest - 1;
+    const int k = HaiKind(tile_[a.first]);
+    for (; rest; rest &= rest - 1) {
+      const int i = std::countr_zero(rest);
+      const int kind = HaiKind(tile_[i]);
+      if (kind >= k + 3) break;
+      if (kind == k) {
+        if (a.second < 0) a.second = i;
+        else if (a.third < 0) a.third = i;
+      } else if (kind == k + 1) {
+        a.next1 = i;
+      } else if (kind == k + 2) {
+        a.next2 = i;
+      }
+    }
+    return a;
+  }
+  static std::uint32_t Bit(int i) { return 1u << i; }
+  void Take(int kind, std::uint32_t bits, std::initializer_list<HaiID> tiles) {
+    left_ &= ~bits;
+    h_.Add(kind, tiles);
+  }
+  void Undo(std::uint32_t bits) {
+    left_ |= bits;
+    --h_.ns;
+  }
+
+  void CompleteStep() {
+    if (left_ == 0) return CompleteLeaf();
+    const Around a = Look();
+    const HaiID t = tile_[a.first];
+    const int k = HaiKind(t);
+    if (!IsHonorKind(k) && KindNumber(k) <= 7 && a.next1 >= 0 && a.next2 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next1) | Bit(a.next2);
+      Take(M::kShuntu, bits, {t, tile_[a.next1], tile_[a.next2]});
+      CompleteStep();
+      Undo(bits);
+    }
+    if (a.third >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.second) | Bit(a.third);
+      Take(M::kKoutu, bits, {t, tile_[a.second], tile_[a.third]});
+      CompleteStep();
+      Undo(bits);
+    }
+    left_ &= ~Bit(a.first);
+    h_.u[h_.nu++] = t;
+    CompleteStep();
+    --h_.nu;
+    left_ |= Bit(a.first);
+  }
+  void CompleteLeaf() {
+    int m = 0;
+    for (int i = 0; i < h_.ns; ++i) m += IsComplete(h_.s[i].kind);
+    if (m <= best1_ - 2) return;
+    SState x = h_;
+    SuitSplit(x);
+    if (!kept_->Insert(x)) return;
+    best1_ = std::max(best1_, m);
+  }
+
+  void PartialStep() {
+    if (left_ == 0) return PartialLeaf();
+    const Around a = Look();
+    const HaiID t = tile_[a.first];
+    const int k = HaiKind(t);
+    const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
+    if (number && a.next1 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next1);
+      Take(M::kRyanmen, bits, {t, tile_[a.next1]});
+      PartialStep();
+      Undo(bits);
+    }
+    if (number && a.next2 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next2);
+      Take(M::kKanchan, bits, {t, tile_[a.next2]});
+      PartialStep();
+      Undo(bits);
+    }
+    if (a.second >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.second);
+      Take(M::kToitu, bits, {t, tile_[a.second]});
+      PartialStep();
+      Undo(bits);
+    }
+    Take(M::kTanki, Bit(a.first), {t});
+    PartialStep();
+    Undo(Bit(a.first));
+  }
+  void PartialLeaf() {
+    const int shanten = StateShanten(h_);
+    if (shanten > *best_ + 1) return;
+    SState x = h_;
+    x.shanten = shanten;
+    SortSets(x);
+    if (!results_->Insert(x)) return;
+    *best_ = std::min(*best_, shanten);
+  }
+
+  SState h_;  // the sets and floating tiles so far; its tile list unused
+  HaiID tile_[kMaxTiles];
+  int nt_ = 0;
+  std::uint32_t left_ = 0;  // a bit per position of tile_ still to place
+  DistinctStates* kept_ = nullptr;
+  DistinctStates* results_ = nullptr;
+  int best1_ = 0;
+  int* best_ = nullptr;
+};
 
 // Field by field into a record that may hold an earlier breakdown, so that
 // its buffers serve again.
@@ -231,100 +408,23 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   }
   SuitSplit(w);
 
-  // Phase 1: complete sets, depth first.
-  thread_local std::vector<SState> stack, kept;
-  stack.clear();
-  kept.clear();
-  stack.push_back(w);
-  int best1 = 0;
-  while (!stack.empty()) {
-    SState h = stack.back();
-    stack.pop_back();
-    if (h.nt > 0) {
-      const HaiID t = h.t[0];
-      const int k = HaiKind(t);
-      SState a = Without(h, 0);
-      a.u[a.nu++] = t;
-      stack.push_back(a);
-      if (CountOfKind(h, k) >= 3) {
-        SState b = Without(h, 0, 1, 2);
-        b.Add(M::kKoutu, {h.t[0], h.t[1], h.t[2]});
-        stack.push_back(b);
-      }
-      int n1, n2;
-      FindFollowers(h, k, n1, n2);
-      if (!IsHonorKind(k) && KindNumber(k) <= 7 && n1 > 0 && n2 > 0) {
-        SState c = Without(h, 0, n1, n2);
-        c.Add(M::kShuntu, {t, h.t[n1], h.t[n2]});
-        stack.push_back(c);
-      }
-      continue;
-    }
-    int m = 0;
-    for (int i = 0; i < h.ns; ++i) m += IsComplete(h.s[i].kind);
-    if (m <= best1 - 2) continue;
-    SuitSplit(h);
-    bool dup = false;
-    for (const SState& k : kept) dup = dup || SameSets(k, h);
-    if (dup) continue;
-    kept.push_back(h);
-    best1 = std::max(best1, m);
-  }
-
-  // Phase 2: partial sets, the kept hands in the order kept, each depth first.
-  thread_local std::vector<SState> results;
-  results.clear();
+  thread_local BreakdownSearch search;
+  thread_local DistinctStates kept, results;
+  // Phase 1: complete sets.
+  kept.Clear();
+  search.Complete(w, kept);
+  // Phase 2: partial sets, the kept hands in the order kept.
+  results.Clear();
   // Knowing the minimum drops at once the breakdowns too high to be listed.
   int best = levels <= 1 && counted ? TableNormalShanten(counts, hand) : 8;
-  for (const SState& start : kept) {
-    stack.clear();
-    stack.push_back(start);
-    while (!stack.empty()) {
-      SState h = stack.back();
-      stack.pop_back();
-      if (h.nt > 0) {
-        const HaiID t = h.t[0];
-        const int k = HaiKind(t);
-        SState a = Without(h, 0);
-        a.Add(M::kTanki, {t});
-        stack.push_back(a);
-        if (CountOfKind(h, k) >= 2) {
-          SState b = Without(h, 0, 1);
-          b.Add(M::kToitu, {h.t[0], h.t[1]});
-          stack.push_back(b);
-        }
-        int n1, n2;
-        FindFollowers(h, k, n1, n2);
-        const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
-        if (number && n2 > 0) {
-          SState c = Without(h, 0, n2);
-          c.Add(M::kKanchan, {t, h.t[n2]});
-          stack.push_back(c);
-        }
-        if (number && n1 > 0) {
-          SState d = Without(h, 0, n1);
-          d.Add(M::kRyanmen, {t, h.t[n1]});
-          stack.push_back(d);
-        }
-        continue;
-      }
-      h.shanten = StateShanten(h);
-      if (h.shanten > best + 1) continue;
-      SortSets(h);
-      bool dup = false;
-      for (const SState& r : results) dup = dup || SameSets(r, h);
-      if (dup) continue;
-      best = std::min(best, h.shanten);
-      results.push_back(h);
-    }
-  }
+  for (const SState& start : kept.list) search.Partial(start, results, best);
 
   if (minimum) *minimum = best;
   if (!list) return;
   // The list's records are overwritten in place and the surplus dropped.
   size_t used = 0;
   for (int level = best; levels >= 0 && level <= best + levels; ++level) {
-    for (const SState& r : results) {
+    for (const SState& r : results.list) {
       if (r.shanten != level) continue;
       if (used == list->size()) list->emplace_back();
       Materialize(hand, r, (*list)[used++]);
