@@ -1,6 +1,7 @@
 // Shanten of the three winning shapes, the breakdowns of the normal shape,
 // the one-suit variant and the raises-shanten marks of the discards.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -56,7 +57,6 @@ struct SState {
   int nu = 0;
   SSet s[kMaxSets];
   int ns = 0;
-  int shanten = 0;
 
   void Add(int kind, std::initializer_list<HaiID> tiles) {
     SSet& x = s[ns++];
@@ -71,22 +71,56 @@ struct SState {
 bool IsComplete(int kind) { return kind == M::kShuntu || kind == M::kKoutu || kind == M::kKantu; }
 bool IsPartial(int kind) { return kind == M::kToitu || kind == M::kRyanmen || kind == M::kKanchan; }
 
-int StateShanten(const SState& h) {
-  int s = 0, p = 0, q = 0, u = 0;
-  for (int i = 0; i < h.ns; ++i) {
-    const int kind = h.s[i].kind;
-    if (IsComplete(kind)) ++s;
-    else if (IsPartial(kind)) ++p;
-    if (kind == M::kToitu) ++q;
-    if (kind == M::kTanki) ++u;
+// What a split's shanten counts: complete sets, partial sets, pairs and
+// single tiles.
+struct SplitCounts {
+  int sets = 0, partials = 0, pairs = 0, singles = 0;
+
+  void Step(int kind, int by) {
+    if (IsComplete(kind)) sets += by;
+    else if (IsPartial(kind)) partials += by;
+    if (kind == M::kToitu) pairs += by;
+    if (kind == M::kTanki) singles += by;
   }
-  return SplitShanten(s, p, q, u);
+};
+
+// The lowest shanten any split of `rest` more tiles into partial sets and
+// single tiles can reach from these counts: a bound for every breakdown
+// below a node of the search. Pairs beyond the first change nothing.
+int LowestReachable(int sets, int partials, bool pair, int singles, int rest) {
+  int best = 99;
+  for (int p = 0; 2 * p <= rest; ++p) {
+    for (int q = 0; q <= (p > 0 ? 1 : 0); ++q) {
+      best = std::min(best, SplitShanten(sets, partials + p, pair || q > 0 ? 1 : 0, singles + rest - 2 * p));
+    }
+  }
+  return best;
 }
 
-bool SameSets(const SState& a, const SState& b) {
-  if (a.ns != b.ns) return false;
-  for (int i = 0; i < a.ns; ++i) {
-    if (a.s[i].kind != b.s[i].kind || a.s[i].key != b.s[i].key) return false;
+int LowestReachable(const SplitCounts& c, int rest) {
+  constexpr int kSets = 8, kTiles = kMaxTiles + 1;
+  using Table = std::array<std::int8_t, kSets * kSets * 2 * kTiles * kTiles>;
+  static const Table table = [] {
+    Table t{};
+    std::size_t i = 0;
+    for (int s = 0; s < kSets; ++s)
+      for (int p = 0; p < kSets; ++p)
+        for (int q = 0; q < 2; ++q)
+          for (int u = 0; u < kTiles; ++u)
+            for (int r = 0; r < kTiles; ++r) t[i++] = static_cast<std::int8_t>(LowestReachable(s, p, q > 0, u, r));
+    return t;
+  }();
+  if (c.sets >= kSets || c.partials >= kSets || c.singles >= kTiles || rest >= kTiles) {
+    return LowestReachable(c.sets, c.partials, c.pairs > 0, c.singles, rest);
+  }
+  const int q = c.pairs > 0 ? 1 : 0;
+  return table[static_cast<std::size_t>((((c.sets * kSets + c.partials) * 2 + q) * kTiles + c.singles) * kTiles + rest)];
+}
+
+bool SameSets(const SSet* a, int na, const SSet* b, int nb) {
+  if (na != nb) return false;
+  for (int i = 0; i < na; ++i) {
+    if (a[i].kind != b[i].kind || a[i].key != b[i].key) return false;
   }
   return true;
 }
@@ -118,52 +152,61 @@ void SuitSplit(SState& h) {
   h.nu = 0;
 }
 
-void SortSets(SState& h) {
-  for (int i = 0; i < h.ns; ++i) {
+void SortSets(SSet* s, int ns) {
+  for (int i = 0; i < ns; ++i) {
     int best = i;
-    for (int j = i + 1; j < h.ns; ++j) {
-      const SSet &a = h.s[j], &b = h.s[best];
+    for (int j = i + 1; j < ns; ++j) {
+      const SSet &a = s[j], &b = s[best];
       if (a.key != b.key ? a.key < b.key : a.kind < b.kind) best = j;
     }
-    if (best != i) std::swap(h.s[i], h.s[best]);
+    if (best != i) std::swap(s[i], s[best]);
   }
 }
 
-std::uint64_t SetsHash(const SState& h) {
-  std::uint64_t x = static_cast<std::uint64_t>(h.ns);
-  for (int i = 0; i < h.ns; ++i) {
-    x = (x ^ static_cast<std::uint64_t>(h.s[i].key * 16 + h.s[i].kind)) * 0x100000001b3ull;
-  }
+std::uint64_t SetsHash(const SSet* s, int ns) {
+  std::uint64_t x = static_cast<std::uint64_t>(ns);
+  for (int i = 0; i < ns; ++i) x = (x ^ static_cast<std::uint64_t>(s[i].key * 16 + s[i].kind)) * 0x100000001b3ull;
   return x ^ (x >> 29);
 }
 
-// The breakdowns found so far, each kept once: a hash of the set kinds
-// finds an earlier equal one without comparing against every entry.
-class DistinctStates {
+// Set lists found so far, each kept once, in the order found: a hash of
+// the set kinds finds an earlier equal list without comparing against
+// every entry. The sets of all lists share one buffer.
+class DistinctSets {
  public:
-  std::vector<SState> list;
+  struct Entry {
+    std::size_t first;
+    int ns;
+    int shanten;
+    std::uint64_t hash;
+  };
+  std::vector<Entry> entries;
 
+  const SSet* Sets(const Entry& e) const { return pool_.data() + e.first; }
   void Clear() {
-    list.clear();
+    entries.clear();
+    pool_.clear();
     if (slots_.empty()) slots_.assign(kInitialSlots, Slot{});
-    ++stamp_;
-    if (stamp_ == 0) {  // the stamps wrapped: every slot is stale
+    if (++stamp_ == 0) {  // the stamps wrapped: every slot is stale
       std::fill(slots_.begin(), slots_.end(), Slot{});
       stamp_ = 1;
     }
   }
-  // Appends h unless an equal breakdown is listed.
-  bool Insert(const SState& h) {
-    if (2 * (list.size() + 1) > slots_.size()) Grow();
-    const std::uint64_t hash = SetsHash(h);
-    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& s = slots_[i];
-      if (s.stamp != stamp_) {
-        s = {stamp_, static_cast<int>(list.size()), hash};
-        list.push_back(h);
+  // Appends the list unless an equal one is kept.
+  bool Insert(const SSet* s, int ns, int shanten) {
+    if (2 * (entries.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = SetsHash(s, ns);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.stamp != stamp_) {
+        slot = {stamp_, entries.size()};
+        entries.push_back({pool_.size(), ns, shanten, hash});
+        pool_.insert(pool_.end(), s, s + ns);
         return true;
       }
-      if (s.hash == hash && SameSets(list[static_cast<std::size_t>(s.index)], h)) return false;
+      const Entry& e = entries[slot.index];
+      if (e.hash == hash && SameSets(Sets(e), e.ns, s, ns)) return false;
     }
   }
 
@@ -171,18 +214,18 @@ class DistinctStates {
   static constexpr std::size_t kInitialSlots = 1024;
   struct Slot {
     std::uint32_t stamp = 0;
-    int index = 0;
-    std::uint64_t hash = 0;
+    std::size_t index = 0;
   };
   void Grow() {
     slots_.assign(slots_.size() * 2, Slot{});
-    for (std::size_t n = 0; n < list.size(); ++n) {
-      const std::uint64_t hash = SetsHash(list[n]);
-      std::size_t i = hash & (slots_.size() - 1);
-      while (slots_[i].stamp == stamp_) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = {stamp_, static_cast<int>(n), hash};
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+      std::size_t i = entries[n].hash & mask;
+      while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+      slots_[i] = {stamp_, n};
     }
   }
+  std::vector<SSet> pool_;
   std::vector<Slot> slots_;
   std::uint32_t stamp_ = 0;
 };
@@ -190,20 +233,22 @@ class DistinctStates {
 // The depth-first search over the concealed tiles, in place: a choice
 // takes tiles out of the remaining set and adds a set (or a floating
 // tile), the next level runs, and the choice is undone. Choices are tried
-// in the order the breakdowns were always listed in.
+// in the order the breakdowns were always listed in. A branch whose every
+// breakdown would be dropped is not entered.
 class BreakdownSearch {
  public:
   // Phase 1 from the start hand, complete sets only; the distinct results
-  // (floating tiles settled) go to kept.
-  void Complete(const SState& start, DistinctStates& kept) {
+  // (floating tiles settled) go to kept and their hands to keptHands.
+  void Complete(const SState& start, DistinctSets& kept, std::vector<SState>& keptHands) {
     Load(start);
     kept_ = &kept;
+    keptHands_ = &keptHands;
     best1_ = 0;
     CompleteStep();
   }
   // Phase 2 from a kept hand, partial sets; results within one of the
   // lowest shanten found so far go to results.
-  void Partial(const SState& start, DistinctStates& results, int& best) {
+  void Partial(const SState& start, DistinctSets& results, int& best) {
     Load(start);
     results_ = &results;
     best_ = &best;
@@ -217,6 +262,8 @@ class BreakdownSearch {
     for (int i = 0; i < nt_; ++i) tile_[i] = h_.t[i];
     left_ = nt_ == 0 ? 0u : (1u << nt_) - 1;
     h_.nt = 0;
+    counts_ = SplitCounts();
+    for (int i = 0; i < h_.ns; ++i) counts_.Step(h_.s[i].kind, 1);
   }
   // The first remaining tile, the next two of its kind and the last
   // remaining tiles of the next two kinds; -1 where there is none.
@@ -248,13 +295,16 @@ class BreakdownSearch {
   void Take(int kind, std::uint32_t bits, std::initializer_list<HaiID> tiles) {
     left_ &= ~bits;
     h_.Add(kind, tiles);
+    counts_.Step(kind, 1);
   }
   void Undo(std::uint32_t bits) {
     left_ |= bits;
-    --h_.ns;
+    counts_.Step(h_.s[--h_.ns].kind, -1);
   }
 
   void CompleteStep() {
+    // Every remaining tile in a set still leaves too few.
+    if (counts_.sets + std::popcount(left_) / 3 <= best1_ - 2) return;
     if (left_ == 0) return CompleteLeaf();
     const Around a = Look();
     const HaiID t = tile_[a.first];
@@ -278,16 +328,16 @@ class BreakdownSearch {
     left_ |= Bit(a.first);
   }
   void CompleteLeaf() {
-    int m = 0;
-    for (int i = 0; i < h_.ns; ++i) m += IsComplete(h_.s[i].kind);
-    if (m <= best1_ - 2) return;
-    SState x = h_;
+    SState& x = scratch_;
+    x = h_;
     SuitSplit(x);
-    if (!kept_->Insert(x)) return;
-    best1_ = std::max(best1_, m);
+    if (!kept_->Insert(x.s, x.ns, 0)) return;
+    keptHands_->push_back(x);
+    best1_ = std::max(best1_, counts_.sets);
   }
 
   void PartialStep() {
+    if (LowestReachable(counts_, std::popcount(left_)) > *best_ + 1) return;
     if (left_ == 0) return PartialLeaf();
     const Around a = Look();
     const HaiID t = tile_[a.first];
@@ -316,44 +366,46 @@ class BreakdownSearch {
     Undo(Bit(a.first));
   }
   void PartialLeaf() {
-    const int shanten = StateShanten(h_);
-    if (shanten > *best_ + 1) return;
-    SState x = h_;
-    x.shanten = shanten;
-    SortSets(x);
-    if (!results_->Insert(x)) return;
+    const int shanten = SplitShanten(counts_.sets, counts_.partials, counts_.pairs, counts_.singles);
+    SSet sorted[kMaxSets];
+    std::copy(h_.s, h_.s + h_.ns, sorted);
+    SortSets(sorted, h_.ns);
+    if (!results_->Insert(sorted, h_.ns, shanten)) return;
     *best_ = std::min(*best_, shanten);
   }
 
   SState h_;  // the sets and floating tiles so far; its tile list unused
+  SState scratch_;
   HaiID tile_[kMaxTiles];
   int nt_ = 0;
   std::uint32_t left_ = 0;  // a bit per position of tile_ still to place
-  DistinctStates* kept_ = nullptr;
-  DistinctStates* results_ = nullptr;
+  SplitCounts counts_;      // of h_'s sets
+  DistinctSets* kept_ = nullptr;
+  std::vector<SState>* keptHands_ = nullptr;
+  DistinctSets* results_ = nullptr;
   int best1_ = 0;
   int* best_ = nullptr;
 };
 
 // Field by field into a record that may hold an earlier breakdown, so that
 // its buffers serve again.
-void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
+void Materialize(const ZMJHandInfo& hand, const SSet* sets, int ns, int shanten, ZMJHandInfo& out) {
   out.m_Tehai.clear();
   out.m_Tumo = hand.m_Tumo;
   out.m_AgariType = hand.m_AgariType;
   out.m_Uki.clear();
-  out.m_Mentu.resize(st.ns);
-  for (int i = 0; i < st.ns; ++i) {
-    const SSet& x = st.s[i];
-    ZMJMentu& m = out.m_Mentu[i];
+  out.m_Mentu.resize(static_cast<std::size_t>(ns));
+  for (int i = 0; i < ns; ++i) {
+    const SSet& x = sets[i];
+    ZMJMentu& m = out.m_Mentu[static_cast<std::size_t>(i)];
     if (x.called >= 0) {
-      m = hand.m_Mentu[x.called];
+      m = hand.m_Mentu[static_cast<std::size_t>(x.called)];
       continue;
     }
-    m.SetKindTiles(x.kind, x.hai, x.n);
+    m.SetKindTiles(x.kind, x.hai, static_cast<std::size_t>(x.n));
   }
   out.m_YakuInfo = hand.m_YakuInfo;
-  out.m_Shanten = st.shanten;
+  out.m_Shanten = shanten;
   out.m_ShapeType = 1;
 }
 
@@ -409,25 +461,27 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   SuitSplit(w);
 
   thread_local BreakdownSearch search;
-  thread_local DistinctStates kept, results;
+  thread_local DistinctSets kept, results;
+  thread_local std::vector<SState> keptHands;
   // Phase 1: complete sets.
   kept.Clear();
-  search.Complete(w, kept);
+  keptHands.clear();
+  search.Complete(w, kept, keptHands);
   // Phase 2: partial sets, the kept hands in the order kept.
   results.Clear();
   // Knowing the minimum drops at once the breakdowns too high to be listed.
   int best = levels <= 1 && counted ? TableNormalShanten(counts, hand) : 8;
-  for (const SState& start : kept.list) search.Partial(start, results, best);
+  for (const SState& start : keptHands) search.Partial(start, results, best);
 
   if (minimum) *minimum = best;
   if (!list) return;
   // The list's records are overwritten in place and the surplus dropped.
   size_t used = 0;
   for (int level = best; levels >= 0 && level <= best + levels; ++level) {
-    for (const SState& r : results.list) {
+    for (const DistinctSets::Entry& r : results.entries) {
       if (r.shanten != level) continue;
       if (used == list->size()) list->emplace_back();
-      Materialize(hand, r, (*list)[used++]);
+      Materialize(hand, results.Sets(r), r.ns, r.shanten, (*list)[used++]);
     }
   }
   list->resize(used);
