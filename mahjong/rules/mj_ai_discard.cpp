@@ -60,7 +60,7 @@ void ZMJAI::TrimBreakdowns() {
          breakdowns[keep].m_ShapeType == 1) {
     ++keep;
   }
-  breakdowns.resize(keep);
+  ZMJAIAssist::ResizeBreakdowns(breakdowns, keep);
 }
 
 // ---- the common finish ----

@@ -8,6 +8,7 @@
 
 #include "mahjong/rules/ai_assist.h"
 #include "mahjong/rules/shanten_table.h"
+#include "mahjong/rules/spare_records.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -152,14 +153,35 @@ void SuitSplit(SState& h) {
   h.nu = 0;
 }
 
-void SortSets(SSet* s, int ns) {
+// By key kind, then kind; a selection sort, whose order of equal sets the
+// lists have always had.
+template <typename Less>
+void SelectionSort(SSet* s, std::int64_t* order, int ns, Less less) {
   for (int i = 0; i < ns; ++i) {
     int best = i;
     for (int j = i + 1; j < ns; ++j) {
-      const SSet &a = s[j], &b = s[best];
-      if (a.key != b.key ? a.key < b.key : a.kind < b.kind) best = j;
+      if (less(j, best)) best = j;
     }
-    if (best != i) std::swap(s[i], s[best]);
+    if (best != i) {
+      std::swap(s[i], s[best]);
+      std::swap(order[i], order[best]);
+    }
+  }
+}
+
+void SortSets(SSet* s, int ns) {
+  // Sets of the usual kinds sort by one integer.
+  constexpr int kKinds = 1024;
+  std::int64_t order[kMaxSets];
+  bool usual = true;
+  for (int i = 0; i < ns; ++i) {
+    usual = usual && s[i].kind >= 0 && s[i].kind < kKinds;
+    order[i] = static_cast<std::int64_t>(s[i].key) * kKinds + s[i].kind;
+  }
+  if (usual) {
+    SelectionSort(s, order, ns, [&](int a, int b) { return order[a] < order[b]; });
+  } else {
+    SelectionSort(s, order, ns, [&](int a, int b) { return s[a].key != s[b].key ? s[a].key < s[b].key : s[a].kind < s[b].kind; });
   }
 }
 
@@ -262,6 +284,7 @@ class BreakdownSearch {
     for (int i = 0; i < nt_; ++i) tile_[i] = h_.t[i];
     left_ = nt_ == 0 ? 0u : (1u << nt_) - 1;
     h_.nt = 0;
+    rest_ = nt_;
     counts_ = SplitCounts();
     for (int i = 0; i < h_.ns; ++i) counts_.Step(h_.s[i].kind, 1);
   }
@@ -294,17 +317,20 @@ class BreakdownSearch {
   static std::uint32_t Bit(int i) { return 1u << i; }
   void Take(int kind, std::uint32_t bits, std::initializer_list<HaiID> tiles) {
     left_ &= ~bits;
+    rest_ -= static_cast<int>(tiles.size());
     h_.Add(kind, tiles);
     counts_.Step(kind, 1);
   }
   void Undo(std::uint32_t bits) {
     left_ |= bits;
-    counts_.Step(h_.s[--h_.ns].kind, -1);
+    const SSet& x = h_.s[--h_.ns];
+    rest_ += x.n;
+    counts_.Step(x.kind, -1);
   }
 
   void CompleteStep() {
     // Every remaining tile in a set still leaves too few.
-    if (counts_.sets + std::popcount(left_) / 3 <= best1_ - 2) return;
+    if (counts_.sets + rest_ / 3 <= best1_ - 2) return;
     if (left_ == 0) return CompleteLeaf();
     const Around a = Look();
     const HaiID t = tile_[a.first];
@@ -322,9 +348,11 @@ class BreakdownSearch {
       Undo(bits);
     }
     left_ &= ~Bit(a.first);
+    --rest_;
     h_.u[h_.nu++] = t;
     CompleteStep();
     --h_.nu;
+    ++rest_;
     left_ |= Bit(a.first);
   }
   void CompleteLeaf() {
@@ -337,7 +365,7 @@ class BreakdownSearch {
   }
 
   void PartialStep() {
-    if (LowestReachable(counts_, std::popcount(left_)) > *best_ + 1) return;
+    if (LowestReachable(counts_, rest_) > *best_ + 1) return;
     if (left_ == 0) return PartialLeaf();
     const Around a = Look();
     const HaiID t = tile_[a.first];
@@ -379,6 +407,7 @@ class BreakdownSearch {
   HaiID tile_[kMaxTiles];
   int nt_ = 0;
   std::uint32_t left_ = 0;  // a bit per position of tile_ still to place
+  int rest_ = 0;            // how many
   SplitCounts counts_;      // of h_'s sets
   DistinctSets* kept_ = nullptr;
   std::vector<SState>* keptHands_ = nullptr;
@@ -475,16 +504,21 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
 
   if (minimum) *minimum = best;
   if (!list) return;
-  // The list's records are overwritten in place and the surplus dropped.
+  // The list's records are overwritten in place.
   size_t used = 0;
   for (int level = best; levels >= 0 && level <= best + levels; ++level) {
     for (const DistinctSets::Entry& r : results.entries) {
       if (r.shanten != level) continue;
-      if (used == list->size()) list->emplace_back();
+      if (used == list->size()) ResizeBreakdowns(*list, used + 1);
       Materialize(hand, results.Sets(r), r.ns, r.shanten, (*list)[used++]);
     }
   }
-  list->resize(used);
+  ResizeBreakdowns(*list, used);
+}
+
+void ZMJAIAssist::ResizeBreakdowns(std::vector<ZMJHandInfo>& list, std::size_t size) {
+  thread_local std::vector<ZMJHandInfo> spare;
+  ResizeKeepingSpares(list, size, spare);
 }
 
 int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
