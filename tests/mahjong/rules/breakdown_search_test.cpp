@@ -74,6 +74,17 @@ void Followers(const PHand& h, int k, int& n1, int& n2) {
   }
 }
 
+PHand Pop(std::vector<PHand>& stack) {
+  PHand h = stack.back();
+  stack.pop_back();
+  return h;
+}
+
+// Tiles of the first tile's kind.
+int FirstKindCount(const PHand& h) {
+  return static_cast<int>(std::count_if(h.t.begin(), h.t.end(), [&](HaiID x) { return HaiKind(x) == HaiKind(h.t[0]); }));
+}
+
 PHand Without(const PHand& h, std::vector<int> at) {
   PHand x = h;
   std::sort(at.rbegin(), at.rend());
@@ -109,22 +120,20 @@ std::vector<std::string> PlainSearch(const ZMJHandInfo& hand, int levels) {
   std::vector<PHand> stack = {w}, kept;
   int best1 = 0;
   while (!stack.empty()) {
-    PHand h = stack.back();
-    stack.pop_back();
+    PHand h = Pop(stack);
     if (!h.t.empty()) {
       const HaiID t = h.t[0];
-      const int k = HaiKind(t);
       PHand a = Without(h, {0});
       a.u.push_back(t);
       stack.push_back(a);
-      if (std::count_if(h.t.begin(), h.t.end(), [&](HaiID x) { return HaiKind(x) == k; }) >= 3) {
+      if (FirstKindCount(h) >= 3) {
         PHand b = Without(h, {0, 1, 2});
         b.Add(M::kKoutu, {h.t[0], h.t[1], h.t[2]});
         stack.push_back(b);
       }
       int n1, n2;
-      Followers(h, k, n1, n2);
-      if (!IsHonorKind(k) && KindNumber(k) <= 7 && n1 > 0 && n2 > 0) {
+      Followers(h, HaiKind(t), n1, n2);
+      if (!IsHonorKind(HaiKind(t)) && KindNumber(HaiKind(t)) <= 7 && n1 > 0 && n2 > 0) {
         PHand c = Without(h, {0, n1, n2});
         c.Add(M::kShuntu, {t, h.t[n1], h.t[n2]});
         stack.push_back(c);
@@ -145,22 +154,20 @@ std::vector<std::string> PlainSearch(const ZMJHandInfo& hand, int levels) {
   for (const PHand& start : kept) {
     stack = {start};
     while (!stack.empty()) {
-      PHand h = stack.back();
-      stack.pop_back();
+      PHand h = Pop(stack);
       if (!h.t.empty()) {
         const HaiID t = h.t[0];
-        const int k = HaiKind(t);
         PHand a = Without(h, {0});
         a.Add(M::kTanki, {t});
         stack.push_back(a);
-        if (std::count_if(h.t.begin(), h.t.end(), [&](HaiID x) { return HaiKind(x) == k; }) >= 2) {
+        if (FirstKindCount(h) >= 2) {
           PHand b = Without(h, {0, 1});
           b.Add(M::kToitu, {h.t[0], h.t[1]});
           stack.push_back(b);
         }
         int n1, n2;
-        Followers(h, k, n1, n2);
-        const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
+        Followers(h, HaiKind(t), n1, n2);
+        const bool number = !IsHonorKind(HaiKind(t)) && KindNumber(HaiKind(t)) <= 8;
         if (number && n2 > 0) {
           PHand c = Without(h, {0, n2});
           c.Add(M::kKanchan, {t, h.t[n2]});
