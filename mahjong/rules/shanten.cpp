@@ -551,13 +551,18 @@ class ClosedBreakdown {
     out.m_Tehai.clear();
     out.m_Uki.clear();
   }
-  ~ClosedBreakdown() { out_.m_Mentu.resize(used_); }
+  ~ClosedBreakdown() { ResizeKeepingSpares(out_.m_Mentu, used_, Spares()); }
   void Add(int kind, std::initializer_list<HaiID> tiles) { Next().SetKindTiles(kind, tiles.begin(), tiles.size()); }
 
  private:
   M& Next() {
-    if (used_ == out_.m_Mentu.size()) out_.m_Mentu.emplace_back();
+    if (used_ == out_.m_Mentu.size()) ResizeKeepingSpares(out_.m_Mentu, used_ + 1, Spares());
     return out_.m_Mentu[used_++];
+  }
+  // Set records cut off a breakdown, their tile buffers kept.
+  static std::vector<M>& Spares() {
+    thread_local std::vector<M> spare;
+    return spare;
   }
   ZMJHandInfo& out_;
   size_t used_ = 0;
@@ -659,10 +664,13 @@ int ZMJAIAssist::GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   if (size < 13) return 2;
   const int target = GetSometeSuit(hand);
   if (target < 0) return -1;
-  ZMJHandInfo copy = hand;
+  // Records kept from call to call, so that their buffers serve again.
+  thread_local ZMJHandInfo copy, titoi;
+  thread_local std::vector<HaiID> kept;
+  copy = hand;
   if (copy.m_Tumo != -1) copy.m_Tehai.push_back(copy.m_Tumo);
   copy.m_Tumo = -1;
-  std::vector<HaiID> kept;
+  kept.clear();
   for (HaiID h : copy.m_Tehai) {
     if (HaiSuit(h) == 3 || HaiSuit(h) == target) kept.push_back(h);
   }
@@ -670,7 +678,6 @@ int ZMJAIAssist::GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   int normal = 99;
   CalcNormalShanten(copy, list, levels, &normal);
   if (IsClosed(hand)) {
-    ZMJHandInfo titoi;
     CalcTitoiShanten(copy, titoi);
     if (list) list->push_back(titoi);
     normal = std::min(normal, titoi.m_Shanten);
@@ -702,7 +709,8 @@ int SagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands, int 
     ErrorLogger().Out("%s(4)", name);
     return 14;
   }
-  std::vector<int> values(n + 1);
+  thread_local std::vector<int> values;
+  values.assign(n + 1, 0);
   int lowest = 13;
   ConcealedCounts counts;
   if (CountConcealed(hand, counts)) {
