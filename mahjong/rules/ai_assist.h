@@ -165,6 +165,9 @@ class ZMJAIAssist {
   // Normal breakdowns, then the seven-pairs and thirteen-orphans ones that
   // apply; 0, the normal shape's 1 or 2, or 3 for an empty list.
   static int MakeShantenTbl(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>& list, int levels);
+  // Cuts or extends a breakdown list; records cut off keep their buffers
+  // for the next list that grows.
+  static void ResizeBreakdowns(std::vector<ZMJHandInfo>& list, std::size_t size);
   // The hand stripped to one suit and the honours; -1 without a target.
   static int GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels, int* minimum);
   // 0-2 the suit to aim at; -1 calls of mixed suits; -2 too many others.

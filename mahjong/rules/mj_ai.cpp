@@ -168,7 +168,7 @@ void ZMJAI::UpdateHandState(int row) {
   const ZMJHandInfo& hand = player.m_Hand;
   const ZMJAITemplete& t = Templete(row);
   ZMJAIState& s = State(row);
-  ZMJHandInfo shape;
+  thread_local ZMJHandInfo shape;  // its buffers serve decision after decision
   if (player.m_Kawa.empty()) {
     if (ZMJAIAssist::GetKokusiShanten(hand, shape) == 0 && shape.m_Shanten <= t.kokusiLimit) s.decidedHand = 1;
     int somete = 99;

@@ -60,7 +60,7 @@ void ZMJAI::TrimBreakdowns() {
          breakdowns[keep].m_ShapeType == 1) {
     ++keep;
   }
-  breakdowns.resize(keep);
+  ZMJAIAssist::ResizeBreakdowns(breakdowns, keep);
 }
 
 // ---- the common finish ----
@@ -148,13 +148,14 @@ double ZMJAI::CalcAverageAgariTensu(int row, int c, double* han, bool* noYaku) {
     ErrorLogger().Out("ZMJAI::CalcAverageAgariTensu(2)");
     return 0.0;
   }
-  ZMJHandInfo copy = hand;
+  // Records kept from call to call, so that their buffers serve again.
+  thread_local ZMJHandInfo copy, best;
+  copy = hand;
   if (c != n) {
     copy.m_Tehai[c] = hand.m_Tumo;
     copy.SortTehai();
   }
   copy.m_AgariType = 1;
-  ZMJHandInfo best;
   double sumP = 0.0, sumH = 0.0;
   int total = 0;
   for (std::size_t i = 0; i < cand.m_Mati.size() && i < cand.m_MatiCnt.size(); ++i) {
@@ -189,7 +190,9 @@ void ZMJAI::GetTenpaiGrade(int row) {
     return;
   }
   const std::size_t n = cands.size();
-  std::vector<double> rate(n, 0.0), points(n, 0.0);
+  thread_local std::vector<double> rate, points;
+  rate.assign(n, 0.0);
+  points.assign(n, 0.0);
   double sumR = 0.0, sumP = 0.0;
   int with = 0;
   for (std::size_t i = 0; i < n; ++i) {

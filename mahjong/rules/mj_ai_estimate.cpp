@@ -2,6 +2,7 @@
 // the points multiplier that turns an expected han into a weight.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "mahjong/rules/mj_ai.h"
 #include "platform/error_logger.h"
@@ -62,15 +63,22 @@ bool HasYaochu(const M& m) {
 
 bool IsComplete(int kind) { return kind == M::kShuntu || kind == M::kKoutu || kind == M::kKantu; }
 
-// Distance of a group of sets to a hand made of them alone.
-int GroupDistance(const std::vector<const M*>& group) {
-  int s = 0, p = 0, c = 0, r = 0;
-  for (const M* m : group) {
-    if (m->m_Kind == M::kTanki) ++s;
-    else if (m->m_Kind == M::kRyanmen || m->m_Kind == M::kKanchan || m->m_Kind == M::kToitu) ++p;
-    else if (IsComplete(m->m_Kind)) ++c;
-    if (m->m_Kind == M::kToitu) ++r;
+// The sets of a group by what its distance counts.
+struct GroupCounts {
+  int singles = 0, partials = 0, complete = 0, pairs = 0;
+
+  void Add(const M& m) {
+    if (m.m_Kind == M::kTanki) ++singles;
+    else if (m.m_Kind == M::kRyanmen || m.m_Kind == M::kKanchan || m.m_Kind == M::kToitu) ++partials;
+    else if (IsComplete(m.m_Kind)) ++complete;
+    if (m.m_Kind == M::kToitu) ++pairs;
   }
+};
+
+// Distance of a group of sets to a hand made of them alone.
+int GroupDistance(const GroupCounts& g) {
+  int s = g.singles, p = g.partials;
+  const int c = g.complete, r = g.pairs;
   int h = 0;
   if (c + p > 4) {
     h = r > 0 ? 1 : 0;
@@ -81,32 +89,38 @@ int GroupDistance(const std::vector<const M*>& group) {
   return 2 * (7 - p - h) - 3 * c - s;
 }
 
+// The sets of a breakdown by kind and key kind, for the counts the
+// families ask for; a key outside the kind table is never asked for.
+struct KindTally {
+  int n[8][kKindCount] = {};
+
+  explicit KindTally(const M* sets, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const M& m = sets[i];
+      if (m.m_Kind >= 0 && m.m_Kind < 8 && IsKindIndex(m.m_KeyKind)) ++n[m.m_Kind][m.m_KeyKind];
+    }
+  }
+  int At(int kind, int key) const { return IsKindIndex(key) ? n[kind][key] : 0; }
+};
+
 // Classes of a block of three kinds starting at k, for the sequence yaku.
 enum { kClassNone = 0 };
-int BlockClass(const ZMJHandInfo& b, int k, int& cost) {
-  for (const M& m : b.m_Mentu) {
-    if (m.m_Kind == M::kShuntu && m.m_KeyKind == k) {
-      cost = 0;
-      return M::kShuntu;
-    }
+int BlockClass(const KindTally& tally, int k, int& cost) {
+  if (tally.At(M::kShuntu, k) > 0) {
+    cost = 0;
+    return M::kShuntu;
   }
-  for (const M& m : b.m_Mentu) {
-    if (m.m_Kind == M::kRyanmen && (m.m_KeyKind == k || m.m_KeyKind == k + 1)) {
-      cost = 1;
-      return M::kRyanmen;
-    }
+  if (tally.At(M::kRyanmen, k) + tally.At(M::kRyanmen, k + 1) > 0) {
+    cost = 1;
+    return M::kRyanmen;
   }
-  for (const M& m : b.m_Mentu) {
-    if (m.m_Kind == M::kKanchan && m.m_KeyKind == k) {
-      cost = 1;
-      return M::kKanchan;
-    }
+  if (tally.At(M::kKanchan, k) > 0) {
+    cost = 1;
+    return M::kKanchan;
   }
-  for (const M& m : b.m_Mentu) {
-    if (m.m_Kind == M::kTanki && m.m_KeyKind >= k && m.m_KeyKind <= k + 2) {
-      cost = 2;
-      return M::kTanki;
-    }
+  if (tally.At(M::kTanki, k) + tally.At(M::kTanki, k + 1) + tally.At(M::kTanki, k + 2) > 0) {
+    cost = 2;
+    return M::kTanki;
   }
   cost = 3;
   return kClassNone;
@@ -145,6 +159,12 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
     return c;
   };
 
+  const KindTally tally(b.m_Mentu.data(), n);
+  // The block classes look at every set of the breakdown.
+  std::optional<KindTally> whole;
+  if (n < b.m_Mentu.size()) whole.emplace(b.m_Mentu.data(), b.m_Mentu.size());
+  const KindTally& blockTally = whole ? *whole : tally;
+
   // Pinfu.
   {
     const int q = count([](const M& m) { return m.m_Kind == M::kShuntu; });
@@ -176,8 +196,8 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
   }
   // All simples and a terminal or honour in every set.
   {
-    std::vector<const M*> g0, g1;
-    for (std::size_t i = 0; i < n; ++i) (HasYaochu(b.m_Mentu[i]) ? g1 : g0).push_back(&b.m_Mentu[i]);
+    GroupCounts g0, g1;
+    for (std::size_t i = 0; i < n; ++i) (HasYaochu(b.m_Mentu[i]) ? g1 : g0).Add(b.m_Mentu[i]);
     const int d0 = GroupDistance(g0), d1 = GroupDistance(g1);
     rec.m_Family[2] = d0;
     rec.m_Family[3] = d1;
@@ -188,11 +208,11 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
   }
   // One suit, full and half.
   if (target >= 0) {
-    std::vector<const M*> g4, g5;
+    GroupCounts g4, g5;
     for (std::size_t i = 0; i < n; ++i) {
       const int suit = b.m_Mentu[i].m_KeyKind / 10;
-      if (suit == target) g4.push_back(&b.m_Mentu[i]);
-      if (suit == target || suit == 3) g5.push_back(&b.m_Mentu[i]);
+      if (suit == target) g4.Add(b.m_Mentu[i]);
+      if (suit == target || suit == 3) g5.Add(b.m_Mentu[i]);
     }
     const int d4 = GroupDistance(g4), d5 = GroupDistance(g5);
     rec.m_Family[4] = d4;
@@ -213,14 +233,10 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
     for (int s = 0; s < 3; ++s) {
       for (int num = 1; num <= 7; ++num) {
         const int r = s * 10 + num;
-        const int c = std::min(2, count([&](const M& m) { return m.m_Kind == M::kShuntu && m.m_KeyKind == r; }));
-        int bb = count([&](const M& m) {
-          return (m.m_Kind == M::kRyanmen && (m.m_KeyKind == r || m.m_KeyKind == r + 1)) ||
-                 (m.m_Kind == M::kKanchan && m.m_KeyKind == r);
-        });
+        const int c = std::min(2, tally.At(M::kShuntu, r));
+        int bb = tally.At(M::kRyanmen, r) + tally.At(M::kRyanmen, r + 1) + tally.At(M::kKanchan, r);
         if (bb + c > 2) bb = 2 - c;
-        const int singles =
-            count([&](const M& m) { return m.m_Kind == M::kTanki && m.m_KeyKind >= r && m.m_KeyKind <= r + 2; });
+        const int singles = tally.At(M::kTanki, r) + tally.At(M::kTanki, r + 1) + tally.At(M::kTanki, r + 2);
         const int d = 6 - 3 * c - 2 * bb - std::min(singles, 2 - bb - c);
         if (d < best) {
           best = d;
@@ -243,7 +259,7 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
       for (int j = 0; j < 3; ++j) {
         const int k = sameSuit ? v * 10 + starts[j] : j * 10 + starts[0] + v;
         int cost = 0;
-        cls[j] = BlockClass(b, k, cost);
+        cls[j] = BlockClass(blockTally, k, cost);
         total += cost;
       }
       if (total < best) {
@@ -284,9 +300,7 @@ void ZMJAI::EstimateBreakdown(int row, const ZMJHandInfo& b, ZMJSutehaiInfo& rec
     int cls[8] = {}, cost[8] = {};
     for (int h = 1; h <= 7; ++h) {
       const int k = 30 + h;
-      auto has = [&](int kind) {
-        return count([&](const M& m) { return m.m_Kind == kind && m.m_KeyKind == k; }) > 0;
-      };
+      auto has = [&](int kind) { return tally.At(kind, k) > 0; };
       if (has(M::kKoutu)) cls[h] = M::kKoutu, cost[h] = 0;
       else if (has(M::kKantu)) cls[h] = M::kKantu, cost[h] = 0;
       else if (has(M::kToitu)) cls[h] = M::kToitu, cost[h] = 1;

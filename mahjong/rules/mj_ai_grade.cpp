@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mahjong/rules/mj_ai.h"
+#include "mahjong/rules/spare_records.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -53,7 +54,8 @@ int U(const int* unseen, int kind) { return IsKindIndex(kind) ? unseen[kind] : 0
 }  // namespace
 
 void ZMJAI::PrepareTatuCompo(const std::vector<ZMJHandInfo>& owner, std::vector<ZMJSutehaiInfo>& records) {
-  records.resize(owner.size());
+  thread_local std::vector<ZMJSutehaiInfo> spare;
+  ResizeKeepingSpares(records, owner.size(), spare);
   for (std::size_t i = 0; i < owner.size(); ++i) {
     records[i].Clear();
     records[i].m_TatuGrade.assign(owner[i].m_Mentu.size(), ZMJTatuGrade());

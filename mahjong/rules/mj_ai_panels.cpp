@@ -76,7 +76,8 @@ void ZMJAI::DebugDrawGrade(int row) {
   const ZMJPlayerInfo& player = MJPlayer(row);
   const std::vector<ZMJSutehaiCand>& cands = player.m_Sutehai.m_Cand;
   const std::size_t n = cands.size();
-  std::vector<int> rank(n, -1);
+  thread_local std::vector<int> rank;
+  rank.assign(n, -1);
   for (std::size_t r = 0; r < n; ++r) {
     int best = -1;
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,10 +1,14 @@
 // Shanten of the three winning shapes, the breakdowns of the normal shape,
 // the one-suit variant and the raises-shanten marks of the discards.
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "mahjong/rules/ai_assist.h"
 #include "mahjong/rules/shanten_table.h"
+#include "mahjong/rules/spare_records.h"
 #include "platform/error_logger.h"
 
 using namespace zvn;
@@ -54,7 +58,6 @@ struct SState {
   int nu = 0;
   SSet s[kMaxSets];
   int ns = 0;
-  int shanten = 0;
 
   void Add(int kind, std::initializer_list<HaiID> tiles) {
     SSet& x = s[ns++];
@@ -64,31 +67,61 @@ struct SState {
     for (HaiID h : tiles) x.hai[x.n++] = h;
     x.key = HaiKind(x.hai[0]);
   }
-  void Erase(int pos) {
-    for (int i = pos; i + 1 < nt; ++i) t[i] = t[i + 1];
-    --nt;
-  }
 };
 
 bool IsComplete(int kind) { return kind == M::kShuntu || kind == M::kKoutu || kind == M::kKantu; }
 bool IsPartial(int kind) { return kind == M::kToitu || kind == M::kRyanmen || kind == M::kKanchan; }
 
-int StateShanten(const SState& h) {
-  int s = 0, p = 0, q = 0, u = 0;
-  for (int i = 0; i < h.ns; ++i) {
-    const int kind = h.s[i].kind;
-    if (IsComplete(kind)) ++s;
-    else if (IsPartial(kind)) ++p;
-    if (kind == M::kToitu) ++q;
-    if (kind == M::kTanki) ++u;
+// What a split's shanten counts: complete sets, partial sets, pairs and
+// single tiles.
+struct SplitCounts {
+  int sets = 0, partials = 0, pairs = 0, singles = 0;
+
+  void Step(int kind, int by) {
+    if (IsComplete(kind)) sets += by;
+    else if (IsPartial(kind)) partials += by;
+    if (kind == M::kToitu) pairs += by;
+    if (kind == M::kTanki) singles += by;
   }
-  return SplitShanten(s, p, q, u);
+};
+
+// The lowest shanten any split of `rest` more tiles into partial sets and
+// single tiles can reach from these counts: a bound for every breakdown
+// below a node of the search. Pairs beyond the first change nothing.
+int LowestReachable(int sets, int partials, bool pair, int singles, int rest) {
+  int best = 99;
+  for (int p = 0; 2 * p <= rest; ++p) {
+    for (int q = 0; q <= (p > 0 ? 1 : 0); ++q) {
+      best = std::min(best, SplitShanten(sets, partials + p, pair || q > 0 ? 1 : 0, singles + rest - 2 * p));
+    }
+  }
+  return best;
 }
 
-bool SameSets(const SState& a, const SState& b) {
-  if (a.ns != b.ns) return false;
-  for (int i = 0; i < a.ns; ++i) {
-    if (a.s[i].kind != b.s[i].kind || a.s[i].key != b.s[i].key) return false;
+int LowestReachable(const SplitCounts& c, int rest) {
+  constexpr int kSets = 8, kTiles = kMaxTiles + 1;
+  using Table = std::array<std::int8_t, kSets * kSets * 2 * kTiles * kTiles>;
+  static const Table table = [] {
+    Table t{};
+    std::size_t i = 0;
+    for (int s = 0; s < kSets; ++s)
+      for (int p = 0; p < kSets; ++p)
+        for (int q = 0; q < 2; ++q)
+          for (int u = 0; u < kTiles; ++u)
+            for (int r = 0; r < kTiles; ++r) t[i++] = static_cast<std::int8_t>(LowestReachable(s, p, q > 0, u, r));
+    return t;
+  }();
+  if (c.sets >= kSets || c.partials >= kSets || c.singles >= kTiles || rest >= kTiles) {
+    return LowestReachable(c.sets, c.partials, c.pairs > 0, c.singles, rest);
+  }
+  const int q = c.pairs > 0 ? 1 : 0;
+  return table[static_cast<std::size_t>((((c.sets * kSets + c.partials) * 2 + q) * kTiles + c.singles) * kTiles + rest)];
+}
+
+bool SameSets(const SSet* a, int na, const SSet* b, int nb) {
+  if (na != nb) return false;
+  for (int i = 0; i < na; ++i) {
+    if (a[i].kind != b[i].kind || a[i].key != b[i].key) return false;
   }
   return true;
 }
@@ -120,63 +153,288 @@ void SuitSplit(SState& h) {
   h.nu = 0;
 }
 
-// Positions of the last tiles of kinds k + 1 and k + 2 after position 0;
-// the scan ends at the first kind of k + 3 or more.
-void FindFollowers(const SState& h, int k, int& next1, int& next2) {
-  next1 = next2 = -1;
-  for (int i = 1; i < h.nt; ++i) {
-    const int kind = HaiKind(h.t[i]);
-    if (kind >= k + 3) break;
-    if (kind == k + 1) next1 = i;
-    if (kind == k + 2) next2 = i;
-  }
-}
-
-int CountOfKind(const SState& h, int k) {
-  int n = 0;
-  for (int i = 0; i < h.nt; ++i) n += HaiKind(h.t[i]) == k;
-  return n;
-}
-
-// Removes the tiles at ascending positions.
-SState Without(const SState& h, int a, int b = -1, int c = -1) {
-  SState x = h;
-  if (c >= 0) x.Erase(c);
-  if (b >= 0) x.Erase(b);
-  x.Erase(a);
-  return x;
-}
-
-void SortSets(SState& h) {
-  for (int i = 0; i < h.ns; ++i) {
+// By key kind, then kind; a selection sort, whose order of equal sets the
+// lists have always had.
+template <typename Less>
+void SelectionSort(SSet* s, std::int64_t* order, int ns, Less less) {
+  for (int i = 0; i < ns; ++i) {
     int best = i;
-    for (int j = i + 1; j < h.ns; ++j) {
-      const SSet &a = h.s[j], &b = h.s[best];
-      if (a.key != b.key ? a.key < b.key : a.kind < b.kind) best = j;
+    for (int j = i + 1; j < ns; ++j) {
+      if (less(j, best)) best = j;
     }
-    if (best != i) std::swap(h.s[i], h.s[best]);
+    if (best != i) {
+      std::swap(s[i], s[best]);
+      std::swap(order[i], order[best]);
+    }
   }
 }
+
+void SortSets(SSet* s, int ns) {
+  // Sets of the usual kinds sort by one integer.
+  constexpr int kKinds = 1024;
+  std::int64_t order[kMaxSets];
+  bool usual = true;
+  for (int i = 0; i < ns; ++i) {
+    usual = usual && s[i].kind >= 0 && s[i].kind < kKinds;
+    order[i] = static_cast<std::int64_t>(s[i].key) * kKinds + s[i].kind;
+  }
+  if (usual) {
+    SelectionSort(s, order, ns, [&](int a, int b) { return order[a] < order[b]; });
+  } else {
+    SelectionSort(s, order, ns, [&](int a, int b) { return s[a].key != s[b].key ? s[a].key < s[b].key : s[a].kind < s[b].kind; });
+  }
+}
+
+std::uint64_t SetsHash(const SSet* s, int ns) {
+  std::uint64_t x = static_cast<std::uint64_t>(ns);
+  for (int i = 0; i < ns; ++i) x = (x ^ static_cast<std::uint64_t>(s[i].key * 16 + s[i].kind)) * 0x100000001b3ull;
+  return x ^ (x >> 29);
+}
+
+// Set lists found so far, each kept once, in the order found: a hash of
+// the set kinds finds an earlier equal list without comparing against
+// every entry. The sets of all lists share one buffer.
+class DistinctSets {
+ public:
+  struct Entry {
+    std::size_t first;
+    int ns;
+    int shanten;
+    std::uint64_t hash;
+  };
+  std::vector<Entry> entries;
+
+  const SSet* Sets(const Entry& e) const { return pool_.data() + e.first; }
+  void Clear() {
+    entries.clear();
+    pool_.clear();
+    if (slots_.empty()) slots_.assign(kInitialSlots, Slot{});
+    if (++stamp_ == 0) {  // the stamps wrapped: every slot is stale
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      stamp_ = 1;
+    }
+  }
+  // Appends the list unless an equal one is kept.
+  bool Insert(const SSet* s, int ns, int shanten) {
+    if (2 * (entries.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = SetsHash(s, ns);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.stamp != stamp_) {
+        slot = {stamp_, entries.size()};
+        entries.push_back({pool_.size(), ns, shanten, hash});
+        pool_.insert(pool_.end(), s, s + ns);
+        return true;
+      }
+      const Entry& e = entries[slot.index];
+      if (e.hash == hash && SameSets(Sets(e), e.ns, s, ns)) return false;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kInitialSlots = 1024;
+  struct Slot {
+    std::uint32_t stamp = 0;
+    std::size_t index = 0;
+  };
+  void Grow() {
+    slots_.assign(slots_.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+      std::size_t i = entries[n].hash & mask;
+      while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+      slots_[i] = {stamp_, n};
+    }
+  }
+  std::vector<SSet> pool_;
+  std::vector<Slot> slots_;
+  std::uint32_t stamp_ = 0;
+};
+
+// The depth-first search over the concealed tiles, in place: a choice
+// takes tiles out of the remaining set and adds a set (or a floating
+// tile), the next level runs, and the choice is undone. Choices are tried
+// in the order the breakdowns were always listed in. A branch whose every
+// breakdown would be dropped is not entered.
+class BreakdownSearch {
+ public:
+  // Phase 1 from the start hand, complete sets only; the distinct results
+  // (floating tiles settled) go to kept and their hands to keptHands.
+  void Complete(const SState& start, DistinctSets& kept, std::vector<SState>& keptHands) {
+    Load(start);
+    kept_ = &kept;
+    keptHands_ = &keptHands;
+    best1_ = 0;
+    CompleteStep();
+  }
+  // Phase 2 from a kept hand, partial sets; results within one of the
+  // lowest shanten found so far go to results.
+  void Partial(const SState& start, DistinctSets& results, int& best) {
+    Load(start);
+    results_ = &results;
+    best_ = &best;
+    PartialStep();
+  }
+
+ private:
+  void Load(const SState& start) {
+    h_ = start;
+    nt_ = h_.nt;
+    for (int i = 0; i < nt_; ++i) tile_[i] = h_.t[i];
+    left_ = nt_ == 0 ? 0u : (1u << nt_) - 1;
+    h_.nt = 0;
+    rest_ = nt_;
+    counts_ = SplitCounts();
+    for (int i = 0; i < h_.ns; ++i) counts_.Step(h_.s[i].kind, 1);
+  }
+  // The first remaining tile, the next two of its kind and the last
+  // remaining tiles of the next two kinds; -1 where there is none.
+  struct Around {
+    int first, second, third, next1, next2;
+  };
+  Around Look() const {
+    Around a{-1, -1, -1, -1, -1};
+    std::uint32_t rest = left_;
+    a.first = std::countr_zero(rest);
+    rest &= rest - 1;
+    const int k = HaiKind(tile_[a.first]);
+    for (; rest; rest &= rest - 1) {
+      const int i = std::countr_zero(rest);
+      const int kind = HaiKind(tile_[i]);
+      if (kind >= k + 3) break;
+      if (kind == k) {
+        if (a.second < 0) a.second = i;
+        else if (a.third < 0) a.third = i;
+      } else if (kind == k + 1) {
+        a.next1 = i;
+      } else if (kind == k + 2) {
+        a.next2 = i;
+      }
+    }
+    return a;
+  }
+  static std::uint32_t Bit(int i) { return 1u << i; }
+  void Take(int kind, std::uint32_t bits, std::initializer_list<HaiID> tiles) {
+    left_ &= ~bits;
+    rest_ -= static_cast<int>(tiles.size());
+    h_.Add(kind, tiles);
+    counts_.Step(kind, 1);
+  }
+  void Undo(std::uint32_t bits) {
+    left_ |= bits;
+    const SSet& x = h_.s[--h_.ns];
+    rest_ += x.n;
+    counts_.Step(x.kind, -1);
+  }
+
+  void CompleteStep() {
+    // Every remaining tile in a set still leaves too few.
+    if (counts_.sets + rest_ / 3 <= best1_ - 2) return;
+    if (left_ == 0) return CompleteLeaf();
+    const Around a = Look();
+    const HaiID t = tile_[a.first];
+    const int k = HaiKind(t);
+    if (!IsHonorKind(k) && KindNumber(k) <= 7 && a.next1 >= 0 && a.next2 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next1) | Bit(a.next2);
+      Take(M::kShuntu, bits, {t, tile_[a.next1], tile_[a.next2]});
+      CompleteStep();
+      Undo(bits);
+    }
+    if (a.third >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.second) | Bit(a.third);
+      Take(M::kKoutu, bits, {t, tile_[a.second], tile_[a.third]});
+      CompleteStep();
+      Undo(bits);
+    }
+    left_ &= ~Bit(a.first);
+    --rest_;
+    h_.u[h_.nu++] = t;
+    CompleteStep();
+    --h_.nu;
+    ++rest_;
+    left_ |= Bit(a.first);
+  }
+  void CompleteLeaf() {
+    SState& x = scratch_;
+    x = h_;
+    SuitSplit(x);
+    if (!kept_->Insert(x.s, x.ns, 0)) return;
+    keptHands_->push_back(x);
+    best1_ = std::max(best1_, counts_.sets);
+  }
+
+  void PartialStep() {
+    if (LowestReachable(counts_, rest_) > *best_ + 1) return;
+    if (left_ == 0) return PartialLeaf();
+    const Around a = Look();
+    const HaiID t = tile_[a.first];
+    const int k = HaiKind(t);
+    const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
+    if (number && a.next1 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next1);
+      Take(M::kRyanmen, bits, {t, tile_[a.next1]});
+      PartialStep();
+      Undo(bits);
+    }
+    if (number && a.next2 >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.next2);
+      Take(M::kKanchan, bits, {t, tile_[a.next2]});
+      PartialStep();
+      Undo(bits);
+    }
+    if (a.second >= 0) {
+      const std::uint32_t bits = Bit(a.first) | Bit(a.second);
+      Take(M::kToitu, bits, {t, tile_[a.second]});
+      PartialStep();
+      Undo(bits);
+    }
+    Take(M::kTanki, Bit(a.first), {t});
+    PartialStep();
+    Undo(Bit(a.first));
+  }
+  void PartialLeaf() {
+    const int shanten = SplitShanten(counts_.sets, counts_.partials, counts_.pairs, counts_.singles);
+    SSet sorted[kMaxSets];
+    std::copy(h_.s, h_.s + h_.ns, sorted);
+    SortSets(sorted, h_.ns);
+    if (!results_->Insert(sorted, h_.ns, shanten)) return;
+    *best_ = std::min(*best_, shanten);
+  }
+
+  SState h_;  // the sets and floating tiles so far; its tile list unused
+  SState scratch_;
+  HaiID tile_[kMaxTiles];
+  int nt_ = 0;
+  std::uint32_t left_ = 0;  // a bit per position of tile_ still to place
+  int rest_ = 0;            // how many
+  SplitCounts counts_;      // of h_'s sets
+  DistinctSets* kept_ = nullptr;
+  std::vector<SState>* keptHands_ = nullptr;
+  DistinctSets* results_ = nullptr;
+  int best1_ = 0;
+  int* best_ = nullptr;
+};
 
 // Field by field into a record that may hold an earlier breakdown, so that
 // its buffers serve again.
-void Materialize(const ZMJHandInfo& hand, const SState& st, ZMJHandInfo& out) {
+void Materialize(const ZMJHandInfo& hand, const SSet* sets, int ns, int shanten, ZMJHandInfo& out) {
   out.m_Tehai.clear();
   out.m_Tumo = hand.m_Tumo;
   out.m_AgariType = hand.m_AgariType;
   out.m_Uki.clear();
-  out.m_Mentu.resize(st.ns);
-  for (int i = 0; i < st.ns; ++i) {
-    const SSet& x = st.s[i];
-    ZMJMentu& m = out.m_Mentu[i];
+  out.m_Mentu.resize(static_cast<std::size_t>(ns));
+  for (int i = 0; i < ns; ++i) {
+    const SSet& x = sets[i];
+    ZMJMentu& m = out.m_Mentu[static_cast<std::size_t>(i)];
     if (x.called >= 0) {
-      m = hand.m_Mentu[x.called];
+      m = hand.m_Mentu[static_cast<std::size_t>(x.called)];
       continue;
     }
-    m.SetKindTiles(x.kind, x.hai, x.n);
+    m.SetKindTiles(x.kind, x.hai, static_cast<std::size_t>(x.n));
   }
   out.m_YakuInfo = hand.m_YakuInfo;
-  out.m_Shanten = st.shanten;
+  out.m_Shanten = shanten;
   out.m_ShapeType = 1;
 }
 
@@ -231,106 +489,36 @@ void ZMJAIAssist::CalcNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHand
   }
   SuitSplit(w);
 
-  // Phase 1: complete sets, depth first.
-  thread_local std::vector<SState> stack, kept;
-  stack.clear();
-  kept.clear();
-  stack.push_back(w);
-  int best1 = 0;
-  while (!stack.empty()) {
-    SState h = stack.back();
-    stack.pop_back();
-    if (h.nt > 0) {
-      const HaiID t = h.t[0];
-      const int k = HaiKind(t);
-      SState a = Without(h, 0);
-      a.u[a.nu++] = t;
-      stack.push_back(a);
-      if (CountOfKind(h, k) >= 3) {
-        SState b = Without(h, 0, 1, 2);
-        b.Add(M::kKoutu, {h.t[0], h.t[1], h.t[2]});
-        stack.push_back(b);
-      }
-      int n1, n2;
-      FindFollowers(h, k, n1, n2);
-      if (!IsHonorKind(k) && KindNumber(k) <= 7 && n1 > 0 && n2 > 0) {
-        SState c = Without(h, 0, n1, n2);
-        c.Add(M::kShuntu, {t, h.t[n1], h.t[n2]});
-        stack.push_back(c);
-      }
-      continue;
-    }
-    int m = 0;
-    for (int i = 0; i < h.ns; ++i) m += IsComplete(h.s[i].kind);
-    if (m <= best1 - 2) continue;
-    SuitSplit(h);
-    bool dup = false;
-    for (const SState& k : kept) dup = dup || SameSets(k, h);
-    if (dup) continue;
-    kept.push_back(h);
-    best1 = std::max(best1, m);
-  }
-
-  // Phase 2: partial sets, the kept hands in the order kept, each depth first.
-  thread_local std::vector<SState> results;
-  results.clear();
+  thread_local BreakdownSearch search;
+  thread_local DistinctSets kept, results;
+  thread_local std::vector<SState> keptHands;
+  // Phase 1: complete sets.
+  kept.Clear();
+  keptHands.clear();
+  search.Complete(w, kept, keptHands);
+  // Phase 2: partial sets, the kept hands in the order kept.
+  results.Clear();
   // Knowing the minimum drops at once the breakdowns too high to be listed.
   int best = levels <= 1 && counted ? TableNormalShanten(counts, hand) : 8;
-  for (const SState& start : kept) {
-    stack.clear();
-    stack.push_back(start);
-    while (!stack.empty()) {
-      SState h = stack.back();
-      stack.pop_back();
-      if (h.nt > 0) {
-        const HaiID t = h.t[0];
-        const int k = HaiKind(t);
-        SState a = Without(h, 0);
-        a.Add(M::kTanki, {t});
-        stack.push_back(a);
-        if (CountOfKind(h, k) >= 2) {
-          SState b = Without(h, 0, 1);
-          b.Add(M::kToitu, {h.t[0], h.t[1]});
-          stack.push_back(b);
-        }
-        int n1, n2;
-        FindFollowers(h, k, n1, n2);
-        const bool number = !IsHonorKind(k) && KindNumber(k) <= 8;
-        if (number && n2 > 0) {
-          SState c = Without(h, 0, n2);
-          c.Add(M::kKanchan, {t, h.t[n2]});
-          stack.push_back(c);
-        }
-        if (number && n1 > 0) {
-          SState d = Without(h, 0, n1);
-          d.Add(M::kRyanmen, {t, h.t[n1]});
-          stack.push_back(d);
-        }
-        continue;
-      }
-      h.shanten = StateShanten(h);
-      if (h.shanten > best + 1) continue;
-      SortSets(h);
-      bool dup = false;
-      for (const SState& r : results) dup = dup || SameSets(r, h);
-      if (dup) continue;
-      best = std::min(best, h.shanten);
-      results.push_back(h);
-    }
-  }
+  for (const SState& start : keptHands) search.Partial(start, results, best);
 
   if (minimum) *minimum = best;
   if (!list) return;
-  // The list's records are overwritten in place and the surplus dropped.
+  // The list's records are overwritten in place.
   size_t used = 0;
   for (int level = best; levels >= 0 && level <= best + levels; ++level) {
-    for (const SState& r : results) {
+    for (const DistinctSets::Entry& r : results.entries) {
       if (r.shanten != level) continue;
-      if (used == list->size()) list->emplace_back();
-      Materialize(hand, r, (*list)[used++]);
+      if (used == list->size()) ResizeBreakdowns(*list, used + 1);
+      Materialize(hand, results.Sets(r), r.ns, r.shanten, (*list)[used++]);
     }
   }
-  list->resize(used);
+  ResizeBreakdowns(*list, used);
+}
+
+void ZMJAIAssist::ResizeBreakdowns(std::vector<ZMJHandInfo>& list, std::size_t size) {
+  thread_local std::vector<ZMJHandInfo> spare;
+  ResizeKeepingSpares(list, size, spare);
 }
 
 int ZMJAIAssist::GetNormalShanten(const ZMJHandInfo& hand, std::vector<ZMJHandInfo>* list, int levels,
@@ -363,13 +551,18 @@ class ClosedBreakdown {
     out.m_Tehai.clear();
     out.m_Uki.clear();
   }
-  ~ClosedBreakdown() { out_.m_Mentu.resize(used_); }
+  ~ClosedBreakdown() { ResizeKeepingSpares(out_.m_Mentu, used_, Spares()); }
   void Add(int kind, std::initializer_list<HaiID> tiles) { Next().SetKindTiles(kind, tiles.begin(), tiles.size()); }
 
  private:
   M& Next() {
-    if (used_ == out_.m_Mentu.size()) out_.m_Mentu.emplace_back();
+    if (used_ == out_.m_Mentu.size()) ResizeKeepingSpares(out_.m_Mentu, used_ + 1, Spares());
     return out_.m_Mentu[used_++];
+  }
+  // Set records cut off a breakdown, their tile buffers kept.
+  static std::vector<M>& Spares() {
+    thread_local std::vector<M> spare;
+    return spare;
   }
   ZMJHandInfo& out_;
   size_t used_ = 0;
@@ -471,10 +664,13 @@ int ZMJAIAssist::GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   if (size < 13) return 2;
   const int target = GetSometeSuit(hand);
   if (target < 0) return -1;
-  ZMJHandInfo copy = hand;
+  // Records kept from call to call, so that their buffers serve again.
+  thread_local ZMJHandInfo copy, titoi;
+  thread_local std::vector<HaiID> kept;
+  copy = hand;
   if (copy.m_Tumo != -1) copy.m_Tehai.push_back(copy.m_Tumo);
   copy.m_Tumo = -1;
-  std::vector<HaiID> kept;
+  kept.clear();
   for (HaiID h : copy.m_Tehai) {
     if (HaiSuit(h) == 3 || HaiSuit(h) == target) kept.push_back(h);
   }
@@ -482,7 +678,6 @@ int ZMJAIAssist::GetSometeShanten(const ZMJHandInfo& hand, std::vector<ZMJHandIn
   int normal = 99;
   CalcNormalShanten(copy, list, levels, &normal);
   if (IsClosed(hand)) {
-    ZMJHandInfo titoi;
     CalcTitoiShanten(copy, titoi);
     if (list) list->push_back(titoi);
     normal = std::min(normal, titoi.m_Shanten);
@@ -514,7 +709,8 @@ int SagariMark(const ZMJHandInfo& hand, std::vector<ZMJSutehaiCand>& cands, int 
     ErrorLogger().Out("%s(4)", name);
     return 14;
   }
-  std::vector<int> values(n + 1);
+  thread_local std::vector<int> values;
+  values.assign(n + 1, 0);
   int lowest = 13;
   ConcealedCounts counts;
   if (CountConcealed(hand, counts)) {
