@@ -39,6 +39,7 @@ std::vector<ImWchar> CodePoints(const std::string& utf8) {
 TEST(ImGuiFont, DrawsTheTraceLineAndCp932SymbolsWithoutReplacement) {
   ImGuiContext* context = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // leave no imgui.ini in the working folder
   if (!AddEngineFont(*io.Fonts)) {
     ImGui::DestroyContext(context);
     GTEST_SKIP() << "no IPA Gothic font installed";

@@ -145,7 +145,7 @@ TEST_F(MovieDSTest, OpenRefusesAnEmptyNameAndAMissingScreen) {
 }
 
 TEST_F(MovieDSTest, BrokenAndMissingFilesFailWithTheMessage) {
-  const std::string broken = "broken.mpg";
+  const std::string broken = (dir / "broken.mpg").string();
   std::FILE* f = std::fopen(broken.c_str(), "wb");
   std::fputs("not a movie at all, just words that no demuxer takes", f);
   std::fclose(f);
