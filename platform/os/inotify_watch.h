@@ -1,0 +1,29 @@
+// The folder watch of Linux: one inotify instance, read without blocking.
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+
+#include "platform/folder_watch.h"
+
+namespace zvn {
+
+class InotifyWatch : public FolderWatch {
+ public:
+  // Null when inotify is not available (no more instances may be made).
+  static std::unique_ptr<InotifyWatch> Open();
+  ~InotifyWatch() override;
+  InotifyWatch(const InotifyWatch&) = delete;
+  InotifyWatch& operator=(const InotifyWatch&) = delete;
+
+  int Add(const std::string& path) override;
+  bool Changed(const std::function<bool(int watch, std::string_view name)>& concerns) override;
+  void Clear() override;
+
+ private:
+  explicit InotifyWatch(int fd) : m_Fd(fd) {}
+  int m_Fd;
+  std::unordered_set<int> m_Watches;
+};
+
+}  // namespace zvn
