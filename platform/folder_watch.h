@@ -21,8 +21,6 @@ class FolderWatch {
   // number and the entry's name, empty for the watched thing itself). True
   // when one concerned, or notices were lost.
   virtual bool Changed(const std::function<bool(int watch, std::string_view name)>& concerns) = 0;
-  // Forgets every watch and every pending notice.
-  virtual void Clear() = 0;
 };
 
 }  // namespace zvn

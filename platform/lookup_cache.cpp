@@ -53,18 +53,18 @@ bool LookupCache::IsFileFound(const ZPath& name) {
   return found;
 }
 
+// The watches stay: adding one anew costs far more than finding it again.
+// One left on a folder that moved away names no folder any answer uses.
 void LookupCache::Forget() {
   m_Answers.clear();
   m_Folders.clear();
   m_Archives.clear();
   m_Names.clear();
-  m_Watch->Clear();
 }
 
 bool LookupCache::Concerns(int watch, std::string_view name) const {
-  if (name.empty()) return true;
   auto it = m_Names.find(watch);
-  return it == m_Names.end() || it->second.contains(name);
+  return it != m_Names.end() && (name.empty() || it->second.contains(name));
 }
 
 LookupCache::Watched LookupCache::WatchProbes(const PathProbes& probes) {
@@ -78,8 +78,10 @@ LookupCache::Watched LookupCache::WatchProbes(const PathProbes& probes) {
     if (m_Archives.contains(archive)) continue;
     // The archive itself: its folder's notices miss a write through another
     // hard link.
-    if (m_Watch->Add(archive) < 0) return Watched::kRefused;
+    int watch = m_Watch->Add(archive);
+    if (watch < 0) return Watched::kRefused;
     m_Archives.insert(archive);
+    m_Names[watch];
     all = Watched::kNow;
   }
   return all;
@@ -130,6 +132,7 @@ LookupCache::Watched LookupCache::WatchFolder(const std::string& folder, int lin
   watch = m_Watch->Add(folder);
   if (watch < 0 && errno != ENOENT && errno != ENOTDIR) return Watched::kRefused;
   m_Folders.emplace(folder, watch);
+  if (watch >= 0) m_Names[watch];
   return Watched::kNow;
 }
 

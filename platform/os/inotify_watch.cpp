@@ -26,11 +26,7 @@ std::unique_ptr<InotifyWatch> InotifyWatch::Open() {
 
 InotifyWatch::~InotifyWatch() { ::close(m_Fd); }
 
-int InotifyWatch::Add(const std::string& path) {
-  int watch = inotify_add_watch(m_Fd, path.c_str(), kChanges);
-  if (watch >= 0) m_Watches.insert(watch);
-  return watch;
-}
+int InotifyWatch::Add(const std::string& path) { return inotify_add_watch(m_Fd, path.c_str(), kChanges); }
 
 bool InotifyWatch::Changed(const std::function<bool(int watch, std::string_view name)>& concerns) {
   alignas(inotify_event) char buffer[4096];
@@ -44,21 +40,10 @@ bool InotifyWatch::Changed(const std::function<bool(int watch, std::string_view 
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      // A watch removed says so; a removal by a change came with its own notice.
-      if (changed || (event->mask & IN_IGNORED)) continue;
+      if (changed) continue;
       std::string_view name(event->name, event->len > 0 ? strnlen(event->name, event->len) : 0);
       changed = (event->mask & IN_Q_OVERFLOW) || concerns(event->wd, name);
     }
-  }
-}
-
-void InotifyWatch::Clear() {
-  // Removing the watches one by one returns at once; closing the instance
-  // would wait for the kernel's grace period, milliseconds.
-  for (int watch : m_Watches) inotify_rm_watch(m_Fd, watch);
-  m_Watches.clear();
-  char buffer[4096];
-  while (::read(m_Fd, buffer, sizeof buffer) > 0 || errno == EINTR) {
   }
 }
 

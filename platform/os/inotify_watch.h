@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
 
 #include "platform/folder_watch.h"
 
@@ -18,12 +17,10 @@ class InotifyWatch : public FolderWatch {
 
   int Add(const std::string& path) override;
   bool Changed(const std::function<bool(int watch, std::string_view name)>& concerns) override;
-  void Clear() override;
 
  private:
   explicit InotifyWatch(int fd) : m_Fd(fd) {}
   int m_Fd;
-  std::unordered_set<int> m_Watches;
 };
 
 }  // namespace zvn

@@ -27,7 +27,6 @@ class ScriptedWatch : public zvn::FolderWatch {
     return -1;
   }
   bool Changed(const std::function<bool(int, std::string_view)>&) override { return std::exchange(*m_Lost, false); }
-  void Clear() override {}
   std::shared_ptr<bool> Lost() const { return m_Lost; }
 
  private:

@@ -59,13 +59,6 @@ TEST_F(InotifyWatchTest, ReportsChangesByEntryName) {
   EXPECT_EQ(seen, std::vector<std::string>(seen.size(), "other"));
   Write("wanted", "w");
   EXPECT_TRUE(watch->Changed(note));
-  // Cleared, nothing pending or later is reported.
-  Write("wanted", "again");
-  watch->Clear();
-  Write("wanted", "once more");
-  seen.clear();
-  EXPECT_FALSE(watch->Changed(note));
-  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(InotifyWatchTest, AFullQueueCountsAsAChange) {
