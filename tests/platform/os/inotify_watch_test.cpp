@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,8 +140,11 @@ TEST_F(WatchedLookupTest, ChangesAreSeenAtOnce) {
   fs::remove(At("g/a/x.txt"));
   ExpectAnswers({{"g\\a\\x.txt", true}, {"g\\a\\y.txt", false}}, "loose files removed");
   std::uintmax_t size = fs::file_size(At("g/a.dat"));
+  auto written = fs::last_write_time(At("g/a.dat"));
   Write("g/a.dat", BuildArchive(2, {{"z.txt", "z"}}));
   ASSERT_EQ(fs::file_size(At("g/a.dat")), size);
+  // The clock of file times may not have moved since the first write.
+  fs::last_write_time(At("g/a.dat"), written + std::chrono::seconds(2));
   ExpectAnswers({{"g\\a\\x.txt", false}, {"g\\a\\z.txt", true}}, "the archive rewritten at its size");
   fs::rename(At("g/a.dat"), At("g/b.dat"));
   ExpectAnswers({{"g\\a\\z.txt", false}, {"g\\b\\z.txt", true}}, "the archive renamed");
