@@ -28,10 +28,7 @@ bool IsFileFound(const ZPath& name, PathProbes* probes) {
 void LookupCache::SetWatch(std::unique_ptr<FolderWatch> watch) {
   std::lock_guard<std::mutex> guard(m_Lock);
   m_Watch = std::move(watch);
-  m_Answers.clear();
-  m_Folders.clear();
-  m_Archives.clear();
-  m_Names.clear();
+  Forget();
 }
 
 bool LookupCache::IsFileFound(const ZPath& name) {
