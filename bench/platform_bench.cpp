@@ -16,8 +16,10 @@
 
 #include "platform/file_path.h"
 #include "platform/folder_archive.h"
+#include "platform/lookup_cache.h"
 #include "platform/lzss_decoder.h"
 #include "platform/memory_file.h"
+#include "platform/os/inotify_watch.h"
 #include "tests/platform/archive_builder.h"
 
 namespace {
@@ -60,6 +62,8 @@ class ArchiveFolder {
     std::ofstream(Archive(), std::ios::binary) << zvn::testing::BuildArchive(2, items);
     SetBaseFolder(m_Root);
     zvn::ClearFileNameCache();
+    // Lookups keep their answers while the folders are watched, as in the program.
+    zvn::FileLookups().SetWatch(zvn::InotifyWatch::Open());
   }
   ~ArchiveFolder() { std::filesystem::remove_all(m_Root); }
   std::string Archive() const { return m_Root + "/data.dat"; }

@@ -19,11 +19,13 @@
 #include "graphics/bitmap_writer.h"
 #include "graphics/screen.h"
 #include "platform/file_writer.h"
+#include "platform/lookup_cache.h"
 #include "platform/os/application.h"
 #include "platform/os/clock.h"
 #include "platform/os/debug_window.h"
 #include "platform/os/idle_task.h"
 #include "platform/os/imgui_layer.h"
+#include "platform/os/inotify_watch.h"
 #include "platform/os/single_instance.h"
 #include "platform/stop_signal.h"
 #include "script/services_host.h"
@@ -305,6 +307,7 @@ int ZvnMain(int argc, char** argv) {
     return kExitAlreadyRunning;
   }
   zvn::InstallStopSignalHandlers();
+  zvn::FileLookups().SetWatch(zvn::InotifyWatch::Open());
   if (frames > 0) return RunHeadless(program, frames, screenshot, options);
   return RunWindowed(program);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -14,6 +15,11 @@
 namespace {
 
 std::string g_BaseFolder;
+
+const std::string& BaseFolder() {
+  if (g_BaseFolder.empty()) InitBaseFolder();
+  return g_BaseFolder;
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -51,30 +57,40 @@ struct Normalized {
   std::string rest;  // game data, CP932
 };
 
-Normalized NormalizeParts(const std::string& name) {
-  bool colon = name.find(':') != std::string::npos;
-  if (colon || (name.size() >= 2 && name[0] == '\\' && name[1] == '\\')) return {"", name};
-  Normalized n{GetBaseFolder(), name};
+// Names with a colon or a leading "\\" keep their text: no base folder.
+bool KeepsItsText(std::string_view name) {
+  return name.find(':') != std::string_view::npos || (name.size() >= 2 && name[0] == '\\' && name[1] == '\\');
+}
+
+// The length of the name's leading "./", "../" and separators; base climbs
+// one folder for each "../".
+std::size_t DropLead(std::string_view name, std::string& base) {
   std::size_t i = 0;
   for (;;) {
-    std::string_view r(n.rest.data() + i, n.rest.size() - i);
+    std::string_view r = name.substr(i);
     if (r.size() >= 3 && r[0] == '.' && r[1] == '.' && IsSeparator(r[2])) {
-      CutNativeFolder(n.base);
+      CutNativeFolder(base);
       i += 3;
     } else if (r.size() >= 2 && r[0] == '.' && IsSeparator(r[1])) {
       i += 2;
     } else if (!r.empty() && IsSeparator(r[0])) {
       i += 1;
     } else {
-      break;
+      return i;
     }
   }
-  n.rest.erase(0, i);
+}
+
+Normalized NormalizeParts(const std::string& name) {
+  if (KeepsItsText(name)) return {"", name};
+  Normalized n{GetBaseFolder(), name};
+  n.rest.erase(0, DropLead(n.rest, n.base));
   return n;
 }
 
 bool Stat(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
-bool PathExists(const std::string& path, struct stat* found = nullptr) {
+bool PathExists(const std::string& path, struct stat* found = nullptr, zvn::PathProbes* probes = nullptr) {
+  if (probes && !path.empty()) probes->stated.push_back(path);
   struct stat st;
   return Stat(path, found ? *found : st);
 }
@@ -101,6 +117,7 @@ struct Listing {
 struct ListingCache {
   std::mutex lock;
   std::map<std::string, Listing> folders;
+  std::atomic<std::uint64_t> generation{0};
 };
 
 ListingCache& Cache() {
@@ -186,10 +203,7 @@ void SetBaseFolder(const std::string& path) {
 
 void InitBaseFolder() { SetBaseFolder(CurrentFolder()); }
 
-std::string GetBaseFolder() {
-  if (g_BaseFolder.empty()) InitBaseFolder();
-  return g_BaseFolder;
-}
+std::string GetBaseFolder() { return BaseFolder(); }
 
 std::string NormalizePath(const std::string& name) {
   Normalized n = NormalizeParts(name);
@@ -286,7 +300,7 @@ std::string JoinPath(const PathParts& path, std::size_t count) {
   return out;
 }
 
-std::string ResolveExisting(const PathParts& path, struct stat* found) {
+std::string ResolveExisting(const PathParts& path, struct stat* found, PathProbes* probes) {
   std::size_t n = path.parts.size();
   // The common cases first: the whole name in UTF-8, then in raw bytes.
   PathParts utf8 = path;
@@ -296,12 +310,12 @@ std::string ResolveExisting(const PathParts& path, struct stat* found) {
     converts = !utf8.parts[i].empty();
   }
   std::string first = converts ? JoinPath(utf8, n) : std::string();
-  if (converts && PathExists(first, found)) return first;
+  if (converts && PathExists(first, found, probes)) return first;
   std::string raw = JoinPath(path, n);
-  if (raw != first && PathExists(raw, found)) return raw;
+  if (raw != first && PathExists(raw, found, probes)) return raw;
   if (path.firstDataPart >= n) return "";
   std::string matched = ResolvePrefix(path, n);
-  return PathExists(matched, found) ? matched : "";
+  return PathExists(matched, found, probes) ? matched : "";
 }
 
 std::string ResolveExisting(const ZPath& name, struct stat* found) {
@@ -337,6 +351,7 @@ void ClearFileNameCache() {
   ListingCache& cache = Cache();
   std::lock_guard<std::mutex> guard(cache.lock);
   cache.folders.clear();
+  ++cache.generation;
 }
 
 void ForgetFolderListing(const std::string& nativeFile) {
@@ -349,6 +364,23 @@ void ForgetFolderListing(const std::string& nativeFile) {
   ListingCache& cache = Cache();
   std::lock_guard<std::mutex> guard(cache.lock);
   cache.folders.erase(folder);
+  ++cache.generation;
+}
+
+std::uint64_t FolderListingsGeneration() { return Cache().generation; }
+
+bool LookupKey(const ZPath& name, std::string& key) {
+  const std::string& text = name.Text();
+  if (name.IsAbsolute() || KeepsItsText(text)) return false;
+  key.assign(BaseFolder());
+  std::size_t lead = DropLead(text, key);
+  if (key.empty() || key[0] != '/') return false;
+  key.push_back('\0');
+  std::size_t start = key.size();
+  key.append(text, lead);
+  for (std::size_t i = start; i < key.size(); i += CharLength(key, i))
+    if (key[i] == '\\') key[i] = '/';
+  return true;
 }
 
 }  // namespace zvn

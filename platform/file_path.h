@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,17 @@ struct PathParts {
 PathParts SplitPath(const ZPath& name);
 std::string JoinPath(const PathParts& path, std::size_t count);
 
+// What a resolution asked the file system, so that a cache of its answers
+// knows which changes concern it: the native paths it stat()ed and the
+// archive files whose entries it looked into.
+struct PathProbes {
+  std::vector<std::string> stated;
+  std::vector<std::string> archives;
+};
+
 // The native path of an existing file or folder, or empty when none matches;
 // found, when given, receives its stat, so that callers need not ask again.
-std::string ResolveExisting(const PathParts& path, struct stat* found = nullptr);
+std::string ResolveExisting(const PathParts& path, struct stat* found = nullptr, PathProbes* probes = nullptr);
 std::string ResolveExisting(const ZPath& name, struct stat* found = nullptr);
 // The native path to create or replace: the folder must exist; the file name
 // keeps an existing file's spelling, else it is written in UTF-8. Empty when
@@ -83,5 +92,15 @@ std::string ResolveForWrite(const ZPath& name);
 // into it. Anything else that changes folders behind its back calls this.
 void ClearFileNameCache();
 void ForgetFolderListing(const std::string& nativeFile);
+// Counts the times listings were forgotten: answers worked out from the
+// listings before are stale once it moves.
+std::uint64_t FolderListingsGeneration();
+
+// The key under which an answer about a game-data name is kept, written into
+// key (its buffer is reused): the base folder the name starts from, a NUL,
+// and the rest of the name with "/" between folders. False, and key
+// unusable, for a native path and for a name not resolved against a rooted
+// base folder (it would depend on the current folder).
+bool LookupKey(const ZPath& name, std::string& key);
 
 }  // namespace zvn

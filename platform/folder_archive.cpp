@@ -120,7 +120,7 @@ ArchiveIndexCache& IndexCache() {
 
 // The walk of FindInFolderArchives; with hit null no archive is opened
 // while its index is current.
-bool FindUpward(const PathParts& path, ArchiveHit* hit) {
+bool FindUpward(const PathParts& path, ArchiveHit* hit, PathProbes* probes) {
   std::size_t n = path.parts.size();
   // The folder of parts [0, k) is tried as the archive "parts[k-1].dat" in
   // its parent; k stops at 1, so the root's own archive is never tried.
@@ -137,7 +137,7 @@ bool FindUpward(const PathParts& path, ArchiveHit* hit) {
     }
     ToLowerInPlace(inner);
     struct stat st;
-    std::string native = ResolveExisting(archive, &st);
+    std::string native = ResolveExisting(archive, &st, probes);
     if (native.empty()) continue;
     std::unique_ptr<ArchiveFile> file;
     if (hit) {
@@ -145,6 +145,7 @@ bool FindUpward(const PathParts& path, ArchiveHit* hit) {
       if (!file) continue;
     }
     std::shared_ptr<const ArchiveIndex> index = IndexCache().Get(native, file.get(), st);
+    if (index && probes) probes->archives.push_back(native);
     ArchiveEntry entry;
     if (index && index->Find(inner, entry)) {
       if (hit) {
@@ -314,8 +315,8 @@ bool ArchiveFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
   return true;
 }
 
-bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) { return FindUpward(path, &hit); }
+bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit) { return FindUpward(path, &hit, nullptr); }
 
-bool IsInFolderArchives(const PathParts& path) { return FindUpward(path, nullptr); }
+bool IsInFolderArchives(const PathParts& path, PathProbes* probes) { return FindUpward(path, nullptr, probes); }
 
 }  // namespace zvn

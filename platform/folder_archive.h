@@ -117,7 +117,8 @@ struct ArchiveHit {
   ArchiveEntry entry;
 };
 bool FindInFolderArchives(const PathParts& path, ArchiveHit& hit);
-// The same lookup without opening the archive while its index is current.
-bool IsInFolderArchives(const PathParts& path);
+// The same lookup without opening the archive while its index is current;
+// probes, when given, learns what it asked the file system.
+bool IsInFolderArchives(const PathParts& path, PathProbes* probes = nullptr);
 
 }  // namespace zvn

@@ -13,6 +13,7 @@
 
 #include "platform/file_writer.h"
 #include "platform/folder_archive.h"
+#include "platform/lookup_cache.h"
 #include "platform/scramble.h"
 
 namespace {
@@ -198,10 +199,7 @@ int CMemoryFile::LoadFile(const ZPath& name) {
 
 int CMemoryFile::Exists(const ZPath& name) const {
   if (name.IsEmpty()) return -1;
-  struct stat st;
-  std::string loose = zvn::ResolveExisting(name, &st);
-  if (!loose.empty() && S_ISREG(st.st_mode)) return 0;
-  return zvn::IsInFolderArchives(zvn::SplitPath(name)) ? 0 : 1;
+  return zvn::FileLookups().IsFileFound(name) ? 0 : 1;
 }
 
 std::string CMemoryFile::GetFileNamePart() const { return GetPathFileName(m_Name.Text()); }
