@@ -15,7 +15,8 @@ class FolderWatch {
   virtual ~FolderWatch() = default;
   // Watches the entries of a folder, or a file itself, following symbolic
   // links: the watch's number (one thing watched twice keeps its number), or
-  // -1 with errno saying why (ENOENT or ENOTDIR: there is no such thing).
+  // -1 with errno saying why (ENOENT or ENOTDIR: there is no such thing;
+  // EREMOTE: on a file system changed where no notice reaches us).
   virtual int Add(const std::string& path) = 0;
   // Reads every pending notice and asks concerns about each (the watch's
   // number and the entry's name, empty for the watched thing itself). True

@@ -1,6 +1,8 @@
 #include "platform/os/inotify_watch.h"
 
+#include <linux/magic.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,27 @@ namespace {
 constexpr std::uint32_t kChanges = IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_DELETE_SELF |
                                    IN_MODIFY | IN_MOVE_SELF | IN_MOVED_FROM | IN_MOVED_TO;
 
+// File systems that other machines or processes can change without the
+// kernel seeing it: inotify reports only what is done through this kernel.
+bool IsChangedUnseen(const std::string& path) {
+  struct statfs fs;
+  if (statfs(path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<InotifyWatch> InotifyWatch::Open() {
@@ -26,7 +49,14 @@ std::unique_ptr<InotifyWatch> InotifyWatch::Open() {
 
 InotifyWatch::~InotifyWatch() { ::close(m_Fd); }
 
-int InotifyWatch::Add(const std::string& path) { return inotify_add_watch(m_Fd, path.c_str(), kChanges); }
+int InotifyWatch::Add(const std::string& path) {
+  // Refused there, so the file layer asks the file system every time.
+  if (IsChangedUnseen(path)) {
+    errno = EREMOTE;
+    return -1;
+  }
+  return inotify_add_watch(m_Fd, path.c_str(), kChanges);
+}
 
 bool InotifyWatch::Changed(const std::function<bool(int watch, std::string_view name)>& concerns) {
   alignas(inotify_event) char buffer[4096];
