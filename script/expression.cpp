@@ -1,5 +1,6 @@
 #include "script/expression.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -234,12 +235,27 @@ class Operand {
   ZValue m_Own;
 };
 
-// An operand as a number: numbers and numeric variables by their key, the
-// rest through the variables' checks.
-ZFixed NumberOf(const ZVariableManager& vars, Operand& v) {
-  if (v.Kind() == 'n') return v.Number();
+// An operand that is not a number as a number: numeric variables by their
+// key, the rest through the variables' checks.
+[[gnu::noinline]] ZFixed VariableNumberOf(const ZVariableManager& vars, Operand& v) {
   if (v.IsNumberReference()) return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
   return vars.GetNumber(v.Value());
+}
+
+// Numbers, the most operands, without a call.
+inline ZFixed NumberOf(const ZVariableManager& vars, Operand& v) {
+  return v.Kind() == 'n' ? v.Number() : VariableNumberOf(vars, v);
+}
+
+// An operand as GetString reads it, without a copy: string variables by
+// their key (a '$' operand always stands on its token), literals and text
+// results in place. Valid until the variables or the operand change.
+std::string_view TextOf(const ZVariableManager& vars, Operand& v) {
+  if (v.Kind() == '$') return vars.GetStringAt(v.Key(), v.Name(), v.Subscript());
+  if (v.Kind() == '"') return std::string_view(v.Value().text).substr(1);
+  // Not a string: the mismatch is reported and the text is empty.
+  vars.GetString(v.Value());
+  return {};
 }
 
 // The evaluation stack of this thread, kept between evaluations; a nested
@@ -350,12 +366,15 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCod
                        const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
   EvaluationStack lease;
-  std::vector<Operand>& stack = lease.Stack();
+  std::vector<Operand>& entries = lease.Stack();
+  // At most one entry a token: room for all at once, so that the loop
+  // works on a plain pointer.
+  if (entries.size() < tokens.size()) entries.resize(tokens.size());
+  Operand* const stack = entries.data();
   std::size_t size = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const char op = codes[i].kind;
     if (IsOperand(op)) {
-      if (size == stack.size()) stack.emplace_back();
       stack[size++].Refer(tokens[i], codes[i]);
       continue;
     }
@@ -377,7 +396,9 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCod
         vars.SetString(x.Value(), s);
         x.SetString(s);
       } else if (op == kOpEqual || op == kOpNotEqual) {
-        bool equal = vars.GetString(x.Value()) == vars.GetString(y.Value());
+        // The right operand is read first, so its messages come first.
+        std::string_view b = TextOf(vars, y);
+        bool equal = TextOf(vars, x) == b;
         x.SetNumber((op == kOpEqual) == equal ? 1 : 0);
       } else {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
