@@ -48,13 +48,14 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
     if (c == ' ' || c == '\t') {
       ++pos;
     } else if (c == '"') {
-      std::string content;
+      // The token's text: the quote, then the content.
+      std::string token(1, '"');
       std::size_t i = pos + 1;
       bool open = true;
       while (i < text.size()) {
         if (text[i] == '"') {
           if (i + 1 < text.size() && text[i + 1] == '"') {
-            if (content.size() < kTokenLimit) content += '"';
+            if (token.size() - 1 < kTokenLimit) token += '"';
             i += 2;
             continue;
           }
@@ -63,11 +64,11 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
           break;
         }
         std::size_t n = zvn::CharLength(text, i);
-        if (content.size() + n <= kTokenLimit) content.append(text.substr(i, n));
+        if (token.size() - 1 + n <= kTokenLimit) token.append(text.substr(i, n));
         i += n;
       }
       pos = i;
-      if (!open) raw.emplace_back(0, "\"" + content);
+      if (!open) raw.emplace_back(0, std::move(token));
     } else if (c == '#' || c == '$') {
       std::string name;
       pos = ReadName(text, pos, line, name);
