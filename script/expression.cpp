@@ -253,11 +253,16 @@ class Operand {
   ZValue m_Own;
 };
 
-// An operand that is not a number as a number: numeric variables by their
-// key, the rest through the variables' checks.
-[[gnu::noinline]] ZFixed VariableNumberOf(const ZVariableManager& vars, Operand& v) {
-  if (v.IsNumberReference()) return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
+// An operand that is neither a number nor a numeric variable, through the
+// variables' checks.
+[[gnu::noinline]] ZFixed CheckedNumberOf(const ZVariableManager& vars, Operand& v) {
   return vars.GetNumber(v.Value());
+}
+
+// An operand that is not a number as a number: numeric variables by their key.
+[[gnu::noinline]] ZFixed VariableNumberOf(const ZVariableManager& vars, Operand& v) {
+  if (!v.IsNumberReference()) return CheckedNumberOf(vars, v);
+  return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
 }
 
 // Numbers, the most operands, without a call.
