@@ -122,9 +122,8 @@ void EvaluateLineArguments(const ZScriptLine& line, ZVariableManager& vars, std:
       out.push_back(arg.m_Tokens.front());
       continue;
     }
-    ZValue v = EvaluatePostfix(arg.m_Tokens, arg.m_Tokens.Codes(), vars, &line);
+    ZValue& v = out.emplace_back(EvaluatePostfix(arg.m_Tokens, arg.m_Tokens.Codes(), vars, &line));
     if (!ValueFitsKind(v, arg.m_Kind)) Fail("引数が不適切です."_sj, line);
     if (IsOutputKind(arg.m_Kind)) v.text = arg.m_OutputName;
-    out.push_back(std::move(v));
   }
 }

@@ -8,13 +8,6 @@
 #include "platform/sj.h"
 #include "script/serializer.h"
 
-std::uint32_t MakeNameKey(std::string_view name) {
-  std::uint32_t key = 0;
-  for (std::size_t i = 0; i < 4 && i < name.size() && name[i] != '\0'; ++i)
-    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-  return key;
-}
-
 std::string NameKeyToText(std::uint32_t key) {
   std::string out;
   for (int i = 0; i < 4; ++i) {

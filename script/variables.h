@@ -16,7 +16,12 @@ class ZSerializer;
 
 // The first four bytes of a name, zero-padded, read little-endian: the
 // identity of variables, labels and definition lines.
-std::uint32_t MakeNameKey(std::string_view name);
+inline std::uint32_t MakeNameKey(std::string_view name) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < 4 && i < name.size() && name[i] != '\0'; ++i)
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return key;
+}
 // The key back as text, at most four characters (for messages and dumps).
 std::string NameKeyToText(std::uint32_t key);
 
