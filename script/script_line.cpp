@@ -83,7 +83,9 @@ void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, Z
   thread_local std::string outputName;
   arguments.clear();
   for (int i = 0; pos < text.size(); ++i) {
-    ZScriptArgument arg;
+    // Filled in place: a record put together aside and then copied in is
+    // read back wider than it was written.
+    ZScriptArgument& arg = arguments.emplace_back();
     arg.m_Kind = GetArgumentKind(entry, i);
     bool output = IsOutputKind(arg.m_Kind);
     pos = TokenizeArgument(text, pos, output, &line, tokens, outputName);
@@ -104,7 +106,6 @@ void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, Z
     } else {
       arg.m_Tokens = storage.Tokens(tokens);
     }
-    arguments.push_back(arg);
   }
   line.m_Arguments = storage.Arguments(arguments);
 }
