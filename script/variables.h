@@ -64,7 +64,7 @@ class ZVarTable {
  private:
   const_iterator LowerBound(std::uint32_t key) const {
     // Few variables a scope: a linear scan beats halving on these sizes.
-    if (m_Items.end() - m_Items.begin() <= 8) {
+    if (m_Items.size() <= 8) {
       auto it = m_Items.begin();
       while (it != m_Items.end() && it->first < key) ++it;
       return it;
