@@ -182,8 +182,9 @@ class ZVariableManager {
   std::vector<ZScope> LocalScope;
 
  private:
-  // The variable of the first scope that has the key.
-  const VarData* FirstVar(std::uint32_t key) const {
+  // The variable of the first scope that has the key; inlined into every
+  // lookup, as a call costs about as much as the lookup itself.
+  [[gnu::always_inline]] const VarData* FirstVar(std::uint32_t key) const {
     if (const VarData* data = LocalScope.back().Find(key)) return data;
     if (const VarData* data = m_WorkScope.Find(key)) return data;
     return m_GameScope.Find(key);
