@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
@@ -230,22 +231,32 @@ int CMemoryFile::ReadLineToBuffer(char* buffer, std::size_t capacity) {
   if (!m_Data) return 3;
   if (m_Cursor >= m_Size) return 1;
   if (capacity == 0) return 2;
-  std::size_t copied = 0;
-  for (;;) {
-    std::size_t at = m_Cursor;
-    bool lineEnd = at >= m_Size || (m_Data[at] == '\r' && at + 1 < m_Size && m_Data[at + 1] == '\n');
-    if (copied == capacity - 1) {
-      buffer[copied] = '\0';
-      return 2;
+  // The line ends at the first CR LF or at the end of the data; only the
+  // bytes that could fit are searched.
+  const std::size_t start = m_Cursor;
+  const std::size_t window = std::min<std::size_t>(m_Size, start + (capacity - 1));
+  std::size_t end = m_Size;
+  for (std::size_t at = start; at < window;) {
+    const void* cr = std::memchr(m_Data + at, '\r', window - at);
+    if (!cr) break;
+    at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - m_Data);
+    if (at + 1 < m_Size && m_Data[at + 1] == '\n') {
+      end = at;
+      break;
     }
-    if (lineEnd) {
-      buffer[copied] = '\0';
-      m_Cursor = at + 2;
-      return 0;
-    }
-    buffer[copied++] = static_cast<char>(m_Data[at]);
-    ++m_Cursor;
+    ++at;
   }
+  if (end - start >= capacity - 1) {
+    // A line of capacity - 1 bytes or more: as many as fit, and the rest stays.
+    std::memcpy(buffer, m_Data + start, capacity - 1);
+    buffer[capacity - 1] = '\0';
+    m_Cursor = start + (capacity - 1);
+    return 2;
+  }
+  std::memcpy(buffer, m_Data + start, end - start);
+  buffer[end - start] = '\0';
+  m_Cursor = end + 2;
+  return 0;
 }
 
 int CMemoryFile::ReadQuotedBlock(char* buffer, std::size_t capacity) {

@@ -128,7 +128,7 @@ void ZScriptExecutor::CmdCSA() {
 }
 
 void ZScriptExecutor::CmdCSS() {
-  const ZValue target = Arg(0);
+  const ZValue& target = Arg(0);
   const int start = std::max(0, zvn::FixedToInt(target.number));
   for (int j = 1; j < ArgCount(); ++j) {
     const std::int64_t index = static_cast<std::int64_t>(start) + j - 1;

@@ -1,5 +1,6 @@
 #include "script/expression.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -37,23 +38,79 @@ std::size_t ReadName(std::string_view text, std::size_t pos, const ZScriptLine* 
   return pos;
 }
 
-// Input mode from pos into raw (infix) tokens. Gives the position behind
-// the argument; closed is true when it ended at ',', '}' or the end.
-std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine* line, std::vector<ZValue>& raw,
+// Infix tokens, as they are read, into a postfix list: operands go straight
+// to the list, operators wait on a stack for their precedence. Of operands
+// in a row only the last one stays.
+class PostfixWriter {
+ public:
+  explicit PostfixWriter(std::vector<ZValue>& out) : m_Out(out) {
+    m_Out.clear();
+    t_Stack.clear();
+  }
+  // The next operand's token, for the caller to fill: a new one, or the
+  // operand before it when no operator came between.
+  ZValue& Operand() {
+    if (!m_OperandLast) m_Out.emplace_back();
+    m_OperandLast = true;
+    m_OperandPlace = false;
+    return m_Out.back();
+  }
+  void Operator(char c) {
+    if (m_OperandLast) {
+      m_OperandLast = false;
+    } else if (c == '-' && m_OperandPlace) {
+      m_Out.push_back(ZValue::Number(0));
+      c = kOpNegate;
+    }
+    if (c == '(') {
+      t_Stack.push_back(c);
+    } else if (c == ')') {
+      while (!t_Stack.empty() && t_Stack.back() != '(') {
+        PushOperator(m_Out, t_Stack.back());
+        t_Stack.pop_back();
+      }
+      if (!t_Stack.empty()) t_Stack.pop_back();
+    } else {
+      int p = m_Table.Precedence(c);
+      while (!t_Stack.empty() && t_Stack.back() != '(' && m_Table.Precedence(t_Stack.back()) <= p) {
+        PushOperator(m_Out, t_Stack.back());
+        t_Stack.pop_back();
+      }
+      t_Stack.push_back(c);
+    }
+    m_OperandPlace = c != ')';
+  }
+
+ private:
+  static thread_local std::vector<char> t_Stack;
+  std::vector<ZValue>& m_Out;
+  const ZCommandTable& m_Table = CommandTable();
+  bool m_OperandLast = false;
+  // True at the start, after '(' and after an operator other than ')'.
+  bool m_OperandPlace = true;
+};
+thread_local std::vector<char> PostfixWriter::t_Stack;
+
+// Input mode from pos into postfix. Gives the position behind the
+// argument; closed is true when it ended at ',', '}' or the end.
+std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine* line, PostfixWriter& postfix,
                       bool& closed) {
+  // The text of a string literal token being read, kept for its buffer.
+  thread_local std::string literal;
   closed = false;
   while (pos < text.size()) {
     char c = text[pos];
     if (c == ' ' || c == '\t') {
       ++pos;
     } else if (c == '"') {
-      std::string content;
+      // The token's text: the quote, then the content.
+      literal.assign(1, '"');
       std::size_t i = pos + 1;
       bool open = true;
       while (i < text.size()) {
         if (text[i] == '"') {
           if (i + 1 < text.size() && text[i + 1] == '"') {
-            if (content.size() < kTokenLimit) content += '"';
+            if (literal.size() - 1 < kTokenLimit) literal += '"';
             i += 2;
             continue;
           }
@@ -62,15 +119,19 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
           break;
         }
         std::size_t n = zvn::CharLength(text, i);
-        if (content.size() + n <= kTokenLimit) content.append(text.substr(i, n));
+        if (literal.size() - 1 + n <= kTokenLimit) literal.append(text.substr(i, n));
         i += n;
       }
       pos = i;
-      if (!open) raw.emplace_back(0, "\"" + content);
+      if (!open) {
+        ZValue& token = postfix.Operand();
+        token.number = 0;
+        token.text = literal;
+      }
     } else if (c == '#' || c == '$') {
-      std::string name;
-      pos = ReadName(text, pos, line, name);
-      raw.emplace_back(0, std::move(name));
+      ZValue& token = postfix.Operand();
+      token.number = 0;
+      pos = ReadName(text, pos, line, token.text);
     } else if ((c >= '0' && c <= '9') || c == '.') {
       std::size_t start = pos;
       int points = 0;
@@ -78,29 +139,31 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
         if (text[pos] == '.' && ++points == 2) Fail("小数点が重複しています."_sj, line);
         ++pos;
       }
-      raw.emplace_back(ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit))), "n");
+      ZValue& token = postfix.Operand();
+      token.number = ParseFixedPoint(text.substr(start, std::min(pos - start, kNumberLimit)));
+      token.text.assign(1, 'n');
     } else if (c == '%' || c == '&' || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' ||
                c == '\\' || c == '^' || c == '|') {
-      PushOperator(raw, c);
+      postfix.Operator(c);
       ++pos;
     } else if (c == '<' || c == '>' || c == '=' || c == '!') {
       bool pair = pos + 1 < text.size() && text[pos + 1] == '=';
       if (pair) {
-        PushOperator(raw, c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual);
+        postfix.Operator(c == '>' ? kOpGreaterEqual : c == '<' ? kOpLessEqual : c == '=' ? kOpEqual : kOpNotEqual);
         pos += 2;
       } else if (c == '!') {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);
         return pos + 1;
       } else {
-        PushOperator(raw, c);
+        postfix.Operator(c);
         ++pos;
       }
     } else if (c == '[') {
-      PushOperator(raw, kOpIndex);
-      PushOperator(raw, '(');
+      postfix.Operator(kOpIndex);
+      postfix.Operator('(');
       ++pos;
     } else if (c == ']') {
-      PushOperator(raw, ')');
+      postfix.Operator(')');
       ++pos;
     } else if (c == ',' || c == '}') {
       closed = true;
@@ -113,50 +176,6 @@ std::size_t ReadInput(std::string_view text, std::size_t pos, const ZScriptLine*
   }
   closed = true;
   return pos;
-}
-
-// Moves the operands out of raw.
-void ToPostfix(std::vector<ZValue>& raw, std::vector<ZValue>& out) {
-  const ZCommandTable& table = CommandTable();
-  out.clear();
-  thread_local std::vector<char> stack;
-  stack.clear();
-  ZValue* pending = nullptr;
-  // True at the start, after '(' and after an operator other than ')'.
-  bool operandPlace = true;
-  for (ZValue& t : raw) {
-    if (IsOperand(t.Kind())) {
-      pending = &t;
-      operandPlace = false;
-      continue;
-    }
-    char c = t.text[0];
-    if (pending) {
-      out.push_back(std::move(*pending));
-      pending = nullptr;
-    } else if (c == '-' && operandPlace) {
-      out.push_back(ZValue::Number(0));
-      c = kOpNegate;
-    }
-    if (c == '(') {
-      stack.push_back(c);
-    } else if (c == ')') {
-      while (!stack.empty() && stack.back() != '(') {
-        PushOperator(out, stack.back());
-        stack.pop_back();
-      }
-      if (!stack.empty()) stack.pop_back();
-    } else {
-      int p = table.Precedence(c);
-      while (!stack.empty() && stack.back() != '(' && table.Precedence(stack.back()) <= p) {
-        PushOperator(out, stack.back());
-        stack.pop_back();
-      }
-      stack.push_back(c);
-    }
-    operandPlace = c != ')';
-  }
-  if (pending) out.push_back(std::move(*pending));
 }
 
 // An entry of the evaluation stack: an operand token where it stands in the
@@ -234,12 +253,32 @@ class Operand {
   ZValue m_Own;
 };
 
-// An operand as a number: numbers and numeric variables by their key, the
-// rest through the variables' checks.
-ZFixed NumberOf(const ZVariableManager& vars, Operand& v) {
-  if (v.Kind() == 'n') return v.Number();
-  if (v.IsNumberReference()) return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
+// An operand that is neither a number nor a numeric variable, through the
+// variables' checks.
+[[gnu::noinline]] ZFixed CheckedNumberOf(const ZVariableManager& vars, Operand& v) {
   return vars.GetNumber(v.Value());
+}
+
+// An operand that is not a number as a number: numeric variables by their key.
+[[gnu::noinline]] ZFixed VariableNumberOf(const ZVariableManager& vars, Operand& v) {
+  if (!v.IsNumberReference()) return CheckedNumberOf(vars, v);
+  return vars.GetNumberAt(v.Key(), v.Name(), v.Subscript());
+}
+
+// Numbers, the most operands, without a call.
+inline ZFixed NumberOf(const ZVariableManager& vars, Operand& v) {
+  return v.Kind() == 'n' ? v.Number() : VariableNumberOf(vars, v);
+}
+
+// An operand as GetString reads it, without a copy: string variables by
+// their key (a '$' operand always stands on its token), literals and text
+// results in place. Valid until the variables or the operand change.
+std::string_view TextOf(const ZVariableManager& vars, Operand& v) {
+  if (v.Kind() == '$') return vars.GetStringAt(v.Key(), v.Name(), v.Subscript());
+  if (v.Kind() == '"') return std::string_view(v.Value().text).substr(1);
+  // Not a string: the mismatch is reported and the text is empty.
+  vars.GetString(v.Value());
+  return {};
 }
 
 // The evaluation stack of this thread, kept between evaluations; a nested
@@ -280,16 +319,13 @@ ZFixed Compare(char op, ZFixed x, ZFixed y) {
 
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName) {
-  // Reused from argument to argument, so that tokenizing allocates only while it grows.
-  thread_local std::vector<ZValue> raw;
-  raw.clear();
   outputName.clear();
   bool closed = false;
   if (!outputMode) {
-    PushOperator(raw, '(');
-    pos = ReadInput(text, pos, line, raw, closed);
-    if (closed) PushOperator(raw, ')');
-    ToPostfix(raw, tokens);
+    PostfixWriter postfix(tokens);
+    postfix.Operator('(');
+    pos = ReadInput(text, pos, line, postfix, closed);
+    if (closed) postfix.Operator(')');
     return pos;
   }
   int names = 0;
@@ -307,9 +343,10 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
       break;
     } else if (c == '[') {
       indexed = true;
-      PushOperator(raw, '(');
-      pos = ReadInput(text, pos + 1, line, raw, closed);
-      if (closed) PushOperator(raw, ')');
+      PostfixWriter postfix(tokens);
+      postfix.Operator('(');
+      pos = ReadInput(text, pos + 1, line, postfix, closed);
+      if (closed) postfix.Operator(')');
       break;
     } else {
       Fail("不適切な引数か、不適切な文字があります."_sj, line);
@@ -317,10 +354,7 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
     }
   }
   if (names != 1) Fail("引数が不適切です."_sj, line);
-  if (indexed)
-    ToPostfix(raw, tokens);
-  else
-    tokens.assign(1, ZValue::Number(0));
+  if (!indexed) tokens.assign(1, ZValue::Number(0));
   return pos;
 }
 
@@ -350,12 +384,15 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCod
                        const ZScriptLine* line) {
   if (tokens.empty()) return ZValue::Number(0);
   EvaluationStack lease;
-  std::vector<Operand>& stack = lease.Stack();
+  std::vector<Operand>& entries = lease.Stack();
+  // At most one entry a token: room for all at once, so that the loop
+  // works on a plain pointer.
+  if (entries.size() < tokens.size()) entries.resize(tokens.size());
+  Operand* const stack = entries.data();
   std::size_t size = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const char op = codes[i].kind;
     if (IsOperand(op)) {
-      if (size == stack.size()) stack.emplace_back();
       stack[size++].Refer(tokens[i], codes[i]);
       continue;
     }
@@ -377,7 +414,9 @@ ZValue EvaluatePostfix(std::span<const ZValue> tokens, std::span<const ZTokenCod
         vars.SetString(x.Value(), s);
         x.SetString(s);
       } else if (op == kOpEqual || op == kOpNotEqual) {
-        bool equal = vars.GetString(x.Value()) == vars.GetString(y.Value());
+        // The right operand is read first, so its messages come first.
+        std::string_view b = TextOf(vars, y);
+        bool equal = TextOf(vars, x) == b;
         x.SetNumber((op == kOpEqual) == equal ? 1 : 0);
       } else {
         Fail("数式もしくは文字式に誤りがあります."_sj, line);

@@ -107,9 +107,9 @@ ZFixed ParseFixedPoint(std::string_view text) {
         mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
     }
   }
-  std::uint64_t scale = 1;
-  for (int i = digits; i < 8; ++i) scale *= 10;
-  UInt128 raw = static_cast<UInt128>(mantissa) * scale;
+  // Ten to the power of the fraction digits missing to eight.
+  static constexpr std::uint64_t kScale[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+  UInt128 raw = static_cast<UInt128>(mantissa) * kScale[digits];
   if (overflow || raw > static_cast<std::uint64_t>(INT64_MAX)) return negative ? -zvn::kFixedMax : zvn::kFixedMax;
   ZFixed v = static_cast<ZFixed>(raw);
   return negative ? -v : v;

@@ -316,9 +316,13 @@ int ZScriptFile::JumpToLabel(const std::string& label) {
 int ZScriptFile::FindLabel(const std::string& label) const {
   if (label.empty()) return 0;
   std::uint32_t key = MakeNameKey(label);
-  auto it = std::lower_bound(m_Labels.begin(), m_Labels.end(), key,
-                             [](const auto& entry, std::uint32_t k) { return entry.first < k; });
-  return it == m_Labels.end() || it->first != key ? -1 : static_cast<int>(it->second);
+  if (m_Labels.empty()) return -1;
+  // The lower bound by halving steps that select rather than branch: jumps
+  // go to labels all over the file, and a branch on each step is a guess.
+  const auto* first = m_Labels.data();
+  for (std::size_t n = m_Labels.size(); n > 1; n -= n / 2) first = first[n / 2].first < key ? first + n / 2 : first;
+  if (first->first < key) ++first;
+  return first == m_Labels.data() + m_Labels.size() || first->first != key ? -1 : static_cast<int>(first->second);
 }
 
 int ZScriptFile::FindNumberedLabel(int n) const {

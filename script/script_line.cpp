@@ -83,7 +83,9 @@ void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, Z
   thread_local std::string outputName;
   arguments.clear();
   for (int i = 0; pos < text.size(); ++i) {
-    ZScriptArgument arg;
+    // Filled in place: a record put together aside and then copied in is
+    // read back wider than it was written.
+    ZScriptArgument& arg = arguments.emplace_back();
     arg.m_Kind = GetArgumentKind(entry, i);
     bool output = IsOutputKind(arg.m_Kind);
     pos = TokenizeArgument(text, pos, output, &line, tokens, outputName);
@@ -104,7 +106,6 @@ void ParseScriptLine(std::string_view text, int lineNumber, ZScriptLine& line, Z
     } else {
       arg.m_Tokens = storage.Tokens(tokens);
     }
-    arguments.push_back(arg);
   }
   line.m_Arguments = storage.Arguments(arguments);
 }
@@ -122,9 +123,8 @@ void EvaluateLineArguments(const ZScriptLine& line, ZVariableManager& vars, std:
       out.push_back(arg.m_Tokens.front());
       continue;
     }
-    ZValue v = EvaluatePostfix(arg.m_Tokens, arg.m_Tokens.Codes(), vars, &line);
+    ZValue& v = out.emplace_back(EvaluatePostfix(arg.m_Tokens, arg.m_Tokens.Codes(), vars, &line));
     if (!ValueFitsKind(v, arg.m_Kind)) Fail("引数が不適切です."_sj, line);
     if (IsOutputKind(arg.m_Kind)) v.text = arg.m_OutputName;
-    out.push_back(std::move(v));
   }
 }

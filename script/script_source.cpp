@@ -1,7 +1,6 @@
 #include "script/script_source.h"
 
-#include <algorithm>
-#include <string_view>
+#include <cstring>
 
 #include "script/file_proxy_store.h"
 
@@ -47,9 +46,15 @@ std::size_t ZScriptSource::LineCountBound() const {
     if (static_cast<std::size_t>(m_ProxyIndex) >= proxies.size()) return 0;
     return proxies[static_cast<std::size_t>(m_ProxyIndex)].Lines.size();
   }
-  const char* data = m_File.GetMemory();
-  std::string_view rest(data ? data : "", data ? m_File.GetSize() : 0);
-  return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
+  std::size_t lines = 1;
+  if (const char* p = m_File.GetMemory()) {
+    const char* end = p + m_File.GetSize();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+      ++lines;
+      ++p;
+    }
+  }
+  return lines;
 }
 
 void ZScriptSource::Close() {

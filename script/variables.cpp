@@ -8,13 +8,6 @@
 #include "platform/sj.h"
 #include "script/serializer.h"
 
-std::uint32_t MakeNameKey(std::string_view name) {
-  std::uint32_t key = 0;
-  for (std::size_t i = 0; i < 4 && i < name.size() && name[i] != '\0'; ++i)
-    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-  return key;
-}
-
 std::string NameKeyToText(std::uint32_t key) {
   std::string out;
   for (int i = 0; i < 4; ++i) {
@@ -96,14 +89,9 @@ bool ZScope::GetNumber(ZFixed& out, std::uint32_t key, const std::string& name, 
   return true;
 }
 
-bool ZScope::GetString(std::string& out, std::uint32_t key, const std::string& name, int index) const {
-  out.clear();
+const std::string* ZScope::GetString(std::uint32_t key, const std::string& name, int index) const {
   const VarData* data = Find(key);
-  if (!data) return false;
-  const std::string* e = Element(data->strings, name, index);
-  if (!e) return false;
-  out = *e;
-  return true;
+  return data ? Element(data->strings, name, index) : nullptr;
 }
 
 bool ZScope::SetNumber(ZFixed value, std::uint32_t key, const std::string& name, int index) {
@@ -230,7 +218,7 @@ ZFixed ZVariableManager::GetNumber(const ZValue& token) const {
   return GetNumberAt(MakeNameKey(token.text), token.text, zvn::FixedToInt(token.number));
 }
 
-ZFixed ZVariableManager::GetNumberAt(std::uint32_t key, const std::string& name, int index) const {
+ZFixed ZVariableManager::LookUpNumber(std::uint32_t key, const std::string& name, int index) const {
   ZFixed v = 0;
   if (LocalScope.back().GetNumber(v, key, name, index) || m_WorkScope.GetNumber(v, key, name, index) ||
       m_GameScope.GetNumber(v, key, name, index))
@@ -245,14 +233,17 @@ std::string ZVariableManager::GetString(const ZValue& token) const {
     ReportMismatch();
     return std::string();
   }
-  int index = zvn::FixedToInt(token.number);
-  const std::uint32_t key = MakeNameKey(token.text);
-  std::string v;
-  if (LocalScope.back().GetString(v, key, token.text, index) || m_WorkScope.GetString(v, key, token.text, index) ||
-      m_GameScope.GetString(v, key, token.text, index))
-    return v;
-  ReportUndeclared(token.text);
-  return std::string();
+  return GetStringAt(MakeNameKey(token.text), token.text, zvn::FixedToInt(token.number));
+}
+
+const std::string& ZVariableManager::LookUpString(std::uint32_t key, const std::string& name, int index) const {
+  static const std::string kEmpty;
+  const std::string* v = LocalScope.back().GetString(key, name, index);
+  if (!v) v = m_WorkScope.GetString(key, name, index);
+  if (!v) v = m_GameScope.GetString(key, name, index);
+  if (v) return *v;
+  ReportUndeclared(name);
+  return kEmpty;
 }
 
 void ZVariableManager::SetNumber(const ZValue& token, ZFixed value) {
@@ -271,7 +262,7 @@ void ZVariableManager::SetNumberByName(ZFixed value, const std::string& name, in
   SetNumberAt(value, MakeNameKey(name), name, index);
 }
 
-void ZVariableManager::SetNumberAt(ZFixed value, std::uint32_t key, const std::string& name, int index) {
+void ZVariableManager::StoreNumber(ZFixed value, std::uint32_t key, const std::string& name, int index) {
   if (LocalScope.back().SetNumber(value, key, name, index) || m_WorkScope.SetNumber(value, key, name, index) ||
       m_GameScope.SetNumber(value, key, name, index))
     return;

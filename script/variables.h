@@ -16,7 +16,12 @@ class ZSerializer;
 
 // The first four bytes of a name, zero-padded, read little-endian: the
 // identity of variables, labels and definition lines.
-std::uint32_t MakeNameKey(std::string_view name);
+inline std::uint32_t MakeNameKey(std::string_view name) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < 4 && i < name.size() && name[i] != '\0'; ++i)
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return key;
+}
 // The key back as text, at most four characters (for messages and dumps).
 std::string NameKeyToText(std::uint32_t key);
 
@@ -81,11 +86,14 @@ class ZScope {
   // The key is MakeNameKey(name), made once by the manager for all scopes;
   // the name is for the messages.
   bool GetNumber(ZFixed& out, std::uint32_t key, const std::string& name, int index) const;
-  bool GetString(std::string& out, std::uint32_t key, const std::string& name, int index) const;
+  // The element itself, null where the others answer false.
+  const std::string* GetString(std::uint32_t key, const std::string& name, int index) const;
   bool SetNumber(ZFixed value, std::uint32_t key, const std::string& name, int index);
   bool SetString(const std::string& value, std::uint32_t key, const std::string& name, int index);
   bool SetNumbers(const std::vector<ZFixed>& values, std::uint32_t key, const std::string& name, int start);
   void Clear() { m_Vars.clear(); }
+  // The variable of the key, null when this scope has none.
+  const VarData* Find(std::uint32_t key) const { return const_cast<ZScope*>(this)->Find(key); }
   // Group VLC n for n >= 0, VWD for -1, VGM for -2: the count, then per
   // variable in key order its key, numbers and strings. Loading replaces
   // the variables it reads and keeps the others; false when the group is
@@ -103,7 +111,6 @@ class ZScope {
     auto it = m_Vars.find(key);
     return it == m_Vars.end() ? nullptr : &it->second;
   }
-  const VarData* Find(std::uint32_t key) const { return const_cast<ZScope*>(this)->Find(key); }
   ZVarTable m_Vars;
 };
 
@@ -125,9 +132,30 @@ class ZVariableManager {
   void SetNumber(const ZValue& token, ZFixed value);
   // A numeric variable ('#' name) whose key is already made: the same
   // lookups and messages as through its token, without reading the name
-  // unless a message needs it.
-  ZFixed GetNumberAt(std::uint32_t key, const std::string& name, int index) const;
-  void SetNumberAt(ZFixed value, std::uint32_t key, const std::string& name, int index);
+  // unless a message needs it. The usual case, the first scope that has
+  // the variable has the element, runs here without a call.
+  ZFixed GetNumberAt(std::uint32_t key, const std::string& name, int index) const {
+    const VarData* data = FirstVar(key);
+    if (data && index >= 0 && static_cast<std::size_t>(index) < data->numbers.size())
+      return data->numbers[static_cast<std::size_t>(index)];
+    return LookUpNumber(key, name, index);
+  }
+  void SetNumberAt(ZFixed value, std::uint32_t key, const std::string& name, int index) {
+    VarData* data = const_cast<VarData*>(FirstVar(key));
+    if (data && index >= 0 && static_cast<std::size_t>(index) < data->numbers.size())
+      data->numbers[static_cast<std::size_t>(index)] = value;
+    else
+      StoreNumber(value, key, name, index);
+  }
+  // A string variable ('$' name) by its key, as GetString reads it: the
+  // element itself, or an empty string after the messages. It stays valid
+  // until the variables change.
+  const std::string& GetStringAt(std::uint32_t key, const std::string& name, int index) const {
+    const VarData* data = FirstVar(key);
+    if (data && index >= 0 && static_cast<std::size_t>(index) < data->strings.size())
+      return data->strings[static_cast<std::size_t>(index)];
+    return LookUpString(key, name, index);
+  }
   void SetString(const ZValue& token, const std::string& value);
   void SetNumbers(const ZValue& token, const std::vector<ZFixed>& values);
   ZValue ToLiteral(const ZValue& token) const;
@@ -154,6 +182,18 @@ class ZVariableManager {
   std::vector<ZScope> LocalScope;
 
  private:
+  // The variable of the first scope that has the key; inlined into every
+  // lookup, as a call costs about as much as the lookup itself.
+  [[gnu::always_inline]] const VarData* FirstVar(std::uint32_t key) const {
+    if (const VarData* data = LocalScope.back().Find(key)) return data;
+    if (const VarData* data = m_WorkScope.Find(key)) return data;
+    return m_GameScope.Find(key);
+  }
+  // Through every scope, with the messages.
+  ZFixed LookUpNumber(std::uint32_t key, const std::string& name, int index) const;
+  const std::string& LookUpString(std::uint32_t key, const std::string& name, int index) const;
+  void StoreNumber(ZFixed value, std::uint32_t key, const std::string& name, int index);
+
   ZScope m_WorkScope;
   ZScope m_GameScope;
 };

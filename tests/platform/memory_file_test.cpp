@@ -258,6 +258,26 @@ TEST_F(MemoryFileTest, ReadLineToBufferCutsAtItsCapacity) {
   EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 1);
 }
 
+// A CR LF that starts in the last byte that fits still ends the line; a CR
+// alone, also as the last byte of the data, is part of it.
+TEST_F(MemoryFileTest, ReadLineToBufferEndsAtTheLastCrLfThatFits) {
+  Put("edge.txt", "123456\r\n12\r3\r\n\r\r\n1234567\r");
+  CMemoryFile f;
+  ASSERT_EQ(f.Read("edge.txt"), 0);
+  char buf[8];
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 0);
+  EXPECT_STREQ(buf, "123456");
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 0);
+  EXPECT_STREQ(buf, "12\r3");
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 0);
+  EXPECT_STREQ(buf, "\r");
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 2);
+  EXPECT_STREQ(buf, "1234567");
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 0);
+  EXPECT_STREQ(buf, "\r");
+  EXPECT_EQ(f.ReadLineToBuffer(buf, 8), 1);
+}
+
 TEST_F(MemoryFileTest, ReadsQuotedBlocks) {
   struct Case {
     const char* data;

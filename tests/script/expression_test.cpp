@@ -122,6 +122,36 @@ TEST(StoredExpression, CodesGiveWhatTheTokensGive) {
   }
 }
 
+// Both operands of a string comparison are read before it, the right one
+// first: its messages come first, as do those of a subscript. A true
+// comparison of strings gives the smallest number, not one.
+TEST_F(ExpressionTest, StringComparisonReadsTheRightOperandFirst) {
+  auto undeclared = [](const char* name) {
+    return Error(std::string("宣言されていない変数("_sj).append(name).append(") にアクセスした."_sj));
+  };
+  const std::string range = Error("変数($s) の添え字が宣言された範囲を超えた."_sj);
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+    ZValue expected;
+  };
+  const Case cases[] = {
+      {"$xa==$xb", {undeclared("$xb"), undeclared("$xa")}, ZValue::Number(1)},
+      {"$xa!=$xb", {undeclared("$xb"), undeclared("$xa")}, ZValue::Number(0)},
+      {"$xa[#xc]==$xb", {undeclared("#xc"), undeclared("$xb"), undeclared("$xa")}, ZValue::Number(1)},
+      {"$s[#xc]!=$s[5]", {undeclared("#xc"), range, undeclared("$s")}, ZValue::Number(0)},
+      {"\"\"==$xb", {undeclared("$xb")}, ZValue::Number(1)},
+      {"$xa==\"\"", {undeclared("$xa")}, ZValue::Number(1)},
+      {"$s==#b", {Error("型が一致しない."_sj)}, ZValue::Number(1)},
+      {"$xa=$xb", {undeclared("$xb"), undeclared("$xa")}, ZValue::String("")},
+  };
+  for (const auto& c : cases) {
+    capture.lines.clear();
+    EXPECT_EQ(Eval(c.text), c.expected) << c.text;
+    EXPECT_EQ(capture.lines, c.lines) << c.text;
+  }
+}
+
 TEST_F(ExpressionTest, ShortCircuitReadsNoUndeclaredOperand) {
   EXPECT_EQ(Eval("0&#zzz"), ZValue::Number(0));
   EXPECT_EQ(Eval("1|#zzz"), ZValue::Number(kFixedOne));

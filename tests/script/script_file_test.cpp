@@ -87,6 +87,23 @@ TEST_F(ScriptFileTest, EmptyFilesAndMissingFiles) {
   EXPECT_TRUE(capture.lines.empty());  // a missing file is a normal answer here
 }
 
+// Every label of files of 0 to 40 labels is found, and no name before,
+// between or after them.
+TEST_F(ScriptFileTest, EveryLabelIsFoundAndNothingBetween) {
+  for (int count = 0; count <= 40; ++count) {
+    std::vector<std::string> lines;
+    // Even numbers from 10, so that odd ones fall between them.
+    for (int i = 0; i < count; ++i) lines.insert(lines.end(), {":" + std::to_string(10 + 2 * i), "@CED"});
+    Write("n.zsn", lines);
+    ZScriptFile f;
+    ASSERT_TRUE(f.Load("n.zsn", -1));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(f.FindLabel(":" + std::to_string(10 + 2 * i)), 2 * i) << count;
+    for (int i = 0; i <= count; ++i) EXPECT_EQ(f.FindLabel(":" + std::to_string(9 + 2 * i)), -1) << count;
+    EXPECT_EQ(f.FindLabel(":0"), -1) << count;
+    EXPECT_EQ(f.FindLabel(":~"), -1) << count;
+  }
+}
+
 TEST_F(ScriptFileTest, LabelsFirstWinsLongOnesAreDropped) {
   Write("l.zsn", {":A", "one", ":A", "two", ":ABCD", ":0", ":05", ":5", ":999", ":A00", ":Z99", ":B01"});
   ZScriptFile f;
