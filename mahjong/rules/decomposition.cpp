@@ -2,13 +2,15 @@
 // shape. The search works on fixed-size records and only the readings that
 // reach the output become ZMJHandInfo candidates, so a plain "is this a win"
 // question allocates nothing, and neither does a full search once the output
-// list has held as many candidates before.
+// list has held as many candidates before. The win evaluation scores the
+// fixed-size readings themselves.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/readings.h"
 #include "platform/error_logger.h"
 #include "platform/sj.h"
 
@@ -16,44 +18,11 @@ using namespace zvn;
 
 namespace {
 
-constexpr int kMaxTiles = 14;
-constexpr int kMaxBuiltSets = 7;  // seven pairs
+using Partial = WinReadings::Partial;
+using BuiltSet = WinReadings::BuiltSet;
+constexpr int kMaxTiles = WinReadings::kMaxTiles;
+constexpr int kMaxBuiltSets = WinReadings::kMaxBuiltSets;
 constexpr int kMaxReadings = 64;
-
-// A concealed set built by the search; tiles ascending.
-struct BuiltSet {
-  int kind;
-  int n;
-  HaiID hai[3];
-};
-
-// A reading in progress: the tiles still to place and the sets so far.
-struct Partial {
-  HaiID tiles[kMaxTiles];
-  int nTiles = 0;
-  BuiltSet sets[kMaxBuiltSets];
-  int nSets = 0;
-  bool hasPair = false;
-
-  void Add(int kind, const HaiID* hai, int n) {
-    BuiltSet& s = sets[nSets++];
-    s.kind = kind;
-    s.n = n;
-    for (int i = 0; i < n; ++i) s.hai[i] = hai[i];
-  }
-  // Removes the first occurrence of each wanted id; false when one is missing
-  // (the record is then spoilt and must be dropped).
-  bool Take(const HaiID* want, int n) {
-    for (int w = 0; w < n; ++w) {
-      int i = 0;
-      while (i < nTiles && tiles[i] != want[w]) ++i;
-      if (i == nTiles) return false;
-      std::memmove(tiles + i, tiles + i + 1, sizeof(HaiID) * (nTiles - i - 1));
-      --nTiles;
-    }
-    return true;
-  }
-};
 
 // Candidate slots: out's elements are overwritten in place and surplus ones
 // are parked here with their buffers, so repeated searches reuse memory.
@@ -119,17 +88,6 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
   dst.m_YakuInfo = hand.m_YakuInfo;
   dst.m_YakuInfo.m_Shape = shape;
   dst.m_YakuInfo.m_Menzen = closed ? 1 : 0;
-}
-
-bool SameSignature(const ZMJHandInfo& a, const ZMJHandInfo& b) {
-  if (a.m_Mentu.size() != b.m_Mentu.size()) return false;
-  for (size_t i = 0; i < a.m_Mentu.size(); ++i) {
-    const ZMJMentu &x = a.m_Mentu[i], &y = b.m_Mentu[i];
-    if (x.m_NakiState != y.m_NakiState || x.m_AgariIndex != y.m_AgariIndex || x.m_Kind != y.m_Kind ||
-        x.m_KeyKind != y.m_KeyKind || x.m_AkaCnt != y.m_AkaCnt)
-      return false;
-  }
-  return true;
 }
 
 bool Holds(const BuiltSet& s, HaiID tile) {
@@ -215,11 +173,11 @@ struct SetSearch {
   std::int8_t plain[kKindCount] = {};  // bytes: cleared without a string store
   std::int8_t red[kKindCount] = {};
   int left = 0;
-  Partial cur;
+  Partial& cur;  // the search's start record, worked on in place
   const ZMJHandInfo& hand;
   Found& found;
 
-  SetSearch(const Partial& w, const ZMJHandInfo& h, Found& f) : cur(w), hand(h), found(f) {
+  SetSearch(Partial& w, const ZMJHandInfo& h, Found& f) : cur(w), hand(h), found(f) {
     for (int i = 0; i < w.nTiles; ++i) ++(IsRedHai(w.tiles[i]) ? red : plain)[HaiKind(w.tiles[i])];
     left = w.nTiles;
     cur.nTiles = 0;
@@ -282,11 +240,12 @@ struct SetSearch {
 };
 
 // The four-sets-and-a-pair search; calls found(reading) for every complete
-// reading in the order found and stops when it answers false.
+// reading in the order found and stops when it answers false. w, the hand's
+// concealed tiles, is used up.
 template <class Found>
-void SearchSets(const Partial& start, const ZMJHandInfo& hand, Found found) {
+void SearchSets(Partial& w, const ZMJHandInfo& hand, Found found) {
   int suitCount[kSuitCount] = {};
-  for (int i = 0; i < start.nTiles; ++i) ++suitCount[HaiSuit(start.tiles[i])];
+  for (int i = 0; i < w.nTiles; ++i) ++suitCount[HaiSuit(w.tiles[i])];
   int heads = 0;
   for (int c : suitCount) {
     if (c % 3 == 2) ++heads;
@@ -294,7 +253,6 @@ void SearchSets(const Partial& start, const ZMJHandInfo& hand, Found found) {
   }
   if (heads != 1) return;
 
-  Partial w = start;
   // Honours: each run of one kind is the pair or a triplet.
   for (int i = 0; i < w.nTiles;) {
     if (!IsHonorKind(HaiKind(w.tiles[i]))) {
@@ -370,11 +328,89 @@ void ZMJAIAssist::RecycleSets(std::vector<ZMJMentu>& sets) {
   sets.clear();
 }
 
-int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
-                                  std::vector<ZMJHandInfo>* out) {
-  size_t used = 0;
-  if (out) TrimSlots(*out, 0);
-  const int looks = GetHandSizeLooks(hand);
+void WinReadings::Partial::Add(int kind, const HaiID* hai, int n) {
+  BuiltSet& s = sets[nSets++];
+  s.kind = kind;
+  s.n = n;
+  for (int i = 0; i < n; ++i) s.hai[i] = hai[i];
+}
+
+bool WinReadings::Partial::Take(const HaiID* want, int n) {
+  for (int w = 0; w < n; ++w) {
+    int i = 0;
+    while (i < nTiles && tiles[i] != want[w]) ++i;
+    if (i == nTiles) return false;
+    std::memmove(tiles + i, tiles + i + 1, sizeof(HaiID) * (nTiles - i - 1));
+    --nTiles;
+  }
+  return true;
+}
+
+namespace {
+
+// The order of ZMJHandInfo::SortMentu, one byte a field, the source last.
+std::uint64_t OrderKey(const ReadingSet& s, int source) {
+  auto byte = [](int v) { return static_cast<std::uint64_t>(v & 0xFF); };
+  return byte(s.kind != ZMJMentu::kToitu) << 56 | byte(s.key) << 48 | byte(s.kind) << 40 | byte(s.naki) << 32 |
+         byte(0xFF - s.aka) << 24 | byte(s.agari + 1) << 16 | byte(source);
+}
+
+}  // namespace
+
+void WinReadings::AddCand(const Partial& p, int partial, int winSource) {
+  // Records past the count are kept, not cleared: every field is written.
+  if (nCands_ == cands_.size()) cands_.emplace_back();
+  Cand& c = cands_[nCands_++];
+  const int called = static_cast<int>(hand_->m_Mentu.size());
+  c.n = called + p.nSets;
+  c.shape = p.nSets == kMaxBuiltSets ? 2 : 1;
+  c.partial = partial;
+  c.winSource = winSource;
+  ReadingSet sets[kMaxSets];
+  for (int i = 0; i < c.n; ++i) {
+    ReadingSet& r = sets[i];
+    const HaiID* hai;
+    int n;
+    if (i < called) {
+      const ZMJMentu& m = hand_->m_Mentu[static_cast<size_t>(i)];
+      r = ReadingSetOf(m);
+      hai = m.m_Hai.data();
+      n = static_cast<int>(m.m_Hai.size());
+    } else {
+      const BuiltSet& b = p.sets[i - called];
+      hai = b.hai;
+      n = b.n;
+      r.kind = b.kind;
+      r.key = HaiKind(b.hai[0]);
+      r.naki = 0;
+      r.agari = -1;
+      r.aka = 0;
+      for (int j = 0; j < n; ++j) r.aka += b.hai[j] % 10;
+      r.holdsWin = false;
+      r.won = 0;
+    }
+    if (i == winSource) {
+      // As ZMJMentu::SetAgariIndex: the first position holding the tile.
+      r.agari = static_cast<int>(std::find(hai, hai + n, winTile_) - hai);
+      r.holdsWin = true;
+      r.won = HaiNumber(winTile_);
+    }
+    // A stable insertion sort by key.
+    const std::uint64_t key = OrderKey(r, i);
+    int at = i;
+    while (at > 0 && c.keys[at - 1] > key) {
+      c.keys[at] = c.keys[at - 1];
+      --at;
+    }
+    c.keys[at] = key;
+  }
+  for (int i = 0; i < c.n; ++i) c.sets[i] = sets[c.keys[i] & 0xFF];
+}
+
+int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bool list) {
+  hand_ = &hand;
+  nCands_ = 0;
+  const int looks = ZMJAIAssist::GetHandSizeLooks(hand);
   if (looks < 0) return 1;
   const int concealed = static_cast<int>(hand.m_Tehai.size()) + (hand.m_Tumo != -1 ? 1 : 0);
   if (looks + (hand.m_Tumo != -1 ? 1 : 0) != 14) return 2;
@@ -396,70 +432,122 @@ int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus
   if (hand.m_Tumo != -1) start.tiles[start.nTiles++] = hand.m_Tumo;
   std::sort(start.tiles, start.tiles + start.nTiles);
 
-  bool closed = true;
-  for (const ZMJMentu& m : hand.m_Mentu) closed = closed && m.m_NakiState == 0;
-  const HaiID winTile = hand.m_Tumo;
+  closed_ = true;
+  for (const ZMJMentu& m : hand.m_Mentu) closed_ = closed_ && m.m_NakiState == 0;
+  winTile_ = hand.m_Tumo;
 
   if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
     std::uint8_t count[kKindCount] = {};
     for (int i = 0; i < kMaxTiles; ++i) ++count[HaiKind(start.tiles[i])];
-    const int shape = ThirteenShape(start.tiles, count, winTile, hand, status);
+    const int shape = ThirteenShape(start.tiles, count, winTile_, hand, status);
     if (shape != 0) {
-      if (out) {
-        Materialize(hand, Partial(), start.tiles, kMaxTiles, shape, closed, NextSlot(*out, used));
-        TrimSlots(*out, used);
+      if (list) {
+        std::copy(start.tiles, start.tiles + kMaxTiles, sorted_);
+        if (cands_.empty()) cands_.emplace_back();
+        Cand& c = cands_[nCands_++];
+        c.n = 0;
+        c.shape = shape;
+        c.partial = -1;
+        c.winSource = -1;
       }
       return 0;
     }
   }
 
   // Complete readings, seven pairs first.
-  thread_local std::vector<Partial> readings;
-  readings.clear();
+  partials_.clear();
   if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
     Partial p;
     if (SevenPairs(start.tiles, p)) {
-      if (!out) return 0;
-      readings.push_back(p);
+      if (!list) return 0;
+      partials_.push_back(p);
     }
   }
   bool any = false;
   SearchSets(start, hand, [&](const Partial& p) {
     any = true;
-    if (!out) return false;
-    if (readings.size() < kMaxReadings) readings.push_back(p);
+    if (!list) return false;
+    if (partials_.size() < kMaxReadings) partials_.push_back(p);
     return true;
   });
-  if (!out) return any ? 0 : 3;
+  if (!list) return any ? 0 : 3;
 
   // One candidate per set that the winning tile may have completed.
   const size_t called = hand.m_Mentu.size();
-  for (const Partial& p : readings) {
-    const int shape = p.nSets == kMaxBuiltSets ? 2 : 1;
+  for (size_t r = 0; r < partials_.size(); ++r) {
+    const Partial& p = partials_[r];
     for (size_t j = 0; j < called + p.nSets; ++j) {
       if (j < called) {
         const ZMJMentu& m = hand.m_Mentu[j];
         if (m.m_NakiState != 0 || m.m_Kind == ZMJMentu::kKantu) continue;
-        if (std::find(m.m_Hai.begin(), m.m_Hai.end(), winTile) == m.m_Hai.end()) continue;
-      } else if (!Holds(p.sets[j - called], winTile)) {
+        if (std::find(m.m_Hai.begin(), m.m_Hai.end(), winTile_) == m.m_Hai.end()) continue;
+      } else if (!Holds(p.sets[j - called], winTile_)) {
         continue;
       }
-      ZMJHandInfo& cand = NextSlot(*out, used);
-      Materialize(hand, p, nullptr, 0, shape, closed, cand);
-      cand.m_Mentu[j].SetAgariIndex(winTile);
-      cand.SortMentu();
+      AddCand(p, static_cast<int>(r), static_cast<int>(j));
     }
   }
-  // Of equal candidates only the last survives.
+  // Of equal candidates only the last survives: equal in every field of
+  // every set but the source.
+  auto same = [](const Cand& a, const Cand& b) {
+    if (a.n != b.n) return false;
+    for (int i = 0; i < a.n; ++i) {
+      if ((a.keys[i] >> 8) != (b.keys[i] >> 8)) return false;
+    }
+    return true;
+  };
   size_t kept = 0;
-  for (size_t i = 0; i < used; ++i) {
+  for (size_t i = 0; i < nCands_; ++i) {
     bool later = false;
-    for (size_t j = i + 1; j < used && !later; ++j) later = SameSignature((*out)[i], (*out)[j]);
+    for (size_t j = i + 1; j < nCands_ && !later; ++j) later = same(cands_[i], cands_[j]);
     if (!later) {
-      if (kept != i) std::swap((*out)[kept], (*out)[i]);
+      if (kept != i) cands_[kept] = cands_[i];
       ++kept;
     }
   }
-  TrimSlots(*out, kept);
-  return kept > 0 ? 0 : 3;
+  nCands_ = kept;
+  if (kept == 0) return 3;
+  // Every reading's sets hold every tile of the hand, all of them valid:
+  // by suit and number is by kind.
+  tiles_.Clear();
+  auto add = [&](HaiID h) {
+    ++tiles_.kind[HaiKind(h)];
+    tiles_.red += h % 10;
+  };
+  for (HaiID h : hand.m_Tehai) add(h);
+  if (hand.m_Tumo != -1) add(hand.m_Tumo);
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    for (HaiID h : m.m_Hai) add(h);
+  }
+  std::memcpy(tiles_.number, tiles_.kind, sizeof tiles_.kind);
+  return 0;
+}
+
+Reading WinReadings::Get(int i) const {
+  const Cand& c = cands_[static_cast<size_t>(i)];
+  return Reading{c.sets, c.n, hand_->m_AgariType, &tiles_};
+}
+
+void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
+  const Cand& c = cands_[static_cast<size_t>(i)];
+  if (c.partial < 0) {
+    ::Materialize(*hand_, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
+    return;
+  }
+  ::Materialize(*hand_, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst);
+  dst.m_Mentu[static_cast<size_t>(c.winSource)].SetAgariIndex(winTile_);
+  dst.SortMentu();
+}
+
+int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,
+                                  std::vector<ZMJHandInfo>* out) {
+  thread_local WinReadings readings;
+  size_t used = 0;
+  if (out) TrimSlots(*out, 0);
+  const int code = readings.Find(hand, status, out != nullptr);
+  if (out) {
+    for (int i = 0; i < readings.Count(); ++i) readings.Materialize(i, NextSlot(*out, used));
+    TrimSlots(*out, used);
+  }
+  return code;
 }

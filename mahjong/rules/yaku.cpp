@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/readings.h"
 #include "platform/error_logger.h"
 #include "platform/sj.h"
 
@@ -11,27 +12,28 @@ using namespace zvn;
 namespace {
 
 using M = ZMJMentu;
+using S = ReadingSet;
 
-bool IsKoutuLike(const M& m) { return m.m_Kind == M::kKoutu || m.m_Kind == M::kKantu; }
-bool IsGroupOfOneKind(const M& m) { return m.m_Kind == M::kToitu || IsKoutuLike(m); }
+bool IsKoutuLike(const S& m) { return m.kind == M::kKoutu || m.kind == M::kKantu; }
+bool IsGroupOfOneKind(const S& m) { return m.kind == M::kToitu || IsKoutuLike(m); }
 
 // An honour set, a pair/triplet/quad of a 1 or 9, or a sequence from 1 or 7.
-bool IsYaochuSet(const M& m) {
-  const int k = m.m_KeyKind;
-  if (m.m_Kind == M::kShuntu) return KindNumber(k) == 1 || KindNumber(k) == 7;
+bool IsYaochuSet(const S& m) {
+  const int k = m.key;
+  if (m.kind == M::kShuntu) return KindNumber(k) == 1 || KindNumber(k) == 7;
   return IsYaochuKind(k);
 }
 
-int SelfDraw(const ZMJHandInfo& c) { return c.m_AgariType % 4 == 0; }
+int SelfDraw(const Reading& c) { return c.agariType % 4 == 0; }
 
 // A triplet or quad that was not completed by a discard.
-bool IsConcealedKoutu(const ZMJHandInfo& c, const M& m) {
-  return IsKoutuLike(m) && m.m_NakiState == 0 && (SelfDraw(c) || m.m_AgariIndex < 0);
+bool IsConcealedKoutu(const Reading& c, const S& m) {
+  return IsKoutuLike(m) && m.naki == 0 && (SelfDraw(c) || m.agari < 0);
 }
 
-const M* WinningSet(const ZMJHandInfo& c) {
-  for (const M& m : c.m_Mentu) {
-    if (m.m_AgariIndex >= 0 && m.m_AgariIndex < static_cast<int>(m.m_Hai.size())) return &m;
+const S* WinningSet(const Reading& c) {
+  for (int i = 0; i < c.nSets; ++i) {
+    if (c.sets[i].holdsWin) return &c.sets[i];
   }
   return nullptr;
 }
@@ -45,16 +47,17 @@ struct SetCounts {
   int quads = 0;
   int sequences = 0;
 
-  explicit SetCounts(const ZMJHandInfo& c) {
-    for (const M& m : c.m_Mentu) {
-      if (!IsKindIndex(m.m_KeyKind)) continue;
-      if (m.m_Kind == M::kShuntu) {
-        ++shuntu[m.m_KeyKind];
+  explicit SetCounts(const Reading& c) {
+    for (int i = 0; i < c.nSets; ++i) {
+      const S& m = c.sets[i];
+      if (!IsKindIndex(m.key)) continue;
+      if (m.kind == M::kShuntu) {
+        ++shuntu[m.key];
         ++sequences;
       }
-      if (IsKoutuLike(m)) ++koutu[m.m_KeyKind];
-      if (m.m_Kind == M::kKantu) ++quads;
-      ++suit[KindSuit(m.m_KeyKind)];
+      if (IsKoutuLike(m)) ++koutu[m.key];
+      if (m.kind == M::kKantu) ++quads;
+      ++suit[KindSuit(m.key)];
     }
   }
   int NumberSuits() const { return (suit[0] > 0) + (suit[1] > 0) + (suit[2] > 0); }
@@ -71,86 +74,149 @@ struct SetCounts {
   }
 };
 
-// Every pair or sequence, an unvalued pair without the winning tile, and the
-// winning sequence neither won in the middle nor on an edge.
-bool IsPinfuShape(const ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  for (const M& m : c.m_Mentu) {
-    if (m.m_Kind == M::kToitu) {
-      if (ZMJAIAssist::GetYakuhaiCount(m.m_KeyKind, status) != 0 || m.m_AgariIndex >= 0) return false;
-    } else if (m.m_Kind != M::kShuntu) {
-      return false;
-    }
+void Tanyao(const Reading& c, ZMJYakuInfo& info) {
+  if (!info.m_Menzen && MJRule()[17] == 0) return;
+  for (int i = 0; i < c.nSets; ++i) {
+    if (IsYaochuSet(c.sets[i])) return;
   }
-  const M* w = WinningSet(c);
-  if (!w || w->m_Kind != M::kShuntu) return false;
-  const int start = KindNumber(w->m_KeyKind);
-  const int won = HaiNumber(w->m_Hai[w->m_AgariIndex]);
-  if (won == start + 1) return false;
-  if ((start == 1 && won == 3) || (start == 7 && won == 7)) return false;
-  return true;
+  info.m_Yaku[kYakuTanyao] = 1;
 }
 
-void Tanyao(ZMJHandInfo& c) {
-  if (!c.m_YakuInfo.m_Menzen && MJRule()[17] == 0) return;
-  for (const M& m : c.m_Mentu) {
-    if (IsYaochuSet(m)) return;
+void Honroutou(const Reading& c, ZMJYakuInfo& info) {
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (m.kind == M::kShuntu || !IsYaochuSet(m)) return;
   }
-  c.m_YakuInfo.m_Yaku[kYakuTanyao] = 1;
+  info.m_Yaku[kYakuHonroutou] = MJRule()[20] != 0 ? 2 : 3;
 }
 
-void Honroutou(ZMJHandInfo& c) {
-  for (const M& m : c.m_Mentu) {
-    if (m.m_Kind == M::kShuntu || !IsYaochuSet(m)) return;
-  }
-  c.m_YakuInfo.m_Yaku[kYakuHonroutou] = MJRule()[20] != 0 ? 2 : 3;
-}
-
-void Someru(ZMJHandInfo& c, const SetCounts& n) {
+void Someru(ZMJYakuInfo& info, const SetCounts& n) {
   if (n.NumberSuits() != 1) return;
-  const bool closed = c.m_YakuInfo.m_Menzen;
-  if (n.suit[3] == 0) c.m_YakuInfo.m_Yaku[kYakuChinitsu] = closed ? 6 : 5;
-  else c.m_YakuInfo.m_Yaku[kYakuHonitsu] = closed ? 3 : 2;
+  const bool closed = info.m_Menzen;
+  if (n.suit[3] == 0) info.m_Yaku[kYakuChinitsu] = closed ? 6 : 5;
+  else info.m_Yaku[kYakuHonitsu] = closed ? 3 : 2;
 }
 
-void NormalShape(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  int* y = c.m_YakuInfo.m_Yaku;
-  const bool closed = c.m_YakuInfo.m_Menzen;
+void Sangen(const Reading& c, ZMJYakuInfo& info) {
+  int pairs = 0, koutu = 0;
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (!IsDragonKind(m.key)) continue;
+    if (m.kind == M::kToitu) ++pairs;
+    else if (IsKoutuLike(m)) ++koutu;
+    else ErrorLogger().Out("ZMJAIAssist::IsSangenYaku 三元牌なのに順子／不明なメンツ%d"_sj, m.kind);
+  }
+  if (koutu == 3) info.m_Yaku[kYakuDaisangen] = 1000;
+  else if (pairs == 1 && koutu == 2) info.m_Yaku[kYakuShousangen] = 2;
+}
+
+void Susiho(const Reading& c, ZMJYakuInfo& info) {
+  int pairs = 0, koutu = 0;
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (!IsWindKind(m.key)) continue;
+    if (m.kind == M::kToitu) ++pairs;
+    else if (IsKoutuLike(m)) ++koutu;
+    else ErrorLogger().Out("ZMJAIAssist::IsSusiho 風牌なのに順子／不明なメンツ%d"_sj, m.kind);
+  }
+  if (pairs >= 2) {
+    ErrorLogger().Out("%s", "ZMJAIAssist::IsSusiho 対子が２個以上."_sj);
+    return;
+  }
+  if (pairs + koutu != 4) return;
+  if (MJRule()[22] == 1 && pairs == 0) info.m_Yaku[kYakuDaisuushii] = 2000;
+  else info.m_Yaku[kYakuShousuushii] = 1000;
+}
+
+void Churenpoto(const Reading& c, ZMJYakuInfo& info) {
+  if (!info.m_Menzen) return;
+  int suit = -1;
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    // A quad is four tiles of one kind held apart: never nine gates.
+    if (m.kind == M::kKantu || !IsKindIndex(m.key)) return;
+    const int s = KindSuit(m.key);
+    if (s == 3 || (suit >= 0 && s != suit)) return;
+    suit = s;
+  }
+  if (suit < 0) return;
+  const std::uint8_t* count = c.tiles->number[suit];
+  const S* w = WinningSet(c);
+  if (!w) {
+    ErrorLogger().Out("%s", "ZMJAIAssist::IsChurenpoto アガリ牌が見つからない."_sj);
+    return;
+  }
+  if (suit != 0 && MJRule()[24] == 0) return;
+  if (count[1] < 3 || count[9] < 3) return;
+  for (int n = 2; n <= 8; ++n) {
+    if (count[n] < 1) return;
+  }
+  const int won = w->won;
+  const bool nineSided = (won == 1 || won == 9) ? count[won] == 4 : count[won] == 2;
+  if (MJRule()[22] == 1 && nineSided) info.m_Yaku[kYakuJunseiChuuren] = 2000;
+  else info.m_Yaku[kYakuChuuren] = 1000;
+}
+
+void Daisharin(const Reading& c, ZMJYakuInfo& info) {
+  if (MJRule()[30] == 0 || !info.m_Menzen) return;
+  int pairs[kKindCount] = {};
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (m.kind != M::kToitu) {
+      ErrorLogger().Out("%s", "ZMJAIAssist::IsDaisharin 対子以外のメンツが見つかった."_sj);
+      return;
+    }
+    if (IsKindIndex(m.key)) ++pairs[m.key];
+  }
+  int first = 0;
+  for (int k = 11; k <= 13 && first == 0; ++k) {
+    if (pairs[k] > 0) first = k;
+  }
+  if (first == 0) return;
+  for (int k = first; k < first + 7; ++k) {
+    if (pairs[k] != 1) return;
+  }
+  info.m_Yaku[kYakuDaisharin] = 1000;
+}
+
+void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
+  int* y = info.m_Yaku;
+  const bool closed = info.m_Menzen;
   const ZMJRule& rule = MJRule();
   const SetCounts n(c);
 
   int anko = 0;
-  for (const M& m : c.m_Mentu) anko += IsConcealedKoutu(c, m);
+  for (int i = 0; i < c.nSets; ++i) anko += IsConcealedKoutu(c, c.sets[i]);
   if (anko == 3) y[kYakuSanankou] = 2;
   if (anko >= 4) {
-    const M* pair = nullptr;
-    for (const M& m : c.m_Mentu) {
-      if (m.m_Kind == M::kToitu) {
-        pair = &m;
-        break;
-      }
+    const S* pair = nullptr;
+    for (int i = 0; i < c.nSets && !pair; ++i) {
+      if (c.sets[i].kind == M::kToitu) pair = &c.sets[i];
     }
-    if (rule[22] == 1 && pair && pair->m_AgariIndex >= 0) y[kYakuSuuankouTanki] = 2000;
+    if (rule[22] == 1 && pair && pair->agari >= 0) y[kYakuSuuankouTanki] = 2000;
     else y[kYakuSuuankou] = 1000;
   }
-  ZMJAIAssist::IsSangenYaku(c);
+  Sangen(c, info);
   if (n.NumberSuits() == 0) y[kYakuTsuuiisou] = 1000;
-  ZMJAIAssist::IsSusiho(c);
+  Susiho(c, info);
 
   bool green = true, greenDragon = false;
-  for (const M& m : c.m_Mentu) {
-    const int k = m.m_KeyKind;
-    if (m.m_Kind == M::kShuntu) green = green && k == 22;
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    const int k = m.key;
+    if (m.kind == M::kShuntu) green = green && k == 22;
     else green = green && (k == 22 || k == 23 || k == 24 || k == 26 || k == 28 || k == 36);
     greenDragon = greenDragon || k == 36;
   }
   if (green && (rule[23] != 0 || greenDragon)) y[kYakuRyuuiisou] = 1000;
 
-  ZMJAIAssist::IsChurenpoto(c);
+  Churenpoto(c, info);
 
   bool terminals = true;
-  for (const M& m : c.m_Mentu) {
-    terminals = terminals && IsGroupOfOneKind(m) && !IsHonorKind(m.m_KeyKind) &&
-                (KindNumber(m.m_KeyKind) == 1 || KindNumber(m.m_KeyKind) == 9);
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    terminals = terminals && IsGroupOfOneKind(m) && !IsHonorKind(m.key) &&
+                (KindNumber(m.key) == 1 || KindNumber(m.key) == 9);
   }
   if (terminals) y[kYakuChinroutou] = 1000;
 
@@ -165,12 +231,13 @@ void NormalShape(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     return;
   }
 
-  if (closed && (!SelfDraw(c) || rule[18] != 0) && IsPinfuShape(c, status)) y[kYakuPinfu] = 1;
-  Tanyao(c);
+  if (closed && (!SelfDraw(c) || rule[18] != 0) && IsPinfuReading(c, status)) y[kYakuPinfu] = 1;
+  Tanyao(c, info);
   const int seat = status.m_Kaze + 31, round = MJRound().m_Bakaze + 31;
-  for (const M& m : c.m_Mentu) {
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
     if (!IsKoutuLike(m)) continue;
-    const int k = m.m_KeyKind;
+    const int k = m.key;
     if (k == 35) y[kYakuHaku] = 1;
     if (k == 36) y[kYakuHatsu] = 1;
     if (k == 37) y[kYakuChun] = 1;
@@ -188,7 +255,7 @@ void NormalShape(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     if (n.koutu[num] && n.koutu[10 + num] && n.koutu[20 + num]) y[kYakuSanshokuDoukou] = 2;
   }
   if (rule[28] != 0 && n.ConsecutiveKoutu(3)) y[kYakuSanrenkou] = 2;
-  Someru(c, n);
+  Someru(info, n);
   if (rule[27] != 0) {
     for (int k = 0; k < kKindCount; ++k) {
       if (n.shuntu[k] >= 3) y[kYakuIsshokuSanjun] = closed ? 2 : 1;
@@ -204,11 +271,12 @@ void NormalShape(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
       }
     }
   }
-  Honroutou(c);
+  Honroutou(c, info);
   bool junchan = true, chanta = true;
-  for (const M& m : c.m_Mentu) {
-    const int k = m.m_KeyKind, num = KindNumber(k);
-    if (m.m_Kind == M::kShuntu) junchan = junchan && (num == 1 || num == 7);
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    const int k = m.key, num = KindNumber(k);
+    if (m.kind == M::kShuntu) junchan = junchan && (num == 1 || num == 7);
     else junchan = junchan && !IsHonorKind(k) && (num == 1 || num == 9);
     chanta = chanta && IsYaochuSet(m);
   }
@@ -216,19 +284,19 @@ void NormalShape(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   if (chanta && y[kYakuHonroutou] == 0 && y[kYakuJunchan] == 0) y[kYakuChanta] = closed ? 2 : 1;
 }
 
-void SevenPairsShape(ZMJHandInfo& c) {
-  int* y = c.m_YakuInfo.m_Yaku;
+void SevenPairsShape(const Reading& c, ZMJYakuInfo& info) {
+  int* y = info.m_Yaku;
   int pairs[kSuitCount] = {};
-  for (const M& m : c.m_Mentu) {
-    if (IsKindIndex(m.m_KeyKind)) ++pairs[KindSuit(m.m_KeyKind)];
+  for (int i = 0; i < c.nSets; ++i) {
+    if (IsKindIndex(c.sets[i].key)) ++pairs[KindSuit(c.sets[i].key)];
   }
   if (pairs[0] + pairs[1] + pairs[2] == 0) y[kYakuTsuuiisou] = 1000;
-  ZMJAIAssist::IsDaisharin(c);
+  Daisharin(c, info);
   if (y[kYakuDaisharin] > 0 || y[kYakuTsuuiisou] > 0) return;
-  Tanyao(c);
-  Honroutou(c);
+  Tanyao(c, info);
+  Honroutou(c, info);
   SetCounts n(c);
-  Someru(c, n);
+  Someru(info, n);
   y[kYakuChiitoitsu] = MJRule()[19] != 0 ? 2 : 1;
 }
 
@@ -239,8 +307,9 @@ constexpr int kYakumanPriority[] = {
     kYakuShiisanPuutaa, kYakuTenhou,     kYakuChiihou,       kYakuPaarenchan,
 };
 
-void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  ZMJYakuInfo& info = c.m_YakuInfo;
+}  // namespace
+
+void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
   int* y = info.m_Yaku;
   const ZMJRule& rule = MJRule();
   ZMJRoundInfo& round = MJRound();
@@ -250,8 +319,8 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   const int shape = info.m_Shape;
 
   switch (shape) {
-    case 1: NormalShape(c, status); break;
-    case 2: SevenPairsShape(c); break;
+    case 1: NormalShape(c, status, info); break;
+    case 2: SevenPairsShape(c, info); break;
     case 3: case 4: case 5: case 6: case 7:
       if (shape == 3 || shape == 6) y[kYakuKokushi] = 1000;
       if (shape == 4 || shape == 7) y[kYakuKokushi13] = 2000;
@@ -264,7 +333,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   }
 
   // Situational yaku.
-  const int at = c.m_AgariType;
+  const int at = c.agariType;
   if (closed && status.m_FirstTurn && at == 0) y[status.m_Kaze != 0 ? kYakuChiihou : kYakuTenhou] = 1000;
   if (info.SlotSum() < 1000) {
     if (closed && status.m_Reach == 1) y[kYakuReach] = 1;
@@ -289,15 +358,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     if (rule[26] != 0 && closed && status.m_Reach != 0 && status.m_Ippatsu) y[kYakuIppatsu] = 1;
     if (shape == 1 || shape == 2) {
       round.SetDoraKinds();
-      std::uint8_t count[kKindCount] = {};
-      int red = 0;
-      for (const M& m : c.m_Mentu) {
-        for (HaiID h : m.m_Hai) {
-          if (!IsValidHai(h)) continue;
-          ++count[HaiKind(h)];
-          red += h % 10;
-        }
-      }
+      const std::uint8_t* count = c.tiles->kind;
       auto countOf = [&](int kind) { return IsKindIndex(kind) ? count[kind] : 0; };
       y[kYakuDora] = countOf(round.m_DoraKind[0]);
       if (rule[14] > 0) {
@@ -309,7 +370,7 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
           for (int i = 1; i < 5; ++i) y[kYakuKanUraDora] += countOf(round.m_UraKind[i]);
         }
       }
-      if (rule[16] > 0) y[kYakuAkaDora] = red;
+      if (rule[16] > 0) y[kYakuAkaDora] = c.tiles->red;
     }
   }
 
@@ -338,8 +399,6 @@ void EvaluateOne(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   }
 }
 
-}  // namespace
-
 int ZMJAIAssist::GetYakuhaiCount(int kind, const ZMJPlayerStatus& status) {
   return (kind == MJRound().m_Bakaze + 31) + (kind == status.m_Kaze + 31) + IsDragonKind(kind);
 }
@@ -360,89 +419,75 @@ bool ZMJAIAssist::IsDoraTile(HaiID tile) {
   return MJRule()[16] > 0 && IsRedHai(tile);
 }
 
-void ZMJAIAssist::IsSangenYaku(ZMJHandInfo& c) {
-  int pairs = 0, koutu = 0;
-  for (const M& m : c.m_Mentu) {
-    if (!IsDragonKind(m.m_KeyKind)) continue;
-    if (m.m_Kind == M::kToitu) ++pairs;
-    else if (IsKoutuLike(m)) ++koutu;
-    else ErrorLogger().Out("ZMJAIAssist::IsSangenYaku 三元牌なのに順子／不明なメンツ%d"_sj, m.m_Kind);
-  }
-  if (koutu == 3) c.m_YakuInfo.m_Yaku[kYakuDaisangen] = 1000;
-  else if (pairs == 1 && koutu == 2) c.m_YakuInfo.m_Yaku[kYakuShousangen] = 2;
+namespace {
+
+// The reading of a hand record, in buffers kept from call to call.
+Reading ReadingOfRecord(const ZMJHandInfo& c) {
+  thread_local std::vector<ReadingSet> sets;
+  thread_local ReadingTiles tiles;
+  return ReadingOf(c, sets, tiles);
 }
 
-void ZMJAIAssist::IsSusiho(ZMJHandInfo& c) {
-  int pairs = 0, koutu = 0;
-  for (const M& m : c.m_Mentu) {
-    if (!IsWindKind(m.m_KeyKind)) continue;
-    if (m.m_Kind == M::kToitu) ++pairs;
-    else if (IsKoutuLike(m)) ++koutu;
-    else ErrorLogger().Out("ZMJAIAssist::IsSusiho 風牌なのに順子／不明なメンツ%d"_sj, m.m_Kind);
-  }
-  if (pairs >= 2) {
-    ErrorLogger().Out("%s", "ZMJAIAssist::IsSusiho 対子が２個以上."_sj);
-    return;
-  }
-  if (pairs + koutu != 4) return;
-  if (MJRule()[22] == 1 && pairs == 0) c.m_YakuInfo.m_Yaku[kYakuDaisuushii] = 2000;
-  else c.m_YakuInfo.m_Yaku[kYakuShousuushii] = 1000;
-}
+}  // namespace
 
-void ZMJAIAssist::IsChurenpoto(ZMJHandInfo& c) {
-  if (!c.m_YakuInfo.m_Menzen) return;
-  int suit = -1;
-  for (const M& m : c.m_Mentu) {
-    // A quad is four tiles of one kind held apart: never nine gates.
-    if (m.m_Kind == M::kKantu || !IsKindIndex(m.m_KeyKind)) return;
-    const int s = KindSuit(m.m_KeyKind);
-    if (s == 3 || (suit >= 0 && s != suit)) return;
-    suit = s;
-  }
-  if (suit < 0) return;
-  int count[10] = {};
-  for (const M& m : c.m_Mentu) {
-    for (HaiID h : m.m_Hai) {
-      if (HaiSuit(h) == suit) ++count[HaiNumber(h)];
-    }
-  }
-  const M* w = WinningSet(c);
-  if (!w) {
-    ErrorLogger().Out("%s", "ZMJAIAssist::IsChurenpoto アガリ牌が見つからない."_sj);
-    return;
-  }
-  if (suit != 0 && MJRule()[24] == 0) return;
-  if (count[1] < 3 || count[9] < 3) return;
-  for (int n = 2; n <= 8; ++n) {
-    if (count[n] < 1) return;
-  }
-  const int won = HaiNumber(w->m_Hai[w->m_AgariIndex]);
-  const bool nineSided = (won == 1 || won == 9) ? count[won] == 4 : count[won] == 2;
-  if (MJRule()[22] == 1 && nineSided) c.m_YakuInfo.m_Yaku[kYakuJunseiChuuren] = 2000;
-  else c.m_YakuInfo.m_Yaku[kYakuChuuren] = 1000;
-}
+void ZMJAIAssist::IsSangenYaku(ZMJHandInfo& c) { Sangen(ReadingOfRecord(c), c.m_YakuInfo); }
 
-void ZMJAIAssist::IsDaisharin(ZMJHandInfo& c) {
-  if (MJRule()[30] == 0 || !c.m_YakuInfo.m_Menzen) return;
-  int pairs[kKindCount] = {};
-  for (const M& m : c.m_Mentu) {
-    if (m.m_Kind != M::kToitu) {
-      ErrorLogger().Out("%s", "ZMJAIAssist::IsDaisharin 対子以外のメンツが見つかった."_sj);
-      return;
-    }
-    if (IsKindIndex(m.m_KeyKind)) ++pairs[m.m_KeyKind];
-  }
-  int first = 0;
-  for (int k = 11; k <= 13 && first == 0; ++k) {
-    if (pairs[k] > 0) first = k;
-  }
-  if (first == 0) return;
-  for (int k = first; k < first + 7; ++k) {
-    if (pairs[k] != 1) return;
-  }
-  c.m_YakuInfo.m_Yaku[kYakuDaisharin] = 1000;
-}
+void ZMJAIAssist::IsSusiho(ZMJHandInfo& c) { Susiho(ReadingOfRecord(c), c.m_YakuInfo); }
+
+void ZMJAIAssist::IsChurenpoto(ZMJHandInfo& c) { Churenpoto(ReadingOfRecord(c), c.m_YakuInfo); }
+
+void ZMJAIAssist::IsDaisharin(ZMJHandInfo& c) { Daisharin(ReadingOfRecord(c), c.m_YakuInfo); }
 
 void ZMJAIAssist::MakeYakuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
-  for (ZMJHandInfo& c : cands) EvaluateOne(c, status);
+  for (ZMJHandInfo& c : cands) EvaluateYaku(ReadingOfRecord(c), status, c.m_YakuInfo);
+}
+
+void ReadingTiles::Clear() { *this = ReadingTiles{}; }
+
+void ReadingTiles::Add(HaiID h) {
+  if (IsValidHai(h)) {
+    ++kind[HaiKind(h)];
+    red += h % 10;
+  }
+  if (h >= 0 && HaiSuit(h) < kSuitCount) ++number[HaiSuit(h)][HaiNumber(h)];
+}
+
+ReadingSet zvn::ReadingSetOf(const ZMJMentu& m) {
+  ReadingSet r;
+  r.kind = m.m_Kind;
+  r.key = m.m_KeyKind;
+  r.naki = m.m_NakiState;
+  r.agari = m.m_AgariIndex;
+  r.aka = m.m_AkaCnt;
+  r.holdsWin = m.m_AgariIndex >= 0 && m.m_AgariIndex < static_cast<int>(m.m_Hai.size());
+  r.won = r.holdsWin ? HaiNumber(m.m_Hai[static_cast<size_t>(m.m_AgariIndex)]) : 0;
+  return r;
+}
+
+Reading zvn::ReadingOf(const ZMJHandInfo& hand, std::vector<ReadingSet>& buffer, ReadingTiles& tiles) {
+  buffer.clear();
+  tiles.Clear();
+  for (const ZMJMentu& m : hand.m_Mentu) {
+    buffer.push_back(ReadingSetOf(m));
+    for (HaiID h : m.m_Hai) tiles.Add(h);
+  }
+  return Reading{buffer.data(), static_cast<int>(buffer.size()), hand.m_AgariType, &tiles};
+}
+
+bool zvn::IsPinfuReading(const Reading& c, const ZMJPlayerStatus& status) {
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (m.kind == M::kToitu) {
+      if (ZMJAIAssist::GetYakuhaiCount(m.key, status) != 0 || m.agari >= 0) return false;
+    } else if (m.kind != M::kShuntu) {
+      return false;
+    }
+  }
+  const S* w = WinningSet(c);
+  if (!w || w->kind != M::kShuntu) return false;
+  const int start = KindNumber(w->key);
+  const int won = w->won;
+  if (won == start + 1) return false;
+  if ((start == 1 && won == 3) || (start == 7 && won == 7)) return false;
+  return true;
 }
