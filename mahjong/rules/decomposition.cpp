@@ -47,9 +47,11 @@ void TrimSlots(std::vector<ZMJHandInfo>& out, size_t used) {
 }
 
 // The hand as a candidate: every field of the input, the given concealed
-// tiles, the input's sets followed by the built ones.
+// tiles, the input's sets followed by the built ones, or with order the set
+// at each position (a called set's index, or the called count plus a built
+// set's index).
 void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, int nTehai, int shape,
-                 bool closed, ZMJHandInfo& dst) {
+                 bool closed, ZMJHandInfo& dst, const int* order = nullptr) {
   dst.m_Tehai.assign(tehai, tehai + nTehai);
   dst.m_Tumo = hand.m_Tumo;
   dst.m_AgariType = hand.m_AgariType;
@@ -72,10 +74,14 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
       t_SpareMentu.pop_back();
     }
   }
-  for (size_t i = 0; i < called; ++i) dst.m_Mentu[i] = hand.m_Mentu[i];
-  for (int i = 0; i < p.nSets; ++i) {
-    const BuiltSet& s = p.sets[i];
-    ZMJMentu& m = dst.m_Mentu[called + i];
+  for (size_t q = 0; q < need; ++q) {
+    const size_t i = order ? static_cast<size_t>(order[q]) : q;
+    if (i < called) {
+      dst.m_Mentu[q] = hand.m_Mentu[i];
+      continue;
+    }
+    const BuiltSet& s = p.sets[i - called];
+    ZMJMentu& m = dst.m_Mentu[q];
     m.m_NakiState = 0;
     m.m_AgariIndex = -1;
     m.m_Hai.assign(s.hai, s.hai + s.n);
@@ -99,8 +105,25 @@ bool Holds(const BuiltSet& s, HaiID tile) {
 
 constexpr int kYaochu[13] = {1, 9, 11, 19, 21, 29, 31, 32, 33, 34, 35, 36, 37};
 
-// Thirteen orphans and thirteen unconnected tiles; 0 when neither.
-int ThirteenShape(const HaiID* t, const std::uint8_t* count, HaiID winTile, const ZMJHandInfo& hand,
+// Concealed tiles by kind, plain and red. Bytes: cleared without a string
+// store.
+struct TileCounts {
+  std::int8_t plain[kKindCount] = {};
+  std::int8_t red[kKindCount] = {};
+};
+
+// The tiles ascending.
+void SortedTiles(const TileCounts& c, HaiID* out) {
+  int n = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    for (int i = 0; i < c.plain[k]; ++i) out[n++] = k * 10;
+    for (int i = 0; i < c.red[k]; ++i) out[n++] = k * 10 + 1;
+  }
+}
+
+// Thirteen orphans and thirteen unconnected tiles of fourteen tiles (count
+// by kind); 0 when neither.
+int ThirteenShape(const TileCounts& c, const std::uint8_t* count, HaiID winTile, const ZMJHandInfo& hand,
                   const ZMJPlayerStatus* status) {
   int pairs = 0, pairKind = -1;
   for (int k = 0; k < kKindCount; ++k) {
@@ -119,6 +142,8 @@ int ThirteenShape(const HaiID* t, const std::uint8_t* count, HaiID winTile, cons
     return unconnected ? shape + 3 : shape;
   }
   if (!unconnected) return 0;
+  HaiID t[kMaxTiles];
+  SortedTiles(c, t);
   for (int i = 0; i + 1 < kMaxTiles && !IsHonorKind(HaiKind(t[i + 1])); ++i) {
     const int a = HaiKind(t[i]), b = HaiKind(t[i + 1]);
     if (KindSuit(a) == KindSuit(b) && (b - a == 1 || b - a == 2)) return 0;
@@ -126,20 +151,117 @@ int ThirteenShape(const HaiID* t, const std::uint8_t* count, HaiID winTile, cons
   return 5;
 }
 
-bool SevenPairs(const HaiID* t, Partial& p) {
-  int prevKind = -1;
-  for (int i = 0; i < kMaxTiles; i += 2) {
-    const int k = HaiKind(t[i]);
-    if (HaiKind(t[i + 1]) != k || k == prevKind) return false;
-    prevKind = k;
-    p.Add(ZMJMentu::kToitu, t + i, 2);
+// Seven pairs of distinct kinds, each pair's tiles ascending.
+bool SevenPairs(const TileCounts& c, const std::uint8_t* count, Partial& p) {
+  for (int k = 0; k < kKindCount; ++k) {
+    if (count[k] != 0 && count[k] != 2) return false;
   }
-  p.nTiles = 0;
+  for (int k = 0; k < kKindCount; ++k) {
+    if (count[k] == 0) continue;
+    const HaiID pair[2] = {c.plain[k] > 0 ? k * 10 : k * 10 + 1, c.red[k] > 0 ? k * 10 + 1 : k * 10};
+    p.Add(ZMJMentu::kToitu, pair, 2);
+  }
   return true;
 }
 
-// Takes the tiles of one fixed group out of the working copy.
-bool FixGroup(Partial& w, const HaiID* hai, int n) {
+// Kept outside the search template: clang 14 leaves an immediate call in a
+// template body unresolved at link time.
+const char* const kNotMultipleOfThree = "ZMJAIAssist::ExtractHeadKoutu ３の倍数でない."_sj;
+
+// The sets of the concealed number tiles, by counts of plain and red tiles
+// per kind, taken from the lowest kind up. At each step the sequences come
+// before the triplets, red before plain: the order in which readings have
+// always been found, which the choice among equal readings depends on.
+template <class Found>
+struct SetSearch {
+  TileCounts& n;
+  int left;
+  Partial& cur;
+  const ZMJHandInfo& hand;
+  Found& found;
+
+  SetSearch(TileCounts& counts, int tiles, Partial& w, const ZMJHandInfo& h, Found& f)
+      : n(counts), left(tiles), cur(w), hand(h), found(f) {}
+
+  // Takes reds red and plain plain tiles of kind k; false, with nothing
+  // taken, when there are not as many.
+  bool Take(int k, int plain, int reds) {
+    if (n.plain[k] < plain || n.red[k] < reds) return false;
+    n.plain[k] -= plain;
+    n.red[k] -= reds;
+    left -= plain + reds;
+    return true;
+  }
+  void Give(int k, int plain, int reds) {
+    n.plain[k] += plain;
+    n.red[k] += reds;
+    left += plain + reds;
+  }
+  bool Descend(int kind, const HaiID* hai, int from) {
+    cur.Add(kind, hai, 3);
+    const bool go = Step(from);
+    --cur.nSets;
+    return go;
+  }
+  // A sequence from kind k, its five the red one when redFive.
+  bool TrySequence(int k, bool redFive, int from) {
+    int reds[3];
+    for (int i = 0; i < 3; ++i) reds[i] = redFive && KindNumber(k + i) == 5 ? 1 : 0;
+    int taken = 0;
+    while (taken < 3 && Take(k + taken, 1 - reds[taken], reds[taken])) ++taken;
+    bool go = true;
+    if (taken == 3) {
+      const HaiID hai[3] = {k * 10 + reds[0], (k + 1) * 10 + reds[1], (k + 2) * 10 + reds[2]};
+      go = Descend(ZMJMentu::kShuntu, hai, k);
+    }
+    while (taken > 0) {
+      --taken;
+      Give(k + taken, 1 - reds[taken], reds[taken]);
+    }
+    return go;
+  }
+  bool TryTriplet(int k, int reds, int from) {
+    if (!Take(k, 3 - reds, reds)) return true;
+    HaiID hai[3];
+    for (int i = 0; i < 3; ++i) hai[i] = i < 3 - reds ? k * 10 : k * 10 + 1;
+    const bool go = Descend(ZMJMentu::kKoutu, hai, from);
+    Give(k, 3 - reds, reds);
+    return go;
+  }
+  // False when found asked to stop.
+  bool Step(int from) {
+    if (left == 0) return found(cur);
+    if (left % 3 != 0) Report();
+    int k = from;
+    while (n.plain[k] + n.red[k] == 0) ++k;
+    const bool numberSuit = !IsHonorKind(k);
+    const int num = KindNumber(k);
+    if (numberSuit && num <= 7) {
+      for (int r = num >= 3 && num <= 5 ? 1 : 0; r >= 0; --r) {
+        if (!TrySequence(k, r == 1, k)) return false;
+      }
+    }
+    for (int r = numberSuit && num == 5 ? 2 : 0; r >= 0; --r) {
+      if (!TryTriplet(k, r, k)) return false;
+    }
+    return true;
+  }
+  void Report() const {
+    ErrorLogger().Out("%s", kNotMultipleOfThree);
+    HaiID tiles[kMaxTiles];
+    int count = 0;
+    for (int k = 0; k < kKindCount; ++k) {
+      for (int i = 0; i < n.plain[k] && count < kMaxTiles; ++i) tiles[count++] = k * 10;
+      for (int i = 0; i < n.red[k] && count < kMaxTiles; ++i) tiles[count++] = k * 10 + 1;
+    }
+    ZMJHandInfo dump;
+    Materialize(hand, cur, tiles, count, 1, true, dump);
+    ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
+  }
+};
+
+// Takes one fixed group, its tiles ascending, out of the counts.
+bool FixGroup(TileCounts& c, Partial& w, const HaiID* hai, int n) {
   int kind = ZMJMentu::kUndetermined;
   const int k0 = HaiKind(hai[0]);
   if (n == 2 && HaiKind(hai[1]) == k0) {
@@ -154,132 +276,46 @@ bool FixGroup(Partial& w, const HaiID* hai, int n) {
     if (w.hasPair) return false;
     w.hasPair = true;
   }
-  HaiID copy[3];
-  std::copy(hai, hai + n, copy);
-  w.Add(kind, copy, n);
-  return w.Take(copy, n);
+  w.Add(kind, hai, n);
+  for (int i = 0; i < n; ++i) --(IsRedHai(hai[i]) ? c.red : c.plain)[HaiKind(hai[i])];
+  return true;
 }
 
-// Kept outside the search template: clang 14 leaves an immediate call in a
-// template body unresolved at link time.
-const char* const kNotMultipleOfThree = "ZMJAIAssist::ExtractHeadKoutu ３の倍数でない."_sj;
-
-// The sets of the concealed number tiles, by counts of plain and red tiles
-// per kind, taken from the lowest kind up. At each step the sequences come
-// before the triplets, red before plain: the order in which readings have
-// always been found, which the choice among equal readings depends on.
+// The four-sets-and-a-pair search over the counts of the concealed tiles
+// (used up), suitCount their number by suit; calls found(reading) for every
+// complete reading in the order found and stops when it answers false.
 template <class Found>
-struct SetSearch {
-  std::int8_t plain[kKindCount] = {};  // bytes: cleared without a string store
-  std::int8_t red[kKindCount] = {};
-  int left = 0;
-  Partial& cur;  // the search's start record, worked on in place
-  const ZMJHandInfo& hand;
-  Found& found;
-
-  SetSearch(Partial& w, const ZMJHandInfo& h, Found& f) : cur(w), hand(h), found(f) {
-    for (int i = 0; i < w.nTiles; ++i) ++(IsRedHai(w.tiles[i]) ? red : plain)[HaiKind(w.tiles[i])];
-    left = w.nTiles;
-    cur.nTiles = 0;
-  }
-
-  void Give(const HaiID* want, int n) {
-    for (int i = 0; i < n; ++i) ++(IsRedHai(want[i]) ? red : plain)[HaiKind(want[i])];
-    left += n;
-  }
-  // Removes the wanted tiles; false, with nothing removed, when one is missing.
-  bool Take(const HaiID* want, int n) {
-    bool ok = true;
-    for (int i = 0; i < n; ++i) ok = --(IsRedHai(want[i]) ? red : plain)[HaiKind(want[i])] >= 0 && ok;
-    left -= n;
-    if (!ok) Give(want, n);
-    return ok;
-  }
-  bool Try(int kind, const HaiID* want, int from) {
-    if (!Take(want, 3)) return true;
-    cur.Add(kind, want, 3);
-    const bool go = Step(from);
-    --cur.nSets;
-    Give(want, 3);
-    return go;
-  }
-  // False when found asked to stop.
-  bool Step(int from) {
-    if (left == 0) return found(cur);
-    if (left % 3 != 0) Report();
-    int k = from;
-    while (plain[k] + red[k] == 0) ++k;
-    const bool numberSuit = !IsHonorKind(k);
-    const int num = KindNumber(k);
-    if (numberSuit && num <= 7) {
-      for (int r = num >= 3 && num <= 5 ? 1 : 0; r >= 0; --r) {
-        HaiID want[3] = {k * 10, (k + 1) * 10, (k + 2) * 10};
-        if (r) want[5 - num] += 1;
-        if (!Try(ZMJMentu::kShuntu, want, k)) return false;
-      }
-    }
-    for (int r = numberSuit && num == 5 ? 2 : 0; r >= 0; --r) {
-      HaiID want[3];
-      for (int i = 0; i < 3; ++i) want[i] = i < 3 - r ? k * 10 : k * 10 + 1;
-      if (!Try(ZMJMentu::kKoutu, want, k)) return false;
-    }
-    return true;
-  }
-  void Report() const {
-    ErrorLogger().Out("%s", kNotMultipleOfThree);
-    HaiID tiles[kMaxTiles];
-    int n = 0;
-    for (int k = 0; k < kKindCount; ++k) {
-      for (int i = 0; i < plain[k] && n < kMaxTiles; ++i) tiles[n++] = k * 10;
-      for (int i = 0; i < red[k] && n < kMaxTiles; ++i) tiles[n++] = k * 10 + 1;
-    }
-    ZMJHandInfo dump;
-    Materialize(hand, cur, tiles, n, 1, true, dump);
-    ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
-  }
-};
-
-// The four-sets-and-a-pair search; calls found(reading) for every complete
-// reading in the order found and stops when it answers false. w, the hand's
-// concealed tiles, is used up.
-template <class Found>
-void SearchSets(Partial& w, const ZMJHandInfo& hand, Found found) {
-  int suitCount[kSuitCount] = {};
-  for (int i = 0; i < w.nTiles; ++i) ++suitCount[HaiSuit(w.tiles[i])];
+void SearchSets(TileCounts& c, int (&suitCount)[kSuitCount], const ZMJHandInfo& hand, Found found) {
   int heads = 0;
-  for (int c : suitCount) {
-    if (c % 3 == 2) ++heads;
-    else if (c % 3 != 0) return;
+  for (int n : suitCount) {
+    if (n % 3 == 2) ++heads;
+    else if (n % 3 != 0) return;
   }
   if (heads != 1) return;
 
-  // Honours: each run of one kind is the pair or a triplet.
-  for (int i = 0; i < w.nTiles;) {
-    if (!IsHonorKind(HaiKind(w.tiles[i]))) {
-      ++i;
-      continue;
-    }
-    int j = i;
-    while (j < w.nTiles && w.tiles[j] == w.tiles[i]) ++j;
-    HaiID run[3];
-    const int n = j - i;
+  Partial w;
+  // Honours: the tiles of each kind are the pair or a triplet.
+  for (int k = 31; k <= 37; ++k) {
+    const int n = c.plain[k];
+    if (n == 0) continue;
     if (n != 2 && n != 3) return;
-    std::copy(w.tiles + i, w.tiles + j, run);
-    if (!FixGroup(w, run, n)) return;  // the tiles after i move down to i
+    const HaiID run[3] = {k * 10, k * 10, k * 10};
+    if (!FixGroup(c, w, run, n)) return;
   }
   // Small suits: two or three tiles of a suit are one set.
   for (int s = 0; s < 3; ++s) {
     if (suitCount[s] != 2 && suitCount[s] != 3) continue;
     HaiID group[3];
     int n = 0;
-    for (int i = 0; i < w.nTiles; ++i) {
-      if (HaiSuit(w.tiles[i]) == s) group[n++] = w.tiles[i];
+    for (int k = s * 10 + 1; k <= s * 10 + 9; ++k) {
+      for (int i = 0; i < c.plain[k]; ++i) group[n++] = k * 10;
+      for (int i = 0; i < c.red[k]; ++i) group[n++] = k * 10 + 1;
     }
-    if (!FixGroup(w, group, n)) return;
+    if (!FixGroup(c, w, group, n)) return;
     suitCount[s] = 0;
   }
 
-  SetSearch<Found> search(w, hand, found);
+  SetSearch<Found> search(c, suitCount[0] + suitCount[1] + suitCount[2], w, hand, found);
   if (w.hasPair) {
     search.Step(1);
     return;
@@ -289,16 +325,16 @@ void SearchSets(Partial& w, const ZMJHandInfo& hand, Found found) {
     if (suitCount[s] % 3 != 2) continue;
     for (int num = 9; num >= 1; --num) {
       const int k = s * 10 + num;
-      if (search.plain[k] + search.red[k] < 2) continue;
+      if (c.plain[k] + c.red[k] < 2) continue;
       for (int r = num == 5 ? 2 : 0; r >= 0; --r) {
+        if (!search.Take(k, 2 - r, r)) continue;
         const HaiID pair[2] = {r >= 2 ? k * 10 + 1 : k * 10, r >= 1 ? k * 10 + 1 : k * 10};
-        if (!search.Take(pair, 2)) continue;
-        search.cur.Add(ZMJMentu::kToitu, pair, 2);
-        search.cur.hasPair = true;
+        w.Add(ZMJMentu::kToitu, pair, 2);
+        w.hasPair = true;
         const bool go = search.Step(1);
-        search.cur.hasPair = false;
-        --search.cur.nSets;
-        search.Give(pair, 2);
+        w.hasPair = false;
+        --w.nSets;
+        search.Give(k, 2 - r, r);
         if (!go) return;
       }
     }
@@ -333,17 +369,6 @@ void WinReadings::Partial::Add(int kind, const HaiID* hai, int n) {
   s.kind = kind;
   s.n = n;
   for (int i = 0; i < n; ++i) s.hai[i] = hai[i];
-}
-
-bool WinReadings::Partial::Take(const HaiID* want, int n) {
-  for (int w = 0; w < n; ++w) {
-    int i = 0;
-    while (i < nTiles && tiles[i] != want[w]) ++i;
-    if (i == nTiles) return false;
-    std::memmove(tiles + i, tiles + i + 1, sizeof(HaiID) * (nTiles - i - 1));
-    --nTiles;
-  }
-  return true;
 }
 
 namespace {
@@ -427,22 +452,27 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
     return 3;
   }
 
-  Partial start;
-  for (HaiID h : hand.m_Tehai) start.tiles[start.nTiles++] = h;
-  if (hand.m_Tumo != -1) start.tiles[start.nTiles++] = hand.m_Tumo;
-  std::sort(start.tiles, start.tiles + start.nTiles);
+  TileCounts counts;
+  int suitCount[kSuitCount] = {};
+  auto count = [&](HaiID h) {
+    ++(h % 10 ? counts.red : counts.plain)[h / 10];
+    ++suitCount[h / 100];
+  };
+  for (HaiID h : hand.m_Tehai) count(h);
+  if (hand.m_Tumo != -1) count(hand.m_Tumo);
 
   closed_ = true;
   for (const ZMJMentu& m : hand.m_Mentu) closed_ = closed_ && m.m_NakiState == 0;
   winTile_ = hand.m_Tumo;
 
+  partials_.clear();
   if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
-    std::uint8_t count[kKindCount] = {};
-    for (int i = 0; i < kMaxTiles; ++i) ++count[HaiKind(start.tiles[i])];
-    const int shape = ThirteenShape(start.tiles, count, winTile_, hand, status);
+    std::uint8_t kinds[kKindCount];
+    for (int k = 0; k < kKindCount; ++k) kinds[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
+    const int shape = ThirteenShape(counts, kinds, winTile_, hand, status);
     if (shape != 0) {
       if (list) {
-        std::copy(start.tiles, start.tiles + kMaxTiles, sorted_);
+        SortedTiles(counts, sorted_);
         if (cands_.empty()) cands_.emplace_back();
         Cand& c = cands_[nCands_++];
         c.n = 0;
@@ -452,19 +482,15 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
       }
       return 0;
     }
-  }
-
-  // Complete readings, seven pairs first.
-  partials_.clear();
-  if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
+    // Complete readings, seven pairs first.
     Partial p;
-    if (SevenPairs(start.tiles, p)) {
+    if (SevenPairs(counts, kinds, p)) {
       if (!list) return 0;
       partials_.push_back(p);
     }
   }
   bool any = false;
-  SearchSets(start, hand, [&](const Partial& p) {
+  SearchSets(counts, suitCount, hand, [&](const Partial& p) {
     any = true;
     if (!list) return false;
     if (partials_.size() < kMaxReadings) partials_.push_back(p);
@@ -534,9 +560,15 @@ void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
     ::Materialize(*hand_, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
     return;
   }
-  ::Materialize(*hand_, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst);
-  dst.m_Mentu[static_cast<size_t>(c.winSource)].SetAgariIndex(winTile_);
-  dst.SortMentu();
+  // The sets in the order of their keys, which is the order SortMentu gives.
+  int order[kMaxSets];
+  int win = 0;
+  for (int q = 0; q < c.n; ++q) {
+    order[q] = static_cast<int>(c.keys[q] & 0xFF);
+    if (order[q] == c.winSource) win = q;
+  }
+  ::Materialize(*hand_, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst, order);
+  dst.m_Mentu[static_cast<size_t>(win)].SetAgariIndex(winTile_);
 }
 
 int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus* status,

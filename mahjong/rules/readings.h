@@ -66,18 +66,13 @@ class WinReadings {
     int n;
     HaiID hai[3];
   };
-  // A reading in progress: the tiles still to place and the sets so far.
+  // The sets of a reading, complete or in progress.
   struct Partial {
-    HaiID tiles[kMaxTiles];
-    int nTiles = 0;
     BuiltSet sets[kMaxBuiltSets];
     int nSets = 0;
     bool hasPair = false;
 
     void Add(int kind, const HaiID* hai, int n);
-    // Removes the first occurrence of each wanted id; false when one is
-    // missing (the record is then spoilt and must be dropped).
-    bool Take(const HaiID* want, int n);
   };
 
   // ExtractHeadKoutu's codes; without list only the code is found.
