@@ -244,32 +244,35 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
     if (k == seat) y[kYakuJikaze] = 1;
     if (k == round) y[kYakuBakaze] = 1;
   }
-  for (int num = 1; num <= 7; ++num) {
-    if (n.shuntu[num] && n.shuntu[10 + num] && n.shuntu[20 + num]) y[kYakuSanshoku] = closed ? 2 : 1;
+  // The tests by kind look only at the kinds the sets start on.
+  int peiko = 0;
+  bool sanshoku = false, doukou = false, sanjun = false, peikou = false;
+  for (int i = 0; i < c.nSets; ++i) {
+    const S& m = c.sets[i];
+    if (!IsKindIndex(m.key)) continue;
+    const int k = m.key;
+    if (m.kind == M::kShuntu) {
+      sanshoku = sanshoku || (k >= 1 && k <= 7 && n.shuntu[10 + k] && n.shuntu[20 + k]);
+      sanjun = sanjun || n.shuntu[k] >= 3;
+      peikou = peikou || n.shuntu[k] >= 2;
+      bool first = true;
+      for (int j = 0; j < i && first; ++j) first = !(c.sets[j].kind == M::kShuntu && c.sets[j].key == k);
+      if (first) peiko += n.shuntu[k] == 4 ? 2 : n.shuntu[k] >= 2 ? 1 : 0;
+    }
+    if (IsKoutuLike(m)) doukou = doukou || (k >= 1 && k <= 9 && n.koutu[10 + k] && n.koutu[20 + k]);
   }
+  if (sanshoku) y[kYakuSanshoku] = closed ? 2 : 1;
   for (int s = 0; s < 3; ++s) {
     if (n.shuntu[s * 10 + 1] && n.shuntu[s * 10 + 4] && n.shuntu[s * 10 + 7]) y[kYakuIttsu] = closed ? 2 : 1;
   }
   if (n.sequences == 0) y[kYakuToitoi] = 2;
-  for (int num = 1; num <= 9; ++num) {
-    if (n.koutu[num] && n.koutu[10 + num] && n.koutu[20 + num]) y[kYakuSanshokuDoukou] = 2;
-  }
+  if (doukou) y[kYakuSanshokuDoukou] = 2;
   if (rule[28] != 0 && n.ConsecutiveKoutu(3)) y[kYakuSanrenkou] = 2;
   Someru(info, n);
-  if (rule[27] != 0) {
-    for (int k = 0; k < kKindCount; ++k) {
-      if (n.shuntu[k] >= 3) y[kYakuIsshokuSanjun] = closed ? 2 : 1;
-    }
-  }
+  if (rule[27] != 0 && sanjun) y[kYakuIsshokuSanjun] = closed ? 2 : 1;
   if (closed) {
-    int peiko = 0;
-    for (int k = 0; k < kKindCount; ++k) peiko += n.shuntu[k] == 4 ? 2 : n.shuntu[k] >= 2 ? 1 : 0;
     if (peiko >= 2) y[kYakuRyanpeikou] = rule[21] != 0 ? 2 : 3;
-    if (y[kYakuIsshokuSanjun] == 0 && y[kYakuRyanpeikou] == 0) {
-      for (int k = 0; k < kKindCount; ++k) {
-        if (n.shuntu[k] >= 2) y[kYakuIipeikou] = 1;
-      }
-    }
+    if (y[kYakuIsshokuSanjun] == 0 && y[kYakuRyanpeikou] == 0 && peikou) y[kYakuIipeikou] = 1;
   }
   Honroutou(c, info);
   bool junchan = true, chanta = true;
