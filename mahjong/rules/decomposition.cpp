@@ -18,6 +18,8 @@ using namespace zvn;
 
 namespace {
 
+// Every id the search sees is valid, and a valid id's red flag is its low
+// bit: kind * 10 is even.
 using Partial = WinReadings::Partial;
 using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
@@ -88,7 +90,7 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
     m.m_Kind = s.kind;
     m.m_KeyKind = HaiKind(s.hai[0]);
     m.m_AkaCnt = 0;
-    for (int j = 0; j < s.n; ++j) m.m_AkaCnt += s.hai[j] % 10;
+    for (int j = 0; j < s.n; ++j) m.m_AkaCnt += s.hai[j] & 1;
     m.m_SakiMark = 0;
   }
   dst.m_YakuInfo = hand.m_YakuInfo;
@@ -410,7 +412,7 @@ void WinReadings::AddCand(const Partial& p, int partial, int winSource) {
       r.naki = 0;
       r.agari = -1;
       r.aka = 0;
-      for (int j = 0; j < n; ++j) r.aka += b.hai[j] % 10;
+      for (int j = 0; j < n; ++j) r.aka += b.hai[j] & 1;
       r.holdsWin = false;
       r.won = 0;
     }
@@ -455,7 +457,7 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   TileCounts counts;
   int suitCount[kSuitCount] = {};
   auto count = [&](HaiID h) {
-    ++(h % 10 ? counts.red : counts.plain)[h / 10];
+    ++(h & 1 ? counts.red : counts.plain)[h / 10];
     ++suitCount[h / 100];
   };
   for (HaiID h : hand.m_Tehai) count(h);
@@ -468,8 +470,15 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   partials_.clear();
   if (concealed == kMaxTiles && hand.m_Mentu.empty()) {
     std::uint8_t kinds[kKindCount];
-    for (int k = 0; k < kKindCount; ++k) kinds[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
-    const int shape = ThirteenShape(counts, kinds, winTile_, hand, status);
+    int pairs = 0, others = 0;  // kinds held twice, kinds held once or three times or more
+    for (int k = 0; k < kKindCount; ++k) {
+      kinds[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
+      pairs += kinds[k] == 2;
+      others += kinds[k] != 0 && kinds[k] != 2;
+    }
+    // Both shapes want every kind once or twice, thirteen orphans one pair,
+    // seven pairs pairs only.
+    const int shape = pairs == 1 ? ThirteenShape(counts, kinds, winTile_, hand, status) : 0;
     if (shape != 0) {
       if (list) {
         SortedTiles(counts, sorted_);
@@ -484,7 +493,7 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
     }
     // Complete readings, seven pairs first.
     Partial p;
-    if (SevenPairs(counts, kinds, p)) {
+    if (others == 0 && SevenPairs(counts, kinds, p)) {
       if (!list) return 0;
       partials_.push_back(p);
     }
@@ -538,7 +547,7 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   tiles_.Clear();
   auto add = [&](HaiID h) {
     ++tiles_.kind[HaiKind(h)];
-    tiles_.red += h % 10;
+    tiles_.red += h & 1;
   };
   for (HaiID h : hand.m_Tehai) add(h);
   if (hand.m_Tumo != -1) add(hand.m_Tumo);

@@ -338,46 +338,51 @@ void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
   // Situational yaku.
   const int at = c.agariType;
   if (closed && status.m_FirstTurn && at == 0) y[status.m_Kaze != 0 ? kYakuChiihou : kYakuTenhou] = 1000;
-  if (info.SlotSum() < 1000) {
-    if (closed && status.m_Reach == 1) y[kYakuReach] = 1;
-    if (closed && status.m_Reach == 2) y[kYakuDoubleReach] = 2;
-    if (closed && at % 4 == 0) y[kYakuMenzenTsumo] = 1;
-    if (at == 4) y[kYakuRinshan] = 1;
-    if (at >= 5 && at <= 7) y[kYakuChankan] = 1;
+  // The slots below are still empty: each adds its value to the sum.
+  int sum = info.SlotSum();
+  auto add = [&](int slot, int value) {
+    y[slot] += value;
+    sum += value;
+  };
+  if (sum < 1000) {
+    if (closed && status.m_Reach == 1) add(kYakuReach, 1);
+    if (closed && status.m_Reach == 2) add(kYakuDoubleReach, 2);
+    if (closed && at % 4 == 0) add(kYakuMenzenTsumo, 1);
+    if (at == 4) add(kYakuRinshan, 1);
+    if (at >= 5 && at <= 7) add(kYakuChankan, 1);
     if (round.m_LastTumo) {
-      if (at == 0) y[kYakuHaitei] = 1;
-      if (at >= 1 && at <= 3) y[kYakuHoutei] = 1;
+      if (at == 0) add(kYakuHaitei, 1);
+      if (at >= 1 && at <= 3) add(kYakuHoutei, 1);
     }
     if (rule[31] != 0 && closed && status.m_Kaze != 0 && status.m_FirstTurn && at >= 1 && at <= 3)
-      y[kYakuRenhou] = rule[31] == 2 ? 300 : 100;
+      add(kYakuRenhou, rule[31] == 2 ? 300 : 100);
   }
 
   const int minimum = rule[2] == 1 && round.m_Honba > 4 ? 2 : 1;
-  if (info.SlotSum() < minimum) {
+  if (sum < minimum) {
     info.m_Status = 2;
   } else {
     // Never counted towards the minimum.
-    if (rule[32] != 0 && status.m_Renchan >= 8 && status.m_Kaze == 0) y[kYakuPaarenchan] = 1000;
-    if (rule[26] != 0 && closed && status.m_Reach != 0 && status.m_Ippatsu) y[kYakuIppatsu] = 1;
+    if (rule[32] != 0 && status.m_Renchan >= 8 && status.m_Kaze == 0) add(kYakuPaarenchan, 1000);
+    if (rule[26] != 0 && closed && status.m_Reach != 0 && status.m_Ippatsu) add(kYakuIppatsu, 1);
     if (shape == 1 || shape == 2) {
       round.SetDoraKinds();
       const std::uint8_t* count = c.tiles->kind;
       auto countOf = [&](int kind) { return IsKindIndex(kind) ? count[kind] : 0; };
-      y[kYakuDora] = countOf(round.m_DoraKind[0]);
+      add(kYakuDora, countOf(round.m_DoraKind[0]));
       if (rule[14] > 0) {
-        for (int i = 1; i < 5; ++i) y[kYakuKanDora] += countOf(round.m_DoraKind[i]);
+        for (int i = 1; i < 5; ++i) add(kYakuKanDora, countOf(round.m_DoraKind[i]));
       }
       if (closed && status.m_Reach > 0) {
-        if (rule[13] > 0) y[kYakuUraDora] = countOf(round.m_UraKind[0]);
+        if (rule[13] > 0) add(kYakuUraDora, countOf(round.m_UraKind[0]));
         if (rule[15] > 0) {
-          for (int i = 1; i < 5; ++i) y[kYakuKanUraDora] += countOf(round.m_UraKind[i]);
+          for (int i = 1; i < 5; ++i) add(kYakuKanUraDora, countOf(round.m_UraKind[i]));
         }
       }
-      if (rule[16] > 0) y[kYakuAkaDora] = c.tiles->red;
+      if (rule[16] > 0) add(kYakuAkaDora, c.tiles->red);
     }
   }
 
-  const int sum = info.SlotSum();
   if (sum >= 1000) {
     if (rule[8] == 0) {
       bool kept = false;
