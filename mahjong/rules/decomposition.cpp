@@ -205,20 +205,19 @@ struct SetSearch {
     --cur.nSets;
     return go;
   }
-  // A sequence from kind k, its five the red one when redFive.
-  bool TrySequence(int k, bool redFive, int from) {
-    int reds[3];
-    for (int i = 0; i < 3; ++i) reds[i] = redFive && KindNumber(k + i) == 5 ? 1 : 0;
+  // A sequence from kind k, the tile at position redAt (-1 none) the red five.
+  bool TrySequence(int k, int redAt, int from) {
     int taken = 0;
-    while (taken < 3 && Take(k + taken, 1 - reds[taken], reds[taken])) ++taken;
+    while (taken < 3 && Take(k + taken, taken != redAt, taken == redAt)) ++taken;
     bool go = true;
     if (taken == 3) {
-      const HaiID hai[3] = {k * 10 + reds[0], (k + 1) * 10 + reds[1], (k + 2) * 10 + reds[2]};
+      HaiID hai[3] = {k * 10, (k + 1) * 10, (k + 2) * 10};
+      if (redAt >= 0) hai[redAt] += 1;
       go = Descend(ZMJMentu::kShuntu, hai, k);
     }
     while (taken > 0) {
       --taken;
-      Give(k + taken, 1 - reds[taken], reds[taken]);
+      Give(k + taken, taken != redAt, taken == redAt);
     }
     return go;
   }
@@ -240,7 +239,7 @@ struct SetSearch {
     const int num = KindNumber(k);
     if (numberSuit && num <= 7) {
       for (int r = num >= 3 && num <= 5 ? 1 : 0; r >= 0; --r) {
-        if (!TrySequence(k, r == 1, k)) return false;
+        if (!TrySequence(k, r == 1 ? 5 - num : -1, k)) return false;
       }
     }
     for (int r = numberSuit && num == 5 ? 2 : 0; r >= 0; --r) {
