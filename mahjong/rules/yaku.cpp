@@ -40,24 +40,46 @@ const S* WinningSet(const Reading& c) {
 
 // Per-candidate count tables of the normal-shape tests.
 // Bytes: small tables are cleared without a string store.
+// With them, in the same pass, the tests that look at every set alike.
 struct SetCounts {
   std::uint8_t shuntu[kKindCount] = {};
   std::uint8_t koutu[kKindCount] = {};  // triplets and quads
   std::uint8_t suit[kSuitCount] = {};   // sets by suit, the pair included
   int quads = 0;
   int sequences = 0;
+  int anko = 0;              // concealed triplets and quads
+  const S* pair = nullptr;   // the first pair
+  bool noYaochu = true;      // no set with a terminal or honour
+  bool allYaochu = true;     // every set with one
+  bool yaochuGroups = true;  // every set a terminal or honour group
+  bool junchan = true;       // every set with a terminal, no honour
+  bool terminals = true;     // every set a group of ones or nines
+  bool green = true, greenDragon = false;
 
   explicit SetCounts(const Reading& c) {
     for (int i = 0; i < c.nSets; ++i) {
       const S& m = c.sets[i];
-      if (!IsKindIndex(m.key)) continue;
-      if (m.kind == M::kShuntu) {
-        ++shuntu[m.key];
+      const int k = m.key, num = KindNumber(k);
+      const bool yaochu = IsYaochuSet(m), sequence = m.kind == M::kShuntu;
+      anko += IsConcealedKoutu(c, m);
+      if (!pair && m.kind == M::kToitu) pair = &m;
+      noYaochu = noYaochu && !yaochu;
+      allYaochu = allYaochu && yaochu;
+      yaochuGroups = yaochuGroups && !sequence && yaochu;
+      if (sequence) junchan = junchan && (num == 1 || num == 7);
+      else junchan = junchan && !IsHonorKind(k) && (num == 1 || num == 9);
+      terminals = terminals && IsGroupOfOneKind(m) && !IsHonorKind(k) && (num == 1 || num == 9);
+      if (sequence) green = green && k == 22;
+      else green = green && (k == 22 || k == 23 || k == 24 || k == 26 || k == 28 || k == 36);
+      greenDragon = greenDragon || k == 36;
+      if (!IsKindIndex(k)) continue;
+      if (sequence) {
+        ++shuntu[k];
         ++sequences;
       }
-      if (IsKoutuLike(m)) ++koutu[m.key];
+      if (IsKoutuLike(m)) ++koutu[k];
       if (m.kind == M::kKantu) ++quads;
-      ++suit[KindSuit(m.key)];
+      ++suit[KindSuit(k)];
     }
   }
   int NumberSuits() const { return (suit[0] > 0) + (suit[1] > 0) + (suit[2] > 0); }
@@ -74,20 +96,13 @@ struct SetCounts {
   }
 };
 
-void Tanyao(const Reading& c, ZMJYakuInfo& info) {
+void Tanyao(const SetCounts& n, ZMJYakuInfo& info) {
   if (!info.m_Menzen && MJRule()[17] == 0) return;
-  for (int i = 0; i < c.nSets; ++i) {
-    if (IsYaochuSet(c.sets[i])) return;
-  }
-  info.m_Yaku[kYakuTanyao] = 1;
+  if (n.noYaochu) info.m_Yaku[kYakuTanyao] = 1;
 }
 
-void Honroutou(const Reading& c, ZMJYakuInfo& info) {
-  for (int i = 0; i < c.nSets; ++i) {
-    const S& m = c.sets[i];
-    if (m.kind == M::kShuntu || !IsYaochuSet(m)) return;
-  }
-  info.m_Yaku[kYakuHonroutou] = MJRule()[20] != 0 ? 2 : 3;
+void Honroutou(const SetCounts& n, ZMJYakuInfo& info) {
+  if (n.yaochuGroups) info.m_Yaku[kYakuHonroutou] = MJRule()[20] != 0 ? 2 : 3;
 }
 
 void Someru(ZMJYakuInfo& info, const SetCounts& n) {
@@ -185,40 +200,17 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
   const ZMJRule& rule = MJRule();
   const SetCounts n(c);
 
-  int anko = 0;
-  for (int i = 0; i < c.nSets; ++i) anko += IsConcealedKoutu(c, c.sets[i]);
-  if (anko == 3) y[kYakuSanankou] = 2;
-  if (anko >= 4) {
-    const S* pair = nullptr;
-    for (int i = 0; i < c.nSets && !pair; ++i) {
-      if (c.sets[i].kind == M::kToitu) pair = &c.sets[i];
-    }
-    if (rule[22] == 1 && pair && pair->agari >= 0) y[kYakuSuuankouTanki] = 2000;
+  if (n.anko == 3) y[kYakuSanankou] = 2;
+  if (n.anko >= 4) {
+    if (rule[22] == 1 && n.pair && n.pair->agari >= 0) y[kYakuSuuankouTanki] = 2000;
     else y[kYakuSuuankou] = 1000;
   }
   Sangen(c, info);
   if (n.NumberSuits() == 0) y[kYakuTsuuiisou] = 1000;
   Susiho(c, info);
-
-  bool green = true, greenDragon = false;
-  for (int i = 0; i < c.nSets; ++i) {
-    const S& m = c.sets[i];
-    const int k = m.key;
-    if (m.kind == M::kShuntu) green = green && k == 22;
-    else green = green && (k == 22 || k == 23 || k == 24 || k == 26 || k == 28 || k == 36);
-    greenDragon = greenDragon || k == 36;
-  }
-  if (green && (rule[23] != 0 || greenDragon)) y[kYakuRyuuiisou] = 1000;
-
+  if (n.green && (rule[23] != 0 || n.greenDragon)) y[kYakuRyuuiisou] = 1000;
   Churenpoto(c, info);
-
-  bool terminals = true;
-  for (int i = 0; i < c.nSets; ++i) {
-    const S& m = c.sets[i];
-    terminals = terminals && IsGroupOfOneKind(m) && !IsHonorKind(m.key) &&
-                (KindNumber(m.key) == 1 || KindNumber(m.key) == 9);
-  }
-  if (terminals) y[kYakuChinroutou] = 1000;
+  if (n.terminals) y[kYakuChinroutou] = 1000;
 
   if (n.quads == 3) y[kYakuSankantsu] = 2;
   if (n.quads >= 4) y[kYakuSuukantsu] = rule[22] != 0 ? 2000 : 1000;
@@ -233,7 +225,7 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
   }
 
   if (closed && (!SelfDraw(c) || rule[18] != 0) && IsPinfuReading(c, status)) y[kYakuPinfu] = 1;
-  Tanyao(c, info);
+  Tanyao(n, info);
   const int seat = status.m_Kaze + 31, round = MJRound().m_Bakaze + 31;
   for (int i = 0; i < c.nSets; ++i) {
     const S& m = c.sets[i];
@@ -275,17 +267,9 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
     if (peiko >= 2) y[kYakuRyanpeikou] = rule[21] != 0 ? 2 : 3;
     if (y[kYakuIsshokuSanjun] == 0 && y[kYakuRyanpeikou] == 0 && peikou) y[kYakuIipeikou] = 1;
   }
-  Honroutou(c, info);
-  bool junchan = true, chanta = true;
-  for (int i = 0; i < c.nSets; ++i) {
-    const S& m = c.sets[i];
-    const int k = m.key, num = KindNumber(k);
-    if (m.kind == M::kShuntu) junchan = junchan && (num == 1 || num == 7);
-    else junchan = junchan && !IsHonorKind(k) && (num == 1 || num == 9);
-    chanta = chanta && IsYaochuSet(m);
-  }
-  if (junchan) y[kYakuJunchan] = closed ? 3 : 2;
-  if (chanta && y[kYakuHonroutou] == 0 && y[kYakuJunchan] == 0) y[kYakuChanta] = closed ? 2 : 1;
+  Honroutou(n, info);
+  if (n.junchan) y[kYakuJunchan] = closed ? 3 : 2;
+  if (n.allYaochu && y[kYakuHonroutou] == 0 && y[kYakuJunchan] == 0) y[kYakuChanta] = closed ? 2 : 1;
 }
 
 void SevenPairsShape(const Reading& c, ZMJYakuInfo& info) {
@@ -297,9 +281,9 @@ void SevenPairsShape(const Reading& c, ZMJYakuInfo& info) {
   if (pairs[0] + pairs[1] + pairs[2] == 0) y[kYakuTsuuiisou] = 1000;
   Daisharin(c, info);
   if (y[kYakuDaisharin] > 0 || y[kYakuTsuuiisou] > 0) return;
-  Tanyao(c, info);
-  Honroutou(c, info);
-  SetCounts n(c);
+  const SetCounts n(c);
+  Tanyao(n, info);
+  Honroutou(n, info);
   Someru(info, n);
   y[kYakuChiitoitsu] = MJRule()[19] != 0 ? 2 : 1;
 }
