@@ -89,8 +89,7 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
     m.m_Hai.assign(s.hai, s.hai + s.n);
     m.m_Kind = s.kind;
     m.m_KeyKind = HaiKind(s.hai[0]);
-    m.m_AkaCnt = 0;
-    for (int j = 0; j < s.n; ++j) m.m_AkaCnt += s.hai[j] & 1;
+    m.m_AkaCnt = s.red;
     m.m_SakiMark = 0;
   }
   dst.m_YakuInfo = hand.m_YakuInfo;
@@ -369,7 +368,11 @@ void WinReadings::Partial::Add(int kind, const HaiID* hai, int n) {
   BuiltSet& s = sets[nSets++];
   s.kind = kind;
   s.n = n;
-  for (int i = 0; i < n; ++i) s.hai[i] = hai[i];
+  s.red = 0;
+  for (int i = 0; i < n; ++i) {
+    s.hai[i] = hai[i];
+    s.red += hai[i] & 1;
+  }
 }
 
 namespace {
@@ -410,8 +413,7 @@ void WinReadings::AddCand(const Partial& p, int partial, int winSource) {
       r.key = HaiKind(b.hai[0]);
       r.naki = 0;
       r.agari = -1;
-      r.aka = 0;
-      for (int j = 0; j < n; ++j) r.aka += b.hai[j] & 1;
+      r.aka = b.red;
       r.holdsWin = false;
       r.won = 0;
     }
@@ -442,9 +444,18 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   if (looks + (hand.m_Tumo != -1 ? 1 : 0) != 14) return 2;
 
   // Every tile must name a kind: the count tables below are indexed by it.
+  // The concealed tiles are counted as they are checked.
+  TileCounts counts;
+  int suitCount[kSuitCount] = {};
   bool valid = true;
-  for (HaiID h : hand.m_Tehai) valid = valid && IsValidHai(h);
-  if (hand.m_Tumo != -1) valid = valid && IsValidHai(hand.m_Tumo);
+  auto count = [&](HaiID h) {
+    valid = valid && IsValidHai(h);
+    if (!valid) return;
+    ++(h & 1 ? counts.red : counts.plain)[h / 10];
+    ++suitCount[h / 100];
+  };
+  for (HaiID h : hand.m_Tehai) count(h);
+  if (hand.m_Tumo != -1) count(hand.m_Tumo);
   for (const ZMJMentu& m : hand.m_Mentu) {
     for (HaiID h : m.m_Hai) valid = valid && IsValidHai(h);
   }
@@ -452,15 +463,6 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
     ErrorLogger().Out("%s", "ZMJAIAssist::ExtractHeadKoutu 不正な牌がある."_sj);
     return 3;
   }
-
-  TileCounts counts;
-  int suitCount[kSuitCount] = {};
-  auto count = [&](HaiID h) {
-    ++(h & 1 ? counts.red : counts.plain)[h / 10];
-    ++suitCount[h / 100];
-  };
-  for (HaiID h : hand.m_Tehai) count(h);
-  if (hand.m_Tumo != -1) count(hand.m_Tumo);
 
   closed_ = true;
   for (const ZMJMentu& m : hand.m_Mentu) closed_ = closed_ && m.m_NakiState == 0;

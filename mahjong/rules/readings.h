@@ -64,6 +64,7 @@ class WinReadings {
   struct BuiltSet {
     int kind;
     int n;
+    int red;  // red fives
     HaiID hai[3];
   };
   // The sets of a reading, complete or in progress.
