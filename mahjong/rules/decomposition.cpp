@@ -20,6 +20,7 @@ namespace {
 
 // Every id the search sees is valid, and a valid id's red flag is its low
 // bit: kind * 10 is even.
+
 using Partial = WinReadings::Partial;
 using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
@@ -52,8 +53,8 @@ void TrimSlots(std::vector<ZMJHandInfo>& out, size_t used) {
 // tiles, the input's sets followed by the built ones, or with order the set
 // at each position (a called set's index, or the called count plus a built
 // set's index).
-void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, int nTehai, int shape,
-                 bool closed, ZMJHandInfo& dst, const int* order = nullptr) {
+void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, int nTehai, int shape, bool closed,
+                 ZMJHandInfo& dst, const int* order = nullptr) {
   dst.m_Tehai.assign(tehai, tehai + nTehai);
   dst.m_Tumo = hand.m_Tumo;
   dst.m_AgariType = hand.m_AgariType;

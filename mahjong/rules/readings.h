@@ -13,11 +13,11 @@ namespace zvn {
 
 // One set of a reading.
 struct ReadingSet {
-  int kind;    // ZMJMentu::Kind
-  int key;     // key kind
-  int naki;    // call state
-  int agari;   // position of the winning tile, -1 none
-  int aka;     // red fives
+  int kind;       // ZMJMentu::Kind
+  int key;        // key kind
+  int naki;       // call state
+  int agari;      // position of the winning tile, -1 none
+  int aka;        // red fives
   bool holdsWin;  // agari names one of the set's tiles
   int won;        // then the number of that tile
 };

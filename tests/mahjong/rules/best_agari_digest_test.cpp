@@ -22,8 +22,7 @@ struct Digest {
   }
   void Add(const std::vector<int> &v) {
     Add(static_cast<long long>(v.size()));
-    for (int x : v)
-      Add(x);
+    for (int x : v) Add(x);
   }
 };
 
@@ -48,8 +47,7 @@ void AddResult(Digest &d, int code, const ZMJHandInfo &r) {
   const ZMJYakuInfo &y = r.m_YakuInfo;
   d.Add(y.m_Shape);
   d.Add(y.m_Menzen);
-  for (int v : y.m_Yaku)
-    d.Add(v);
+  for (int v : y.m_Yaku) d.Add(v);
   d.Add(y.m_Status);
   d.Add(y.m_FuBits);
   d.Add(y.m_Fu);
@@ -59,24 +57,13 @@ void AddResult(Digest &d, int code, const ZMJHandInfo &r) {
 }
 
 // Kinds a family of hands draws its sets from.
-enum Family {
-  kAnySuit,
-  kOneSuitHonours,
-  kOneSuit,
-  kTerminalsHonours,
-  kHonours,
-  kCalls,
-  kSevenPairs,
-  kThirteen
-};
+enum Family { kAnySuit, kOneSuitHonours, kOneSuit, kTerminalsHonours, kHonours, kCalls, kSevenPairs, kThirteen };
 
 class HandMaker {
-public:
+ public:
   explicit HandMaker(unsigned seed) : rng_(seed) {}
 
-  int Below(int n) {
-    return static_cast<int>(rng_() % static_cast<unsigned>(n));
-  }
+  int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
   // Four sets and a pair, seven pairs or thirteen orphans of the family,
   // the winning tile one of the concealed tiles; false when the wall ran out.
@@ -89,41 +76,32 @@ public:
       const int base = Below(3) == 0 ? 11 + Below(2) : -1;
       std::vector<int> kinds;
       while (kinds.size() < 7) {
-        const int k = base > 0 ? base + static_cast<int>(kinds.size())
-                               : RandomKind(kAnySuit);
+        const int k = base > 0 ? base + static_cast<int>(kinds.size()) : RandomKind(kAnySuit);
         bool dup = false;
-        for (int x : kinds)
-          dup = dup || x == k;
+        for (int x : kinds) dup = dup || x == k;
         // Now and then four of a kind, which is no seven pairs.
-        if (dup && Below(20) != 0)
-          continue;
+        if (dup && Below(20) != 0) continue;
         kinds.push_back(k);
       }
       for (int k : kinds) {
         for (int j = 0; j < 2; ++j) {
           const HaiID t = Take(k);
-          if (t < 0)
-            return false;
+          if (t < 0) return false;
           tehai.push_back(t);
         }
       }
     } else if (f == kThirteen) {
-      static const int kYaochu[13] = {1,  9,  11, 19, 21, 29, 31,
-                                      32, 33, 34, 35, 36, 37};
-      for (int k : kYaochu)
-        tehai.push_back(Take(k));
+      static const int kYaochu[13] = {1, 9, 11, 19, 21, 29, 31, 32, 33, 34, 35, 36, 37};
+      for (int k : kYaochu) tehai.push_back(Take(k));
       // Mostly a terminal or honour pair; now and then a stray tile.
-      const int extra =
-          Below(8) == 0 ? RandomKind(kAnySuit) : kYaochu[Below(13)];
+      const int extra = Below(8) == 0 ? RandomKind(kAnySuit) : kYaochu[Below(13)];
       const HaiID t = Take(extra);
-      if (t < 0)
-        return false;
+      if (t < 0) return false;
       tehai.push_back(t);
     } else if (f == kOneSuit && Below(8) == 0) {
       // Nine gates: 1112345678999 and one more of the suit.
       const int suit = Below(3) * 10;
-      for (int n : {1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 1 + Below(9)})
-        tehai.push_back(Take(suit + n));
+      for (int n : {1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 1 + Below(9)}) tehai.push_back(Take(suit + n));
     } else {
       const int suit = Below(3);
       // Now and then the same sequence in the three suits.
@@ -133,26 +111,20 @@ public:
         const bool forced = sameSeq > 0 && i < 3;
         const int k = forced ? i * 10 + sameSeq : RandomKind(f, suit);
         const bool seq =
-            forced || (!pair && k < 30 && KindNumberOf(k) <= 7 &&
-                       Below(f == kTerminalsHonours ? 4 : 2) == 0 &&
-                       (f != kTerminalsHonours || KindNumberOf(k) == 1 ||
-                        KindNumberOf(k) == 7));
+            forced || (!pair && k < 30 && KindNumberOf(k) <= 7 && Below(f == kTerminalsHonours ? 4 : 2) == 0 &&
+                       (f != kTerminalsHonours || KindNumberOf(k) == 1 || KindNumberOf(k) == 7));
         std::vector<HaiID> set;
-        for (int j = 0; j < (pair ? 2 : 3); ++j)
-          set.push_back(Take(seq ? k + j : k));
+        for (int j = 0; j < (pair ? 2 : 3); ++j) set.push_back(Take(seq ? k + j : k));
         for (HaiID t : set) {
-          if (t < 0)
-            return false;
+          if (t < 0) return false;
         }
         const int callOdds = f == kCalls ? 2 : 7;
         if (!pair && Below(callOdds) == 0) {
-          if (!Call(set, seq, h))
-            return false;
+          if (!Call(set, seq, h)) return false;
         } else if (!pair && !seq && Below(f == kCalls ? 3 : 10) == 0) {
           // A concealed quad.
           const HaiID t = Take(k);
-          if (t < 0)
-            return false;
+          if (t < 0) return false;
           set.push_back(t);
           ZMJMentu m;
           m.SetMentu(0, -1, set);
@@ -161,8 +133,7 @@ public:
           tehai.insert(tehai.end(), set.begin(), set.end());
         }
       }
-      if (tehai.empty())
-        return false;
+      if (tehai.empty()) return false;
     }
     const int w = Below(static_cast<int>(tehai.size()));
     h.m_Tumo = tehai[w];
@@ -196,8 +167,7 @@ public:
     ZMJRule &rule = MJRule();
     rule.SetStartValues();
     if (Below(2) == 0) {
-      for (int s : {2,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                    20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 32, 33})
+      for (int s : {2, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 32, 33})
         rule.m_Slot[s] = Below(2);
       rule.m_Slot[31] = Below(3);
     } else {
@@ -205,39 +175,35 @@ public:
     }
   }
 
-private:
+ private:
   static int KindNumberOf(int k) { return k % 10; }
 
   void Reset() {
-    for (int k = 0; k < 40; ++k)
-      left_[k] = zvn::IsTileKind(k) ? 4 : 0;
-    for (bool &r : redLeft_)
-      r = true;
+    for (int k = 0; k < 40; ++k) left_[k] = zvn::IsTileKind(k) ? 4 : 0;
+    for (bool &r : redLeft_) r = true;
   }
 
   int RandomKind(Family f, int suit = 0) {
     switch (f) {
-    case kOneSuitHonours:
-      return Below(3) == 0 ? 31 + Below(7) : suit * 10 + 1 + Below(9);
-    case kOneSuit:
-      return suit * 10 + 1 + Below(9);
-    case kTerminalsHonours: {
-      static const int kinds[] = {1,  9,  11, 19, 21, 29, 31, 32,
-                                  33, 34, 35, 36, 37, 7,  17, 27};
-      return kinds[Below(16)];
-    }
-    case kHonours:
-      return Below(4) == 0 ? 1 + Below(3) * 10 + Below(9) : 31 + Below(7);
-    default: {
-      const int s = Below(4);
-      return s * 10 + 1 + Below(s == 3 ? 7 : 9);
-    }
+      case kOneSuitHonours:
+        return Below(3) == 0 ? 31 + Below(7) : suit * 10 + 1 + Below(9);
+      case kOneSuit:
+        return suit * 10 + 1 + Below(9);
+      case kTerminalsHonours: {
+        static const int kinds[] = {1, 9, 11, 19, 21, 29, 31, 32, 33, 34, 35, 36, 37, 7, 17, 27};
+        return kinds[Below(16)];
+      }
+      case kHonours:
+        return Below(4) == 0 ? 1 + Below(3) * 10 + Below(9) : 31 + Below(7);
+      default: {
+        const int s = Below(4);
+        return s * 10 + 1 + Below(s == 3 ? 7 : 9);
+      }
     }
   }
 
   HaiID Take(int k) {
-    if (!zvn::IsTileKind(k) || left_[k] == 0)
-      return -1;
+    if (!zvn::IsTileKind(k) || left_[k] == 0) return -1;
     --left_[k];
     if (k < 30 && k % 10 == 5 && redLeft_[k / 10] && Below(3) == 0) {
       redLeft_[k / 10] = false;
@@ -252,14 +218,11 @@ private:
     int source = 1;
     if (!seq && Below(3) == 0) {
       const HaiID t = Take(zvn::HaiKind(set[0]));
-      if (t < 0)
-        return false;
+      if (t < 0) return false;
       set.push_back(t);
       source = Below(2) == 0 ? 1 : 3;
     }
-    m.SetMentu(source,
-               set[static_cast<size_t>(Below(static_cast<int>(set.size())))],
-               set);
+    m.SetMentu(source, set[static_cast<size_t>(Below(static_cast<int>(set.size())))], set);
     h.m_Mentu.push_back(m);
     return true;
   }
@@ -292,8 +255,7 @@ TEST(CalcBestAgari, ResultsMatchTheRecordedDigests) {
     ZMJPlayerStatus st;
     int made = 0, wins = 0;
     while (made < kHands) {
-      if (!maker.Make(r.family, hand))
-        continue;
+      if (!maker.Make(r.family, hand)) continue;
       ++made;
       maker.Situation(st);
       const int code = ZMJAIAssist::CalcBestAgari(hand, st, out);
@@ -307,4 +269,4 @@ TEST(CalcBestAgari, ResultsMatchTheRecordedDigests) {
   MJRound().Init();
 }
 
-} // namespace
+}  // namespace
