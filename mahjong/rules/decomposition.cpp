@@ -24,7 +24,6 @@ namespace {
 using Partial = WinReadings::Partial;
 using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
-constexpr int kMaxBuiltSets = WinReadings::kMaxBuiltSets;
 constexpr int kMaxReadings = 64;
 
 // Candidate slots: out's elements are overwritten in place and surplus ones
