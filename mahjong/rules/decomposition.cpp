@@ -5,6 +5,8 @@
 // list has held as many candidates before. The win evaluation scores the
 // fixed-size readings themselves.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -25,6 +27,15 @@ using Partial = WinReadings::Partial;
 using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
 constexpr int kMaxReadings = 64;
+
+// IsValidHai by table: every tile of every hand is checked.
+constexpr int kIdLimit = 380;  // ids from here on name kinds past the last
+constexpr auto kValidIds = [] {
+  std::array<bool, kIdLimit> valid{};
+  for (int id = 0; id < kIdLimit; ++id) valid[static_cast<std::size_t>(id)] = IsValidHai(id);
+  return valid;
+}();
+bool ValidHai(HaiID h) { return h >= 0 && h < kIdLimit && kValidIds[static_cast<std::size_t>(h)]; }
 
 // Candidate slots: out's elements are overwritten in place and surplus ones
 // are parked here with their buffers, so repeated searches reuse memory.
@@ -449,7 +460,7 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   int suitCount[kSuitCount] = {};
   bool valid = true;
   auto count = [&](HaiID h) {
-    valid = valid && IsValidHai(h);
+    valid = valid && ValidHai(h);
     if (!valid) return;
     ++(h & 1 ? counts.red : counts.plain)[h / 10];
     ++suitCount[h / 100];
@@ -457,7 +468,7 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   for (HaiID h : hand.m_Tehai) count(h);
   if (hand.m_Tumo != -1) count(hand.m_Tumo);
   for (const ZMJMentu& m : hand.m_Mentu) {
-    for (HaiID h : m.m_Hai) valid = valid && IsValidHai(h);
+    for (HaiID h : m.m_Hai) valid = valid && ValidHai(h);
   }
   if (!valid) {
     ErrorLogger().Out("%s", "ZMJAIAssist::ExtractHeadKoutu 不正な牌がある."_sj);
