@@ -475,6 +475,16 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
     return 3;
   }
 
+  if (list) {
+    // Every reading's sets hold every tile of the hand, all of them valid:
+    // by suit and number is by kind. The called sets join at the end.
+    tiles_.red = 0;
+    for (int k = 0; k < kKindCount; ++k) {
+      tiles_.kind[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
+      tiles_.red += counts.red[k];
+    }
+  }
+
   closed_ = true;
   for (const ZMJMentu& m : hand.m_Mentu) closed_ = closed_ && m.m_NakiState == 0;
   winTile_ = hand.m_Tumo;
@@ -554,17 +564,11 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   }
   nCands_ = kept;
   if (kept == 0) return 3;
-  // Every reading's sets hold every tile of the hand, all of them valid:
-  // by suit and number is by kind.
-  tiles_.Clear();
-  auto add = [&](HaiID h) {
-    ++tiles_.kind[HaiKind(h)];
-    tiles_.red += h & 1;
-  };
-  for (HaiID h : hand.m_Tehai) add(h);
-  if (hand.m_Tumo != -1) add(hand.m_Tumo);
   for (const ZMJMentu& m : hand.m_Mentu) {
-    for (HaiID h : m.m_Hai) add(h);
+    for (HaiID h : m.m_Hai) {
+      ++tiles_.kind[HaiKind(h)];
+      tiles_.red += h & 1;
+    }
   }
   std::memcpy(tiles_.number, tiles_.kind, sizeof tiles_.kind);
   return 0;
