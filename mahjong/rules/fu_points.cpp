@@ -251,8 +251,8 @@ int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& s
   // becomes a hand record.
   // Two blocks: the best so far and the one being scored, which every
   // reading overwrites whole (shape and closed flag here, the rest by the
-  // scoring).
-  ZMJYakuInfo info[2];
+  // scoring), so they are kept from call to call rather than cleared.
+  thread_local ZMJYakuInfo info[2];
   int best = -1, bestBlock = 0;
   for (int i = 0; i < readings.Count(); ++i) {
     ZMJYakuInfo& y = info[bestBlock ^ 1];
