@@ -205,11 +205,14 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
     if (rule[22] == 1 && n.pair && n.pair->agari >= 0) y[kYakuSuuankouTanki] = 2000;
     else y[kYakuSuuankou] = 1000;
   }
-  Sangen(c, info);
+  // Without honour sets the dragon and wind tests find nothing, and nine
+  // gates needs a closed hand of one number suit without quads: the tests
+  // are skipped where they could not find anything.
+  if (n.suit[3] > 0) Sangen(c, info);
   if (n.NumberSuits() == 0) y[kYakuTsuuiisou] = 1000;
-  Susiho(c, info);
+  if (n.suit[3] > 0) Susiho(c, info);
   if (n.green && (rule[23] != 0 || n.greenDragon)) y[kYakuRyuuiisou] = 1000;
-  Churenpoto(c, info);
+  if (closed && n.quads == 0 && n.suit[3] == 0 && n.NumberSuits() == 1) Churenpoto(c, info);
   if (n.terminals) y[kYakuChinroutou] = 1000;
 
   if (n.quads == 3) y[kYakuSankantsu] = 2;
