@@ -1,8 +1,9 @@
 // Fu with its item breakdown, points with the limit class, the choice of the
 // best reading, and the whole win evaluation.
-#include <utility>
+#include <vector>
 
 #include "mahjong/rules/ai_assist.h"
+#include "mahjong/rules/readings.h"
 #include "platform/error_logger.h"
 #include "platform/sj.h"
 
@@ -18,27 +19,11 @@ void SetItem(std::uint32_t& word, int shift, int item) {
 
 int MinimumHan() { return MJRule()[2] == 1 && MJRound().m_Honba > 4 ? 2 : 1; }
 
-bool IsPinfuShape(const ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  const M* win = nullptr;
-  for (const M& m : c.m_Mentu) {
-    if (m.m_Kind == M::kToitu) {
-      if (ZMJAIAssist::GetYakuhaiCount(m.m_KeyKind, status) != 0 || m.m_AgariIndex >= 0) return false;
-    } else if (m.m_Kind != M::kShuntu) {
-      return false;
-    }
-    if (!win && m.m_AgariIndex >= 0 && m.m_AgariIndex < static_cast<int>(m.m_Hai.size())) win = &m;
-  }
-  if (!win || win->m_Kind != M::kShuntu) return false;
-  const int start = KindNumber(win->m_KeyKind), won = HaiNumber(win->m_Hai[win->m_AgariIndex]);
-  return won != start + 1 && !(start == 1 && won == 3) && !(start == 7 && won == 7);
-}
-
 constexpr int kBasic[6] = {0, 4000, 6000, 8000, 12000, 16000};
 
 }  // namespace
 
-void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  ZMJYakuInfo& info = c.m_YakuInfo;
+void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
   std::uint32_t& word = info.m_FuBits;
   const int shape = info.m_Shape;
   if (shape == 2) {
@@ -61,8 +46,8 @@ void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   SetItem(word, 0, kFuFormSets);
   int fu = 20;
   const bool closed = info.m_Menzen;
-  const bool pinfu = IsPinfuShape(c, status);
-  if (c.m_AgariType % 4 == 0) {
+  const bool pinfu = IsPinfuReading(c, status);
+  if (c.agariType % 4 == 0) {
     if (MJRule()[18] != 0 && closed && pinfu) {
       SetItem(word, 4, kFuWinPinfuTumo);
     } else {
@@ -79,14 +64,15 @@ void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     SetItem(word, 4, kFuWinOpenRon);
   }
 
-  const M* win = nullptr;
-  for (const M& m : c.m_Mentu) {
-    if (m.m_Kind < M::kToitu || m.m_Kind > M::kKantu) {
+  const ReadingSet* win = nullptr;
+  for (int i = 0; i < c.nSets; ++i) {
+    const ReadingSet& m = c.sets[i];
+    if (m.kind < M::kToitu || m.kind > M::kKantu) {
       ErrorLogger().Out("%s", "ZMJAIAssist::MakeHuTbl 未確定なメンツがあった."_sj);
       info.m_Fu = 0;
       return;
     }
-    if (m.m_AgariIndex >= 0 && m.m_AgariIndex < static_cast<int>(m.m_Hai.size())) {
+    if (m.holdsWin) {
       win = &m;
       break;
     }
@@ -96,34 +82,34 @@ void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
     info.m_Fu = 0;
     return;
   }
-  if (win->m_Kind == M::kKantu) {
+  if (win->kind == M::kKantu) {
     ErrorLogger().Out("%s", "ZMJAIAssist::MakeHuTbl 槓子にアガリ牌があった."_sj);
     info.m_Fu = 0;
     return;
   }
   int wait = kFuWaitRyanmen;
-  if (win->m_Kind == M::kToitu) {
+  if (win->kind == M::kToitu) {
     wait = kFuWaitTanki;
-  } else if (win->m_Kind == M::kKoutu) {
+  } else if (win->kind == M::kKoutu) {
     wait = kFuWaitShanpon;
   } else {
-    const int start = KindNumber(win->m_KeyKind), won = HaiNumber(win->m_Hai[win->m_AgariIndex]);
+    const int start = KindNumber(win->key), won = win->won;
     if (won == start + 1) wait = kFuWaitKanchan;
     else if ((start == 1 && won == 3) || (start == 7 && won == 7)) wait = kFuWaitPenchan;
   }
   SetItem(word, 8, wait);
   if (wait == kFuWaitKanchan || wait == kFuWaitPenchan || wait == kFuWaitTanki) fu += 2;
 
-  if (c.m_Mentu.size() != 5) {
+  if (c.nSets != 5) {
     ErrorLogger().Out("%s", "ZMJAIAssist::MakeHuTbl 雀頭四面子系なのに総メンツ数が５ではなかった."_sj);
     info.m_Fu = 0;
     return;
   }
   for (int i = 0; i < 5; ++i) {
-    const M& m = c.m_Mentu[i];
+    const ReadingSet& m = c.sets[i];
     const int shift = 12 + 4 * i;
-    if (m.m_Kind == M::kToitu) {
-      const int count = GetYakuhaiCount(m.m_KeyKind, status);
+    if (m.kind == M::kToitu) {
+      const int count = ZMJAIAssist::GetYakuhaiCount(m.key, status);
       if (count == 0) {
         SetItem(word, shift, kFuSetPlainPair);
       } else if (count >= 2 && MJRule()[11] == 0) {
@@ -133,12 +119,12 @@ void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
         SetItem(word, shift, kFuSetYakuhaiPair);
         fu += 2;
       }
-    } else if (m.m_Kind == M::kShuntu) {
+    } else if (m.kind == M::kShuntu) {
       SetItem(word, shift, kFuSetSequence);
-    } else if (m.m_Kind == M::kKoutu || m.m_Kind == M::kKantu) {
-      const bool quad = m.m_Kind == M::kKantu;
-      const bool concealed = m.m_NakiState == 0 && (c.m_AgariType % 4 == 0 || m.m_AgariIndex < 0);
-      const bool yaochu = zvn::IsYaochuKind(m.m_KeyKind);
+    } else if (m.kind == M::kKoutu || m.kind == M::kKantu) {
+      const bool quad = m.kind == M::kKantu;
+      const bool concealed = m.naki == 0 && (c.agariType % 4 == 0 || m.agari < 0);
+      const bool yaochu = zvn::IsYaochuKind(m.key);
       int add = quad ? 8 : 2;
       if (concealed) add *= 2;
       if (yaochu) add *= 2;
@@ -149,8 +135,13 @@ void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
   info.m_Fu = fu;
 }
 
-void ZMJAIAssist::CalcTensu(int fu, int han, bool dealer, ZMJHandInfo& c) {
-  ZMJYakuInfo& info = c.m_YakuInfo;
+void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
+  thread_local std::vector<ReadingSet> sets;
+  thread_local ReadingTiles tiles;
+  EvaluateFu(ReadingOf(c, sets, tiles), status, c.m_YakuInfo);
+}
+
+void zvn::ScorePoints(int fu, int han, bool dealer, ZMJYakuInfo& info) {
   const int m = dealer ? 3 : 2;
   if (han < 1) return;
   if (han >= 1000) {
@@ -188,23 +179,35 @@ void ZMJAIAssist::CalcTensu(int fu, int han, bool dealer, ZMJHandInfo& c) {
   info.m_Tensu = m * kBasic[info.m_Limit];
 }
 
-void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
-  const bool dealer = status.m_Kaze == 0;
-  for (ZMJHandInfo& c : cands) {
-    ZMJYakuInfo& info = c.m_YakuInfo;
-    info.m_FuBits = 0xFFFFFFFFu;
-    info.m_Fu = info.m_Han = info.m_Limit = info.m_Tensu = 0;
-    const int han = info.SlotSum();
-    int fu = 0;
-    if (han < 100 && han >= MinimumHan()) {
-      MakeHuTbl(c, status);
-      fu = info.m_Shape == 2 ? info.m_Fu : (info.m_Fu + 9) / 10 * 10;
-    }
-    CalcTensu(fu, han, dealer, c);
+void ZMJAIAssist::CalcTensu(int fu, int han, bool dealer, ZMJHandInfo& c) {
+  ScorePoints(fu, han, dealer, c.m_YakuInfo);
+}
+
+void zvn::ScoreReading(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
+  info.m_FuBits = 0xFFFFFFFFu;
+  info.m_Fu = info.m_Han = info.m_Limit = info.m_Tensu = 0;
+  const int han = info.SlotSum();
+  int fu = 0;
+  if (han < 100 && han >= MinimumHan()) {
+    EvaluateFu(c, status, info);
+    fu = info.m_Shape == 2 ? info.m_Fu : (info.m_Fu + 9) / 10 * 10;
   }
+  ScorePoints(fu, han, status.m_Kaze == 0, info);
+}
+
+void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
+  thread_local std::vector<ReadingSet> sets;
+  thread_local ReadingTiles tiles;
+  for (ZMJHandInfo& c : cands) ScoreReading(ReadingOf(c, sets, tiles), status, c.m_YakuInfo);
 }
 
 namespace {
+
+// More points, then more han, then more fu: the first of equals stays best.
+bool Better(const ZMJYakuInfo& y, const ZMJYakuInfo& b) {
+  return y.m_Tensu > b.m_Tensu || (y.m_Tensu == b.m_Tensu && y.m_Han > b.m_Han) ||
+         (y.m_Tensu == b.m_Tensu && y.m_Han == b.m_Han && y.m_Fu > b.m_Fu);
+}
 
 // The index of the best scoring candidate; -1 no candidates, -2 none
 // scores, -3 the best has no points.
@@ -214,14 +217,7 @@ int BestIndex(const std::vector<ZMJHandInfo>& cands) {
   for (size_t i = 0; i < cands.size(); ++i) {
     const ZMJYakuInfo& y = cands[i].m_YakuInfo;
     if (y.m_Status != 0) continue;
-    if (best < 0) {
-      best = static_cast<int>(i);
-      continue;
-    }
-    const ZMJYakuInfo& b = cands[best].m_YakuInfo;
-    if (y.m_Tensu > b.m_Tensu || (y.m_Tensu == b.m_Tensu && y.m_Han > b.m_Han) ||
-        (y.m_Tensu == b.m_Tensu && y.m_Han == b.m_Han && y.m_Fu > b.m_Fu))
-      best = static_cast<int>(i);
+    if (best < 0 || Better(y, cands[best].m_YakuInfo)) best = static_cast<int>(i);
   }
   return best < 0 ? -2 : cands[best].m_YakuInfo.m_Tensu <= 0 ? -3 : best;
 }
@@ -245,22 +241,35 @@ int ZMJAIAssist::SelectBestAgari(const std::vector<ZMJHandInfo>& cands, ZMJHandI
 }
 
 int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& status, ZMJHandInfo& out) {
-  thread_local std::vector<ZMJHandInfo> cands;
-  const int code = ExtractHeadKoutu(hand, &status, &cands);
+  thread_local WinReadings readings;
+  const int code = readings.Find(hand, &status, true);
   if (code != 0) {
     ClearResult(out);
     return code;
   }
-  MakeYakuTbl(cands, status);
-  MakeTensuTbl(cands, status);
-  const int best = BestIndex(cands);
-  if (best < 0) {
+  // Each reading is scored on its fixed-size record; only the best one
+  // becomes a hand record.
+  // Two blocks: the best so far and the one being scored, which every
+  // reading overwrites whole (shape and closed flag here, the rest by the
+  // scoring), so they are kept from call to call rather than cleared.
+  thread_local ZMJYakuInfo info[2];
+  int best = -1, bestBlock = 0;
+  for (int i = 0; i < readings.Count(); ++i) {
+    ZMJYakuInfo& y = info[bestBlock ^ 1];
+    y.m_Shape = readings.Shape(i);
+    y.m_Menzen = readings.Closed() ? 1 : 0;
+    const Reading r = readings.Get(i);
+    EvaluateYaku(r, status, y);
+    ScoreReading(r, status, y);
+    if (y.m_Status != 0 || (best >= 0 && !Better(y, info[bestBlock]))) continue;
+    best = i;
+    bestBlock ^= 1;
+  }
+  if (best < 0 || info[bestBlock].m_Tensu <= 0) {
     ClearResult(out);
     return 4;
   }
-  // The candidates are scratch that the next search overwrites field by
-  // field: the best one changes places with out instead of being copied,
-  // and out's old buffers serve the next search.
-  std::swap(out, cands[best]);
+  readings.Materialize(best, out);
+  out.m_YakuInfo = info[bestBlock];
   return 0;
 }

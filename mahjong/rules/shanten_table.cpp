@@ -252,75 +252,96 @@ void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape
   }
 }
 
-bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
-  std::fill(std::begin(out), std::end(out), kNoWin);
-  // The win check takes only complete sets and valid tiles beside the
-  // concealed ones; anything else goes to it directly.
+bool TableTakesSets(const ZMJHandInfo& hand) {
   for (const ZMJMentu& m : hand.m_Mentu) {
     if (m.m_Kind != ZMJMentu::kShuntu && m.m_Kind != ZMJMentu::kKoutu && m.m_Kind != ZMJMentu::kKantu) return false;
     for (HaiID h : m.m_Hai) {
       if (!IsValidHai(h)) return false;
     }
   }
+  return true;
+}
+
+bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
+  // The win check takes only complete sets and valid tiles beside the
+  // concealed ones; anything else goes to it directly.
   ConcealedCounts c;
-  if (hand.m_Tumo != -1 || !CountConcealed(hand, c)) return false;
-  if (c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) return false;
+  if (!TableTakesSets(hand) || hand.m_Tumo != -1 || !CountConcealed(hand, c)) {
+    std::fill(std::begin(out), std::end(out), kNoWin);
+    return false;
+  }
+  if (c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) {
+    std::fill(std::begin(out), std::end(out), kNoWin);
+    return false;
+  }
   const bool closedShapes = hand.m_Mentu.empty();
+  CountWaits(c, TableNormalShanten(c, hand), closedShapes && CountTitoiShanten(c) == 0,
+             closedShapes && CountKokusiShanten(c) == 0, out);
+  return true;
+}
+
+void CountWaits(ConcealedCounts c, int normal, bool titoi, bool kokusi, WaitAnswer (&out)[kKindCount]) {
+  std::fill(std::begin(out), std::end(out), kNoWin);
   // One tile lowers the shanten by one at most: only a tenpai hand waits.
-  const int normal = TableNormalShanten(c, hand);
-  const bool titoi = closedShapes && CountTitoiShanten(c) == 0;
-  const bool kokusi = closedShapes && CountKokusiShanten(c) == 0;
-  if (normal > 0 && !titoi && !kokusi) return true;
+  if (normal > 0 && !titoi && !kokusi) return;
 
   // A win puts every tile of each group in sets, the pair in the one group
-  // whose count leaves two: the other groups are judged once.
-  int tiles[4] = {}, heads[4] = {};
-  bool complete[4], stepped[4] = {};
-  int more[4][10];  // each group's patterns with one tile more of a number
+  // whose count leaves two: the other groups are judged once, and a group
+  // whose tiles cannot finish the hand is not stepped.
+  int tiles[4] = {};
   unsigned held[4] = {};  // per suit, bit n: a tile of number n
-  for (int k = 1; k < 38; ++k) {
-    tiles[KindSuit(k)] += c.n[k];
-    if (c.n[k] > 0) held[KindSuit(k)] |= 1u << KindNumber(k);
+  for (int g = 0; g < 4; ++g) {
+    for (int num = 1; num <= 9; ++num) {
+      const int n = c.n[g * 10 + num];
+      tiles[g] += n;
+      if (n > 0) held[g] |= 1u << num;
+    }
+  }
+  bool finishes[4] = {};
+  if (normal == 0) {
+    bool complete[4];
+    int heads = 0;
+    for (int g = 0; g < 4; ++g) {
+      complete[g] = Complete(GroupPattern(c, g), tiles[g]);
+      heads += tiles[g] % 3 == 2;
+    }
+    for (int g = 0; g < 4; ++g) {
+      bool rest = true;
+      for (int o = 0; o < 4; ++o) rest = rest && (o == g || complete[o]);
+      const int pairs = heads - (tiles[g] % 3 == 2) + ((tiles[g] + 1) % 3 == 2);
+      finishes[g] = rest && pairs == 1;
+    }
   }
   for (int g = 0; g < 4; ++g) {
-    complete[g] = Complete(GroupPattern(c, g), tiles[g]);
-    heads[g] = tiles[g] % 3 == 2;
-  }
-  for (int k = 1; k < 38; ++k) {
-    if (!IsTileKind(k)) continue;
-    if (c.n[k] == 4) {
-      out[k] = kAsk;
-      continue;
-    }
-    ++c.n[k];
-    ++c.tiles;
-    bool win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
-    // A kind with no tile of its suit within two of it (an honour: none of
-    // its own) only adds a single.
-    const int g = KindSuit(k), num = KindNumber(k);
-    const bool near = (held[g] & (g < 3 ? (0x1Fu << num) >> 2 : 1u << num)) != 0;
-    if (!win && near && normal == 0) {
-      if (!stepped[g]) {
-        // Taken before this kind's count was raised.
-        --c.n[k];
-        SteppedPatterns(c, g, 1, more[g]);
+    int more[10];  // the group's patterns with one tile more of a number
+    bool stepped = false;
+    for (int num = 1; num <= (g < 3 ? 9 : 7); ++num) {
+      const int k = g * 10 + num;
+      if (c.n[k] == 4) {
+        out[k] = kAsk;
+        continue;
+      }
+      bool win = false;
+      if (titoi || kokusi) {
         ++c.n[k];
-        stepped[g] = true;
+        ++c.tiles;
+        win = (titoi && CountTitoiShanten(c) == -1) || (kokusi && CountKokusiShanten(c) == -1);
+        --c.n[k];
+        --c.tiles;
       }
-      bool rest = true;
-      int pairs = (tiles[g] + 1) % 3 == 2;
-      for (int o = 0; o < 4; ++o) {
-        if (o == g) continue;
-        rest = rest && complete[o];
-        pairs += heads[o];
+      // A kind with no tile of its suit within two of it (an honour: none
+      // of its own) only adds a single.
+      const bool near = (held[g] & (g < 3 ? (0x1Fu << num) >> 2 : 1u << num)) != 0;
+      if (!win && near && finishes[g]) {
+        if (!stepped) {
+          SteppedPatterns(c, g, 1, more);
+          stepped = true;
+        }
+        win = Complete(more[num], tiles[g] + 1);
       }
-      win = rest && pairs == 1 && Complete(more[g][num], tiles[g] + 1);
+      out[k] = win ? kWin : kNoWin;
     }
-    out[k] = win ? kWin : kNoWin;
-    --c.n[k];
-    --c.tiles;
   }
-  return true;
 }
 
 int CountTitoiShanten(const ConcealedCounts& c) {

@@ -37,6 +37,13 @@ void DiscardShanten(const ConcealedCounts& c, const ZMJHandInfo& hand, int shape
 // cannot tell (a fifth copy). False for a hand the tables do not take.
 enum WaitAnswer : std::uint8_t { kNoWin, kWin, kAsk };
 bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]);
+// Whether the hand's own sets are all complete sets of valid tiles, which
+// the wait tables need.
+bool TableTakesSets(const ZMJHandInfo& hand);
+// The waits of thirteen concealed tiles (c) beside sets the tables take,
+// given the hand's normal shanten and whether it is seven-pairs or
+// thirteen-orphans tenpai (each false for a hand with sets).
+void CountWaits(ConcealedCounts c, int normal, bool titoi, bool kokusi, WaitAnswer (&out)[kKindCount]);
 int CountKokusiShanten(const ConcealedCounts& c);
 
 }  // namespace zvn

@@ -56,31 +56,46 @@ bool ZMJAIAssist::IsFuriten(const std::vector<ZMJKawaHai>& river, HaiID tile, co
   return false;
 }
 
-bool ZMJAIAssist::MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo& block, bool reachFuriten,
-                              const std::vector<ZMJKawaHai>* river, const int* unseen) {
+namespace {
+
+// The waits of one candidate (see MakeMatiTbl); known holds the tables'
+// answers for the hand after the discard, or is null to find them here.
+bool CandidateWaits(const ZMJHandInfo& hand, int index, const WaitAnswer* known, ZMJSutehaiInfo& block,
+                    bool reachFuriten, const std::vector<ZMJKawaHai>* river, const int* unseen) {
+  // The hand after the discard, built only when the tables or the search
+  // need it.
   thread_local ZMJHandInfo copy;
-  copy = hand;
-  HaiID discard = -1;
+  bool copied = false;
   const int n = static_cast<int>(hand.m_Tehai.size());
-  if (index >= 0 && index < n) {
-    discard = copy.m_Tehai[index];
-    // Without a drawn tile nothing takes the discard's place.
-    if (hand.m_Tumo != -1) copy.m_Tehai[index] = hand.m_Tumo;
-    else copy.m_Tehai.erase(copy.m_Tehai.begin() + index);
-  } else {
-    discard = hand.m_Tumo;
-  }
+  auto makeCopy = [&] {
+    copy = hand;
+    if (index >= 0 && index < n) {
+      // Without a drawn tile nothing takes the discard's place.
+      if (hand.m_Tumo != -1) copy.m_Tehai[index] = hand.m_Tumo;
+      else copy.m_Tehai.erase(copy.m_Tehai.begin() + index);
+    }
+    copy.m_Tumo = -1;
+    copied = true;
+  };
+  const HaiID discard = index >= 0 && index < n ? hand.m_Tehai[index] : hand.m_Tumo;
   if (block.m_Cand.size() <= static_cast<size_t>(std::max(index, 0))) block.m_Cand.resize(std::max(index, 0) + 1);
   ZMJSutehaiCand& cand = block.m_Cand[std::max(index, 0)];
   cand.m_Mati.clear();
   cand.m_MatiCnt.clear();
-  copy.m_Tumo = -1;
   WaitAnswer answers[kKindCount];
-  if (!TableWaits(copy, answers)) std::fill(std::begin(answers), std::end(answers), kAsk);
+  if (known) {
+    std::copy(known, known + kKindCount, answers);
+  } else {
+    makeCopy();
+    if (!TableWaits(copy, answers)) std::fill(std::begin(answers), std::end(answers), kAsk);
+  }
   for (int k : kAllKinds) {
     if (answers[k] == kNoWin) continue;
-    copy.m_Tumo = k * 10;
-    if (answers[k] == kAsk && ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
+    if (answers[k] == kAsk) {
+      if (!copied) makeCopy();
+      copy.m_Tumo = k * 10;
+      if (ZMJAIAssist::ExtractHeadKoutu(copy, nullptr, nullptr) != 0) continue;
+    }
     cand.m_Mati.push_back(k);
     if (unseen) cand.m_MatiCnt.push_back(unseen[k]);
     if (std::find(block.m_MatiAll.begin(), block.m_MatiAll.end(), k) == block.m_MatiAll.end()) {
@@ -89,8 +104,15 @@ bool ZMJAIAssist::MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo
     }
   }
   if (reachFuriten) cand.m_Furiten = 1;
-  else cand.m_Furiten = river && IsFuriten(*river, discard, cand.m_Mati) ? 1 : 0;
+  else cand.m_Furiten = river && ZMJAIAssist::IsFuriten(*river, discard, cand.m_Mati) ? 1 : 0;
   return !cand.m_Mati.empty();
+}
+
+}  // namespace
+
+bool ZMJAIAssist::MakeMatiTbl(const ZMJHandInfo& hand, int index, ZMJSutehaiInfo& block, bool reachFuriten,
+                              const std::vector<ZMJKawaHai>* river, const int* unseen) {
+  return CandidateWaits(hand, index, nullptr, block, reachFuriten, river, unseen);
 }
 
 bool ZMJAIAssist::TenpaiCheck(int row) {
@@ -121,10 +143,11 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
   bool mayWait[kKindCount];
   std::fill(std::begin(mayWait), std::end(mayWait), true);
   ConcealedCounts counts;
+  int normal[kKindCount], titoi[kKindCount], kokusi[kKindCount];
+  bool shared = false;  // the shanten numbers below also give each discard's waits
+  const bool closed = hand.m_Mentu.empty();
   if (hand.m_Tumo != -1 && CountConcealed(hand, counts)) {
-    int normal[kKindCount], titoi[kKindCount], kokusi[kKindCount];
     DiscardShanten(counts, hand, 1, normal);
-    const bool closed = hand.m_Mentu.empty();
     if (closed) {
       DiscardShanten(counts, hand, 2, titoi);
       DiscardShanten(counts, hand, 3, kokusi);
@@ -132,6 +155,7 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
     for (int k = 0; k < kKindCount; ++k) {
       if (counts.n[k] > 0) mayWait[k] = normal[k] <= 0 || (closed && (titoi[k] <= 0 || kokusi[k] <= 0));
     }
+    shared = TableTakesSets(hand) && counts.tiles - 1 + 3 * static_cast<int>(hand.m_Mentu.size()) == 13;
   }
   auto candidate = [&](int i) {
     const HaiID discard = i < n ? hand.m_Tehai[i] : hand.m_Tumo;
@@ -139,7 +163,16 @@ bool ZMJAIAssist::TenpaiCheck(int row) {
       block.m_Cand[i].m_Furiten = furiten ? 1 : 0;  // no waits, so furiten only by riichi
       return false;
     }
-    return MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+    if (!shared) return MakeMatiTbl(hand, i, block, furiten, &player.m_Kawa, unseen);
+    // The waits of the thirteen tiles left, from the counts and shanten
+    // numbers already taken.
+    const int k = HaiKind(discard);
+    ConcealedCounts left = counts;
+    --left.n[k];
+    --left.tiles;
+    WaitAnswer answers[kKindCount];
+    CountWaits(left, normal[k], closed && titoi[k] == 0, closed && kokusi[k] == 0, answers);
+    return CandidateWaits(hand, i, answers, block, furiten, &player.m_Kawa, unseen);
   };
   bool any = false;
   if (hand.m_Tumo != -1) {
