@@ -465,4 +465,68 @@ TEST_F(CellControl, ButtonAndAnimationStepsLeavePlainHandlesAlone) {
   EXPECT_TRUE(cells.GetSeManager().IsEnabled());
 }
 
+// A deleted cell or handle is taken again for a new one: nothing of its
+// old settings stays, as in a control that never had any.
+TEST_F(CellControl, ReusedCellsAndHandlesStartAsNewOnes) {
+  CountingRenderer renderer;
+  const auto info = [](const ZDrawInfo& d) {
+    return std::make_tuple(d.m_X, d.m_Y, d.m_DrawMode, d.m_Size.has_value(), d.m_EffectColor, d.m_EffectParam,
+                           d.m_AlphaOn, d.m_Alpha, d.m_BrightOn, d.m_Bright, d.m_FadeOn, d.m_FadeLevel, d.m_FadeStep,
+                           d.m_Clip.has_value(), d.m_Key, d.m_Z, d.m_Visible, d.m_SrcMul, d.m_DstMul, d.m_EffectFlag);
+  };
+  const auto cell = [&](ZCellControl& cells, int c) {
+    const int h = cells.DrawAdd(1, 50);
+    cells.DrawSetCell(h, c);
+    const ZCell& k = *cells.DrawGetCell(h);
+    auto state = std::make_tuple(k.m_Plane == nullptr, k.m_FileName, k.m_Width, k.m_Height, k.m_SrcRect.has_value(),
+                                 k.m_OffsetX, k.m_OffsetY, k.m_Keyed, k.m_Effect, k.m_Composite, k.m_BaseCell,
+                                 k.m_MaskCell, k.m_Key, k.m_TextInfo.IsSame(ZTextDrawInfo()), k.m_TextInfo.m_FadeIn,
+                                 k.m_HasTextInfo, k.m_LetterPlane, k.m_WorkPlane == nullptr, info(k.m_DefaultInfo));
+    cells.DrawDeleteByKey(50);
+    return state;
+  };
+  for (bool all : {false, true}) {
+    ZCellControl used, fresh;
+    used.CellAdd(3, 7);
+    ZTextDrawInfo text;
+    text.m_Text = "a";
+    text.m_FadeIn = 1;
+    used.CellCreateText(0, text);
+    used.CellCreateFill(1, 4, 4, 0x80FFFFFF, true);
+    const RECT part{1, 1, 3, 3};
+    used.CellSetRect(1, &part);
+    used.CellSetOffset(1, 5, 6);
+    used.CellSetKeyed(1, true);
+    used.CellSetDrawMode(1, 2);
+    used.CellSetEffect(1, 3, 0x123456);
+    used.CellCreateEffect(2);
+    used.DrawAdd(3, 7);
+    const RECT clip{0, 0, 10, 10};
+    for (int h = 0; h < 3; ++h) {
+      used.DrawSetCellPos(h, h, 9, 9);
+      used.DrawSetAlpha(h, 50);
+      used.DrawSetBright(h, 60);
+      used.DrawSetSize(h, 5, 5);
+      used.DrawSetClip(h, &clip);
+      used.DrawSetOrder(h, 4);
+      used.DrawSetVisible(h, false);
+    }
+    if (all) {
+      used.CellDeleteAll();
+      used.DrawDeleteAll();
+    } else {
+      used.CellDeleteByKey(7);
+      used.DrawDeleteByKey(7);
+    }
+    for (ZCellControl* cells : {&used, &fresh}) {
+      cells->CellAdd(3, 8);
+      cells->DrawAdd(3, 8);
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(info(*used.DrawGetInfo(i)), info(*fresh.DrawGetInfo(i))) << "handle " << i << (all ? " (all)" : "");
+      EXPECT_EQ(cell(used, i), cell(fresh, i)) << "cell " << i << (all ? " (all)" : "");
+    }
+  }
+}
+
 }  // namespace
