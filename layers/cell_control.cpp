@@ -640,6 +640,8 @@ void ZCellControl::Draw() {
   }
   do {
     for (const DrawBox& d : m_DrawBoxes) {
+      // Most boxes lie above or below a run: passed over without a call.
+      if (d.box.top >= dirty.bottom || d.box.bottom <= dirty.top) continue;
       RECT box = d.box;
       if (IntersectClip(&box, dirty)) m_ShowCells[d.handle]->Draw(*target, *m_DrawInfos[d.handle], m_X, m_Y, dirty);
     }
@@ -656,7 +658,9 @@ void ZCellControl::DrawStepFade(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
   const ZCell* cell = m_ShowCells[h];
   ZDrawInfo& info = *m_DrawInfos[h];
-  if (!cell || !cell->m_Plane || !info.m_FadeOn) return;
+  // The fade flag first: a waiting page's letters are then passed over
+  // without reading their cells.
+  if (!cell || !info.m_FadeOn || !cell->m_Plane) return;
   info.m_FadeLevel += info.m_FadeStep;
   if (info.m_FadeLevel < 0) info.m_FadeLevel = 0;
   if (info.m_FadeLevel >= 256) {
