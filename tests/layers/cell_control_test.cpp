@@ -2,7 +2,9 @@
 // order, fades and the refusals of numbers that name nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -526,6 +528,57 @@ TEST_F(CellControl, ReusedCellsAndHandlesStartAsNewOnes) {
       EXPECT_EQ(info(*used.DrawGetInfo(i)), info(*fresh.DrawGetInfo(i))) << "handle " << i << (all ? " (all)" : "");
       EXPECT_EQ(cell(used, i), cell(fresh, i)) << "cell " << i << (all ? " (all)" : "");
     }
+  }
+}
+
+// Free keys after random adds, inserts and deletions by key and of all:
+// the lowest key of 0 and up that no cell (no handle) holds.
+TEST_F(CellControl, FreeKeysFollowEveryAddAndDeletion) {
+  const auto lowest = [](const std::vector<int>& keys) {
+    int k = 0;
+    while (std::find(keys.begin(), keys.end(), k) != keys.end()) ++k;
+    return k;
+  };
+  std::mt19937 rng(37);
+  const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  ZCellControl cells;
+  std::vector<int> cellKeys;
+  for (int step = 0; step < 3000; ++step) {
+    const int key = uni(-2, 12), n = uni(1, 3);
+    switch (uni(0, 9)) {
+      case 0:
+      case 1:
+        cells.CellAdd(n, key);
+        cellKeys.insert(cellKeys.end(), static_cast<std::size_t>(n), key);
+        break;
+      case 2:
+        cells.CellDeleteByKey(key);
+        std::erase(cellKeys, key);
+        break;
+      case 3:
+        if (uni(0, 9) == 0) {
+          cells.CellDeleteAll();
+          cellKeys.clear();
+        }
+        break;
+      case 4:
+      case 5:
+        cells.DrawAdd(n, key);
+        break;
+      case 6:
+        if (cells.GetDrawCount() > 0) cells.DrawInsert(uni(0, cells.GetDrawCount() - 1), n, key);
+        break;
+      case 7:
+        cells.DrawDeleteByKey(key);
+        break;
+      default:
+        if (uni(0, 9) == 0) cells.DrawDeleteAll();
+        break;
+    }
+    std::vector<int> drawKeys;
+    for (int h = 0; h < cells.GetDrawCount(); ++h) drawKeys.push_back(cells.DrawGetInfo(h)->m_Key);
+    ASSERT_EQ(cells.CellGetFreeKey(), lowest(cellKeys)) << "step " << step;
+    ASSERT_EQ(cells.DrawGetFreeKey(), lowest(drawKeys)) << "step " << step;
   }
 }
 
