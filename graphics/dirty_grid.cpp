@@ -65,7 +65,18 @@ bool ZDirtyRectGrid::GetNextRect(RECT* rect) {
     m_CursorRow = m_Rows;
     return true;
   }
+  // Rows outside the marked ones are passed over whole, as a scan of
+  // their tiles would.
+  if (m_CursorRow < m_MinRow) {
+    m_CursorRow = m_MinRow;
+    m_CursorColumn = 0;
+  }
   while (m_CursorRow < m_Rows) {
+    if (m_CursorRow > m_MaxRow) {
+      m_CursorRow = m_Rows;
+      m_CursorColumn = 0;
+      break;
+    }
     const std::int32_t* row = m_Tiles.get() + static_cast<std::size_t>(m_CursorRow) * m_Columns;
     if (m_CursorColumn >= m_Columns || row[m_CursorColumn] == 0) {
       if (++m_CursorColumn >= m_Columns) {

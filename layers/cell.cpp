@@ -30,6 +30,12 @@ void ZCell::Clear() {
   m_WorkFill.reset();
 }
 
+void ZCell::Renew() {
+  Clear();
+  m_TextInfo.Reset();
+  m_DefaultInfo.Init();
+}
+
 void ZCell::SetRect(const RECT* rect) {
   if (rect) {
     m_SrcRect = *rect;

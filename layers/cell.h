@@ -22,6 +22,9 @@ class ZCell {
   // Drops the plane and every image setting; key, id and the default draw
   // parameters stay.
   void Clear();
+  // Back to the state of a new cell, for a record taken again; the key and
+  // the id are the taker's to set.
+  void Renew();
   // rect: the part of the plane the cell shows; none: the whole plane, or
   // the screen for an effect cell or a cell without a plane.
   void SetRect(const RECT* rect);

@@ -26,12 +26,15 @@ int NextFreeId(int last, int maxId, Used used) {
   }
 }
 
-// The lowest key of 0 and up that none of keys holds; of n keys it is at
-// most n, so larger and negative ones cannot matter.
-int LowestFreeKey(const std::vector<int>& keys) {
-  std::vector<bool> taken(keys.size() + 1);
-  for (int k : keys)
+// The lowest key of 0 and up that none of the records holds; of n records
+// it is at most n, so larger and negative keys cannot matter.
+template <class Records>
+int LowestFreeKey(const Records& records) {
+  std::vector<bool> taken(records.size() + 1);
+  for (const auto& r : records) {
+    const int k = r->m_Key;
     if (k >= 0 && static_cast<std::size_t>(k) < taken.size()) taken[static_cast<std::size_t>(k)] = true;
+  }
   return static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 
@@ -102,7 +105,14 @@ int ZCellControl::CellAdd(int n, int key) {
   const int first = GetCellCount();
   if (m_Cells.empty()) m_CellIdBound = 0;
   for (int i = 0; i < n; ++i) {
-    auto cell = std::make_unique<ZCell>();
+    std::unique_ptr<ZCell> cell;
+    if (m_SpareCells.empty()) {
+      cell = std::make_unique<ZCell>();
+    } else {
+      cell = std::move(m_SpareCells.back());
+      m_SpareCells.pop_back();
+      cell->Renew();
+    }
     cell->m_Key = key;
     cell->m_Id = NextFreeId(m_LastCellId, m_CellIdBound, [this](int id) {
       return std::any_of(m_Cells.begin(), m_Cells.end(), [id](const auto& c) { return c->m_Id == id; });
@@ -395,6 +405,7 @@ void ZCellControl::ForgetCell(const ZCell* cell) {
 void ZCellControl::DeleteCell(int c) {
   ForgetCell(m_Cells[c].get());
   ReleaseAndClear(*m_Cells[c]);
+  m_SpareCells.push_back(std::move(m_Cells[c]));
   m_Cells.erase(m_Cells.begin() + c);
 }
 
@@ -418,16 +429,12 @@ void ZCellControl::CellDeleteByKey(int key) {
   std::erase_if(m_Cells, [&](std::unique_ptr<ZCell>& cell) {
     if (!std::binary_search(doomed.begin(), doomed.end(), cell.get())) return false;
     ReleaseAndClear(*cell);
+    m_SpareCells.push_back(std::move(cell));
     return true;
   });
 }
 
-int ZCellControl::CellGetFreeKey() const {
-  std::vector<int> keys;
-  keys.reserve(m_Cells.size());
-  for (const auto& cell : m_Cells) keys.push_back(cell->m_Key);
-  return LowestFreeKey(keys);
-}
+int ZCellControl::CellGetFreeKey() const { return LowestFreeKey(m_Cells); }
 
 // --- draw handles ---
 
@@ -449,7 +456,14 @@ bool ZCellControl::EnsureHandle(int h) {
 
 void ZCellControl::InsertHandle(int at, int key) {
   if (m_DrawInfos.empty()) m_DrawIdBound = 0;
-  auto info = std::make_unique<ZDrawInfo>();
+  std::unique_ptr<ZDrawInfo> info;
+  if (m_SpareDrawInfos.empty()) {
+    info = std::make_unique<ZDrawInfo>();
+  } else {
+    info = std::move(m_SpareDrawInfos.back());
+    m_SpareDrawInfos.pop_back();
+    info->Init();
+  }
   info->m_Key = key;
   info->m_Id = NextFreeId(m_LastDrawId, m_DrawIdBound, [this](int id) {
     return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(), [id](const auto& d) { return d->m_Id == id; });
@@ -501,7 +515,10 @@ void ZCellControl::DrawDeleteByKey(int key) {
   }
   int kept = 0;
   for (int h = 0; h < GetDrawCount(); ++h) {
-    if (m_DrawInfos[h]->m_Key == key) continue;
+    if (m_DrawInfos[h]->m_Key == key) {
+      m_SpareDrawInfos.push_back(std::move(m_DrawInfos[h]));
+      continue;
+    }
     m_ShowCells[kept] = m_ShowCells[h];
     m_DrawInfos[kept] = std::move(m_DrawInfos[h]);
     m_AnimInfos[kept] = std::move(m_AnimInfos[h]);
@@ -517,6 +534,7 @@ void ZCellControl::DrawDeleteByKey(int key) {
 
 void ZCellControl::DrawDeleteAll() {
   DrawRefreshAll();
+  for (auto& info : m_DrawInfos) m_SpareDrawInfos.push_back(std::move(info));
   m_ShowCells.clear();
   m_DrawInfos.clear();
   m_AnimInfos.clear();
@@ -578,12 +596,7 @@ int ZCellControl::DrawFindId(int id) const {
   return -1;
 }
 
-int ZCellControl::DrawGetFreeKey() const {
-  std::vector<int> keys;
-  keys.reserve(m_DrawInfos.size());
-  for (const auto& info : m_DrawInfos) keys.push_back(info->m_Key);
-  return LowestFreeKey(keys);
-}
+int ZCellControl::DrawGetFreeKey() const { return LowestFreeKey(m_DrawInfos); }
 
 void ZCellControl::DrawMoveByKey(int key, int dx, int dy) {
   for (int h = 0; h < GetDrawCount(); ++h) {
@@ -627,6 +640,8 @@ void ZCellControl::Draw() {
   }
   do {
     for (const DrawBox& d : m_DrawBoxes) {
+      // Most boxes lie above or below a run: passed over without a call.
+      if (d.box.top >= dirty.bottom || d.box.bottom <= dirty.top) continue;
       RECT box = d.box;
       if (IntersectClip(&box, dirty)) m_ShowCells[d.handle]->Draw(*target, *m_DrawInfos[d.handle], m_X, m_Y, dirty);
     }
@@ -643,7 +658,9 @@ void ZCellControl::DrawStepFade(int h) {
   if (h < 0 || h >= GetDrawCount()) return;
   const ZCell* cell = m_ShowCells[h];
   ZDrawInfo& info = *m_DrawInfos[h];
-  if (!cell || !cell->m_Plane || !info.m_FadeOn) return;
+  // The fade flag first: a waiting page's letters are then passed over
+  // without reading their cells.
+  if (!cell || !info.m_FadeOn || !cell->m_Plane) return;
   info.m_FadeLevel += info.m_FadeStep;
   if (info.m_FadeLevel < 0) info.m_FadeLevel = 0;
   if (info.m_FadeLevel >= 256) {

@@ -308,6 +308,10 @@ class ZCellControl {
   std::vector<std::unique_ptr<ZCell>> m_Cells;
   std::vector<ZCell*> m_ShowCells;
   std::vector<std::unique_ptr<ZDrawInfo>> m_DrawInfos;
+  // Records of deleted cells and handles, taken again before any new one
+  // is allocated: a page of text makes and drops hundreds of each.
+  std::vector<std::unique_ptr<ZCell>> m_SpareCells;
+  std::vector<std::unique_ptr<ZDrawInfo>> m_SpareDrawInfos;
   std::vector<std::unique_ptr<ZAnimInfo>> m_AnimInfos;
   // Removed states, kept so that a handle cleared and set again every few
   // frames allocates nothing.

@@ -105,13 +105,14 @@ void ZCellControl::DrawSetVisible(int h, bool visible) {
 
 void ZCellControl::DrawSetClip(int h, const RECT* rect) {
   if (!EnsureHandle(h)) return;
+  // The clip cuts what is drawn, not the box: one mark covers the handle
+  // before and after.
   DrawRefresh(h);
   if (rect) {
     m_DrawInfos[h]->m_Clip = Moved(*rect, m_X, m_Y);
   } else {
     m_DrawInfos[h]->m_Clip.reset();
   }
-  DrawRefresh(h);
 }
 
 void ZCellControl::DrawSetOrder(int h, int z) {

@@ -184,6 +184,37 @@ TEST_P(BlitDifferentialTest, StretchesToTheRowsEndMatchTheScalarReference) {
   }
 }
 
+// AlphaBlt rows all clear or all opaque, and rows one pixel short of that
+// at the start, the middle or the end (inside a vector or in the row's
+// tail), at every width up to five vectors.
+TEST_P(BlitDifferentialTest, ClearAndOpaqueAlphaRowsMatchTheScalarReference) {
+  const PlaneConfig config = GetParam();
+  if (!zvn::BlitBackendSupported(config.backend)) GTEST_SKIP() << "backend not available here";
+  auto run = [](BlitSemantics semantics, BlitBackend backend, int w, uint32_t alpha, int odd, uint32_t oddAlpha) {
+    zvn::testing::ScopedPlaneConfig scoped({semantics, backend});
+    CDIBPlane src, dst;
+    src.Create(w, 1);
+    dst.Create(w, 1);
+    Paint(src, static_cast<uint32_t>(w), 0);
+    Paint(dst, static_cast<uint32_t>(w) + 99, 0);
+    uint32_t* row = src.Impl().GetRow(0);
+    for (int x = 0; x < w; ++x) row[x] = (row[x] & 0xFFFFFF) | (x == odd ? oddAlpha : alpha) << 24;
+    dst.AlphaBlt(&src, 0, 0, nullptr, nullptr, nullptr);
+    return Pixels(dst);
+  };
+  for (int w = 1; w <= 40; ++w) {
+    for (uint32_t alpha : {0u, 255u}) {
+      for (int odd : {-1, 0, w / 2, w - 1}) {
+        for (uint32_t oddAlpha : {1u, 128u, 254u, 255u - alpha}) {
+          EXPECT_EQ(run(config.semantics, config.backend, w, alpha, odd, oddAlpha),
+                    run(config.semantics, BlitBackend::Scalar, w, alpha, odd, oddAlpha))
+              << "width " << w << " alpha " << alpha << " but " << oddAlpha << " at " << odd;
+        }
+      }
+    }
+  }
+}
+
 std::vector<PlaneConfig> VectorConfigs() {
   std::vector<PlaneConfig> v;
   for (BlitSemantics s : {BlitSemantics::Plain, BlitSemantics::Mmx}) {

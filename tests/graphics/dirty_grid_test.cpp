@@ -116,4 +116,26 @@ TEST(DirtyGrid, EnumerationResumesAfterTheLastRun) {
   EXPECT_FALSE(grid.GetNextRect(&r));
 }
 
+// Marks made while the runs are read: those behind the cursor wait for a
+// rewind, those ahead of it come in their turn, and a finished enumeration
+// stays finished, as a scan of every tile would have it.
+TEST(DirtyGrid, MarksMadeWhileReadingAreSeenOnlyAheadOfTheCursor) {
+  ZDirtyRectGrid grid;
+  grid.Init(640, 480);
+  grid.AddRect(200, 200, 10, 10);  // row 5
+  RECT r;
+  grid.RewindRects();
+  ASSERT_TRUE(grid.GetNextRect(&r));
+  EXPECT_EQ(Rect({r.left, r.top, r.right, r.bottom}), Rect({200, 200, 240, 240}));
+  grid.AddRect(0, 80, 10, 10);     // row 2, behind
+  grid.AddRect(0, 320, 10, 10);    // row 8, ahead
+  ASSERT_TRUE(grid.GetNextRect(&r));
+  EXPECT_EQ(Rect({r.left, r.top, r.right, r.bottom}), Rect({0, 320, 40, 360}));
+  EXPECT_FALSE(grid.GetNextRect(&r));
+  grid.AddRect(0, 440, 10, 10);    // row 11, after the end
+  EXPECT_FALSE(grid.GetNextRect(&r));
+  const std::vector<Rect> want = {{0, 80, 40, 120}, {200, 200, 240, 240}, {0, 320, 40, 360}, {0, 440, 40, 480}};
+  EXPECT_EQ(Runs(grid), want);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // order, fades and the refusals of numbers that name nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -463,6 +465,121 @@ TEST_F(CellControl, ButtonAndAnimationStepsLeavePlainHandlesAlone) {
   EXPECT_EQ(cells.DrawGetInfo(0)->m_X, 3);
   EXPECT_NE(cells.DrawGetCell(0), nullptr);
   EXPECT_TRUE(cells.GetSeManager().IsEnabled());
+}
+
+// A deleted cell or handle is taken again for a new one: nothing of its
+// old settings stays, as in a control that never had any.
+TEST_F(CellControl, ReusedCellsAndHandlesStartAsNewOnes) {
+  CountingRenderer renderer;
+  const auto info = [](const ZDrawInfo& d) {
+    return std::make_tuple(d.m_X, d.m_Y, d.m_DrawMode, d.m_Size.has_value(), d.m_EffectColor, d.m_EffectParam,
+                           d.m_AlphaOn, d.m_Alpha, d.m_BrightOn, d.m_Bright, d.m_FadeOn, d.m_FadeLevel, d.m_FadeStep,
+                           d.m_Clip.has_value(), d.m_Key, d.m_Z, d.m_Visible, d.m_SrcMul, d.m_DstMul, d.m_EffectFlag);
+  };
+  const auto cell = [&](ZCellControl& cells, int c) {
+    const int h = cells.DrawAdd(1, 50);
+    cells.DrawSetCell(h, c);
+    const ZCell& k = *cells.DrawGetCell(h);
+    auto state = std::make_tuple(k.m_Plane == nullptr, k.m_FileName, k.m_Width, k.m_Height, k.m_SrcRect.has_value(),
+                                 k.m_OffsetX, k.m_OffsetY, k.m_Keyed, k.m_Effect, k.m_Composite, k.m_BaseCell,
+                                 k.m_MaskCell, k.m_Key, k.m_TextInfo.IsSame(ZTextDrawInfo()), k.m_TextInfo.m_FadeIn,
+                                 k.m_HasTextInfo, k.m_LetterPlane, k.m_WorkPlane == nullptr, info(k.m_DefaultInfo));
+    cells.DrawDeleteByKey(50);
+    return state;
+  };
+  for (bool all : {false, true}) {
+    ZCellControl used, fresh;
+    used.CellAdd(3, 7);
+    ZTextDrawInfo text;
+    text.m_Text = "a";
+    text.m_FadeIn = 1;
+    used.CellCreateText(0, text);
+    used.CellCreateFill(1, 4, 4, 0x80FFFFFF, true);
+    const RECT part{1, 1, 3, 3};
+    used.CellSetRect(1, &part);
+    used.CellSetOffset(1, 5, 6);
+    used.CellSetKeyed(1, true);
+    used.CellSetDrawMode(1, 2);
+    used.CellSetEffect(1, 3, 0x123456);
+    used.CellCreateEffect(2);
+    used.DrawAdd(3, 7);
+    const RECT clip{0, 0, 10, 10};
+    for (int h = 0; h < 3; ++h) {
+      used.DrawSetCellPos(h, h, 9, 9);
+      used.DrawSetAlpha(h, 50);
+      used.DrawSetBright(h, 60);
+      used.DrawSetSize(h, 5, 5);
+      used.DrawSetClip(h, &clip);
+      used.DrawSetOrder(h, 4);
+      used.DrawSetVisible(h, false);
+    }
+    if (all) {
+      used.CellDeleteAll();
+      used.DrawDeleteAll();
+    } else {
+      used.CellDeleteByKey(7);
+      used.DrawDeleteByKey(7);
+    }
+    for (ZCellControl* cells : {&used, &fresh}) {
+      cells->CellAdd(3, 8);
+      cells->DrawAdd(3, 8);
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(info(*used.DrawGetInfo(i)), info(*fresh.DrawGetInfo(i))) << "handle " << i << (all ? " (all)" : "");
+      EXPECT_EQ(cell(used, i), cell(fresh, i)) << "cell " << i << (all ? " (all)" : "");
+    }
+  }
+}
+
+// Free keys after random adds, inserts and deletions by key and of all:
+// the lowest key of 0 and up that no cell (no handle) holds.
+TEST_F(CellControl, FreeKeysFollowEveryAddAndDeletion) {
+  const auto lowest = [](const std::vector<int>& keys) {
+    int k = 0;
+    while (std::find(keys.begin(), keys.end(), k) != keys.end()) ++k;
+    return k;
+  };
+  std::mt19937 rng(37);
+  const auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  ZCellControl cells;
+  std::vector<int> cellKeys;
+  for (int step = 0; step < 3000; ++step) {
+    const int key = uni(-2, 12), n = uni(1, 3);
+    switch (uni(0, 9)) {
+      case 0:
+      case 1:
+        cells.CellAdd(n, key);
+        cellKeys.insert(cellKeys.end(), static_cast<std::size_t>(n), key);
+        break;
+      case 2:
+        cells.CellDeleteByKey(key);
+        std::erase(cellKeys, key);
+        break;
+      case 3:
+        if (uni(0, 9) == 0) {
+          cells.CellDeleteAll();
+          cellKeys.clear();
+        }
+        break;
+      case 4:
+      case 5:
+        cells.DrawAdd(n, key);
+        break;
+      case 6:
+        if (cells.GetDrawCount() > 0) cells.DrawInsert(uni(0, cells.GetDrawCount() - 1), n, key);
+        break;
+      case 7:
+        cells.DrawDeleteByKey(key);
+        break;
+      default:
+        if (uni(0, 9) == 0) cells.DrawDeleteAll();
+        break;
+    }
+    std::vector<int> drawKeys;
+    for (int h = 0; h < cells.GetDrawCount(); ++h) drawKeys.push_back(cells.DrawGetInfo(h)->m_Key);
+    ASSERT_EQ(cells.CellGetFreeKey(), lowest(cellKeys)) << "step " << step;
+    ASSERT_EQ(cells.DrawGetFreeKey(), lowest(drawKeys)) << "step " << step;
+  }
 }
 
 }  // namespace

@@ -245,10 +245,12 @@ void ZTextPageFile::PutLetter(const ZTextItem& item) {
     return;
   }
   m_Cells->CellCreateText(c, item.m_Draw);
-  m_Cells->DrawSetCellPos(h, c, SaturateInt(0LL + area.x + item.m_Draw.m_X),
-                          SaturateInt(0LL + area.y + m_Page.m_LineY + item.m_Draw.m_Y));
+  // Clipped while it shows nothing yet, the new handle's box is marked
+  // once, when the letter is placed.
   const RECT clip{area.x, area.y, SaturateInt(0LL + area.x + area.width), SaturateInt(0LL + area.y + area.height)};
   m_Cells->DrawSetClip(h, &clip);
+  m_Cells->DrawSetCellPos(h, c, SaturateInt(0LL + area.x + item.m_Draw.m_X),
+                          SaturateInt(0LL + area.y + m_Page.m_LineY + item.m_Draw.m_Y));
   ++m_Page.m_LettersSinceWait;
 }
 
