@@ -20,13 +20,13 @@ struct Digest {
       h *= 1099511628211ull;
     }
   }
-  void Add(const std::vector<int> &v) {
+  void Add(const std::vector<int>& v) {
     Add(static_cast<long long>(v.size()));
     for (int x : v) Add(x);
   }
 };
 
-void AddResult(Digest &d, int code, const ZMJHandInfo &r) {
+void AddResult(Digest& d, int code, const ZMJHandInfo& r) {
   d.Add(code);
   d.Add(r.m_Tehai);
   d.Add(r.m_Tumo);
@@ -35,7 +35,7 @@ void AddResult(Digest &d, int code, const ZMJHandInfo &r) {
   d.Add(r.m_Shanten);
   d.Add(r.m_ShapeType);
   d.Add(static_cast<long long>(r.m_Mentu.size()));
-  for (const ZMJMentu &m : r.m_Mentu) {
+  for (const ZMJMentu& m : r.m_Mentu) {
     d.Add(m.m_NakiState);
     d.Add(m.m_AgariIndex);
     d.Add(m.m_Hai);
@@ -44,7 +44,7 @@ void AddResult(Digest &d, int code, const ZMJHandInfo &r) {
     d.Add(m.m_AkaCnt);
     d.Add(m.m_SakiMark);
   }
-  const ZMJYakuInfo &y = r.m_YakuInfo;
+  const ZMJYakuInfo& y = r.m_YakuInfo;
   d.Add(y.m_Shape);
   d.Add(y.m_Menzen);
   for (int v : y.m_Yaku) d.Add(v);
@@ -61,13 +61,13 @@ enum Family { kAnySuit, kOneSuitHonours, kOneSuit, kTerminalsHonours, kHonours, 
 
 class HandMaker {
  public:
-  explicit HandMaker(unsigned seed) : rng_(seed) {}
+  explicit HandMaker(unsigned seed) : m_Rng(seed) {}
 
-  int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  int Below(int n) { return static_cast<int>(m_Rng() % static_cast<unsigned>(n)); }
 
   // Four sets and a pair, seven pairs or thirteen orphans of the family,
   // the winning tile one of the concealed tiles; false when the wall ran out.
-  bool Make(Family f, ZMJHandInfo &h) {
+  bool Make(Family f, ZMJHandInfo& h) {
     Reset();
     h.Clear();
     std::vector<HaiID> tehai;
@@ -147,14 +147,14 @@ class HandMaker {
 
   // The situation and the rules: winds, riichi and its flags, first turn,
   // last tile, dealer runs, honba, dora and ura indicators, rule slots.
-  void Situation(ZMJPlayerStatus &st) {
+  void Situation(ZMJPlayerStatus& st) {
     st = ZMJPlayerStatus();
     st.m_Kaze = Below(4);
     st.m_Reach = Below(3) == 0 ? 0 : Below(4) == 0 ? 2 : 1;
     st.m_Ippatsu = Below(3) == 0;
     st.m_FirstTurn = Below(10) == 0;
     st.m_Renchan = Below(6) == 0 ? 8 + Below(3) : Below(3);
-    ZMJRoundInfo &round = MJRound();
+    ZMJRoundInfo& round = MJRound();
     round.Init();
     round.m_Bakaze = Below(2);
     round.m_Honba = Below(7);
@@ -164,7 +164,7 @@ class HandMaker {
       round.m_DoraHyouji[i] = i < shown ? RandomKind(kAnySuit) * 10 : -1;
       round.m_UraHyouji[i] = i < shown ? RandomKind(kAnySuit) * 10 : -1;
     }
-    ZMJRule &rule = MJRule();
+    ZMJRule& rule = MJRule();
     rule.SetStartValues();
     if (Below(2) == 0) {
       for (int s : {2, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 32, 33})
@@ -179,8 +179,8 @@ class HandMaker {
   static int KindNumberOf(int k) { return k % 10; }
 
   void Reset() {
-    for (int k = 0; k < 40; ++k) left_[k] = zvn::IsTileKind(k) ? 4 : 0;
-    for (bool &r : redLeft_) r = true;
+    for (int k = 0; k < 40; ++k) m_Left[k] = zvn::IsTileKind(k) ? 4 : 0;
+    for (bool& r : m_RedLeft) r = true;
   }
 
   int RandomKind(Family f, int suit = 0) {
@@ -203,17 +203,17 @@ class HandMaker {
   }
 
   HaiID Take(int k) {
-    if (!zvn::IsTileKind(k) || left_[k] == 0) return -1;
-    --left_[k];
-    if (k < 30 && k % 10 == 5 && redLeft_[k / 10] && Below(3) == 0) {
-      redLeft_[k / 10] = false;
+    if (!zvn::IsTileKind(k) || m_Left[k] == 0) return -1;
+    --m_Left[k];
+    if (k < 30 && k % 10 == 5 && m_RedLeft[k / 10] && Below(3) == 0) {
+      m_RedLeft[k / 10] = false;
       return k * 10 + 1;
     }
     return k * 10;
   }
 
   // A chi or pon of the set, or an open or added quad of a triplet.
-  bool Call(std::vector<HaiID> set, bool seq, ZMJHandInfo &h) {
+  bool Call(std::vector<HaiID> set, bool seq, ZMJHandInfo& h) {
     ZMJMentu m;
     int source = 1;
     if (!seq && Below(3) == 0) {
@@ -227,9 +227,9 @@ class HandMaker {
     return true;
   }
 
-  std::mt19937 rng_;
-  int left_[40] = {};
-  bool redLeft_[3] = {};
+  std::mt19937 m_Rng;
+  int m_Left[40] = {};
+  bool m_RedLeft[3] = {};
 };
 
 TEST(CalcBestAgari, ResultsMatchTheRecordedDigests) {
@@ -248,7 +248,7 @@ TEST(CalcBestAgari, ResultsMatchTheRecordedDigests) {
       {kThirteen, "thirteen orphans", 16993318281022568391ull},
   };
   constexpr int kHands = 6000;
-  for (const Row &r : rows) {
+  for (const Row& r : rows) {
     HandMaker maker(1000u + static_cast<unsigned>(r.family));
     Digest d;
     ZMJHandInfo hand, out;
