@@ -22,7 +22,9 @@ class ZAudioBackend {
   virtual bool WritesFile() const { return false; }
 };
 
-// SDL_OpenAudioDevice in callback mode with a buffer of kDeviceFrames.
+// SDL_OpenAudioDevice in callback mode with a buffer of kDeviceFrames; SDL's
+// disk driver is stood in for by a thread that writes each block the
+// callback fills to the file, and nothing else.
 inline constexpr int kDeviceFrames = 512;  // 11.6 ms: a Play is heard within two
 std::unique_ptr<ZAudioBackend> CreateSdlAudioBackend();
 

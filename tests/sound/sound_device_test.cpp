@@ -3,6 +3,7 @@
 // game runs silent.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/file_fixture.h"
 #include "platform/os/clock.h"
 #include "platform/sj.h"
+#include "sound/audio_backend.h"
 #include "sound/sound.h"
 #include "testing/recording_logger.h"
 #include "testing/sound_encoders.h"
@@ -59,6 +61,34 @@ TEST_F(SoundDeviceTest, TheDiskDriverHoldsEachSoundAtItsSample) {
     const double expected = i < 4410 * 2 || i >= 4410 * 2 + tone.size() ? 0.0 : tone[i - 4410 * 2] * gain;
     ASSERT_NEAR(samples[i], expected, 1.0) << "sample " << i / 2;
   }
+}
+
+TEST_F(SoundDeviceTest, TheDiskDriverFileHoldsTheCallbacksBlocksAndNothingElse) {
+  const std::string out = m_Root + "/out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  std::atomic<int> blocks{0};
+  {
+    auto backend = CreateSdlAudioBackend();
+    ASSERT_EQ(backend->Open([&](std::int16_t* stereo, int frames) {
+      ASSERT_EQ(frames, kDeviceFrames);
+      const int n = ++blocks;
+      for (int i = 0; i < frames * 2; ++i) stereo[i] = static_cast<std::int16_t>(n);
+    }), 0);
+    EXPECT_TRUE(backend->WritesFile());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (blocks < 50 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    backend->Close();
+    EXPECT_FALSE(backend->WritesFile());
+  }
+  // Block k of the file is the callback's k-th, the first one first.
+  const std::string raw = Slurp(out);
+  ASSERT_EQ(raw.size(), static_cast<std::size_t>(blocks) * kDeviceFrames * 4);
+  const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
+  for (std::size_t i = 0; i < raw.size() / 2; ++i)
+    ASSERT_EQ(samples[i], static_cast<std::int16_t>(i / (kDeviceFrames * 2) + 1)) << "sample " << i;
 }
 
 TEST_F(SoundDeviceTest, WithoutADriverTheGameRunsSilent) {
