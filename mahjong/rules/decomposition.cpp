@@ -477,12 +477,10 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
 
   if (list) {
     // Every reading's sets hold every tile of the hand, all of them valid:
-    // by suit and number is by kind. The called sets join at the end.
-    tiles_.red = 0;
-    for (int k = 0; k < kKindCount; ++k) {
-      tiles_.kind[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
-      tiles_.red += counts.red[k];
-    }
+    // by suit and number is by kind. The called sets join at the end. Only
+    // fives come red.
+    for (int k = 0; k < kKindCount; ++k) tiles_.kind[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
+    tiles_.red = counts.red[5] + counts.red[15] + counts.red[25];
   }
 
   closed_ = true;
