@@ -43,12 +43,14 @@ struct Reading {
 // The reading of a hand record's sets; buffer holds them.
 Reading ReadingOf(const ZMJHandInfo& hand, std::vector<ReadingSet>& buffer, ReadingTiles& tiles);
 
-// The yaku slots and status of info (whose shape and closed flag are set).
-void EvaluateYaku(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
+// The yaku slots and status of info (whose shape and closed flag are set);
+// returns the slots' sum.
+int EvaluateYaku(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
 // The fu with its item word of a reading.
 void EvaluateFu(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
-// Fu and points from the yaku slots, as the candidate list is scored.
-void ScoreReading(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
+// Fu and points from the yaku slots (han their sum), as the candidate list
+// is scored.
+void ScoreReading(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info, int han);
 // Han and points from fu and han.
 void ScorePoints(int fu, int han, bool dealer, ZMJYakuInfo& info);
 

@@ -300,7 +300,7 @@ constexpr int kYakumanPriority[] = {
 
 }  // namespace
 
-void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
+int zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
   int* y = info.m_Yaku;
   const ZMJRule& rule = MJRule();
   ZMJRoundInfo& round = MJRound();
@@ -379,8 +379,10 @@ void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
         else kept = y[s] > 0;
       }
     }
+    sum = 0;
     for (int s = 0; s < kYakuSlots; ++s) {
       if (y[s] < 1000) y[s] = 0;
+      sum += y[s];
     }
   } else {
     const int h = sum % 100;
@@ -389,10 +391,13 @@ void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
       const int renhou = y[kYakuRenhou];
       std::fill(y, y + kYakuSlots, 0);
       y[kYakuRenhou] = renhou;
+      sum = renhou;
     } else {
+      sum -= y[kYakuRenhou];
       y[kYakuRenhou] = 0;
     }
   }
+  return sum;
 }
 
 int ZMJAIAssist::GetYakuhaiCount(int kind, const ZMJPlayerStatus& status) {
