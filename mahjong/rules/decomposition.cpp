@@ -59,12 +59,12 @@ void TrimSlots(std::vector<ZMJHandInfo>& out, size_t used) {
   out.resize(used);
 }
 
-// The hand as a candidate: every field of the input, the given concealed
-// tiles, the input's sets followed by the built ones, or with order the set
-// at each position (a called set's index, or the called count plus a built
-// set's index).
-void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, int nTehai, int shape, bool closed,
-                 ZMJHandInfo& dst, const int* order = nullptr) {
+// The hand as a candidate: every field of the input but the yaku block,
+// which is the given one, the given concealed tiles, the input's sets
+// followed by the built ones, or with order the set at each position (a
+// called set's index, or the called count plus a built set's index).
+void Materialize(const ZMJHandInfo& hand, const ZMJYakuInfo& yaku, const Partial& p, const HaiID* tehai, int nTehai,
+                 int shape, bool closed, ZMJHandInfo& dst, const int* order = nullptr) {
   dst.m_Tehai.assign(tehai, tehai + nTehai);
   dst.m_Tumo = hand.m_Tumo;
   dst.m_AgariType = hand.m_AgariType;
@@ -103,7 +103,7 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
     m.m_AkaCnt = s.red;
     m.m_SakiMark = 0;
   }
-  dst.m_YakuInfo = hand.m_YakuInfo;
+  dst.m_YakuInfo = yaku;
   dst.m_YakuInfo.m_Shape = shape;
   dst.m_YakuInfo.m_Menzen = closed ? 1 : 0;
 }
@@ -266,7 +266,7 @@ struct SetSearch {
       for (int i = 0; i < n.red[k] && count < kMaxTiles; ++i) tiles[count++] = k * 10 + 1;
     }
     ZMJHandInfo dump;
-    Materialize(hand, cur, tiles, count, 1, true, dump);
+    Materialize(hand, hand.m_YakuInfo, cur, tiles, count, 1, true, dump);
     ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
   }
 };
@@ -577,10 +577,10 @@ Reading WinReadings::Get(int i) const {
   return Reading{c.sets, c.n, hand_->m_AgariType, &tiles_};
 }
 
-void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
+void WinReadings::Materialize(int i, const ZMJYakuInfo& yaku, ZMJHandInfo& dst) const {
   const Cand& c = cands_[static_cast<size_t>(i)];
   if (c.partial < 0) {
-    ::Materialize(*hand_, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
+    ::Materialize(*hand_, yaku, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
     return;
   }
   // The sets in the order of their keys, which is the order SortMentu gives.
@@ -590,7 +590,7 @@ void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
     order[q] = static_cast<int>(c.keys[q] & 0xFF);
     if (order[q] == c.winSource) win = q;
   }
-  ::Materialize(*hand_, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst, order);
+  ::Materialize(*hand_, yaku, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst, order);
   dst.m_Mentu[static_cast<size_t>(win)].SetAgariIndex(winTile_);
 }
 
@@ -601,7 +601,7 @@ int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus
   if (out) TrimSlots(*out, 0);
   const int code = readings.Find(hand, status, out != nullptr);
   if (out) {
-    for (int i = 0; i < readings.Count(); ++i) readings.Materialize(i, NextSlot(*out, used));
+    for (int i = 0; i < readings.Count(); ++i) readings.Materialize(i, hand.m_YakuInfo, NextSlot(*out, used));
     TrimSlots(*out, used);
   }
   return code;

@@ -267,7 +267,6 @@ int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& s
     ClearResult(out);
     return 4;
   }
-  readings.Materialize(best, out);
-  out.m_YakuInfo = info[bestBlock];
+  readings.Materialize(best, info[bestBlock], out);
   return 0;
 }

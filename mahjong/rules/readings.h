@@ -84,9 +84,10 @@ class WinReadings {
   int Shape(int i) const { return cands_[static_cast<size_t>(i)].shape; }
   bool Closed() const { return closed_; }
   Reading Get(int i) const;
-  // The reading as ExtractHeadKoutu's candidate record (its yaku block
-  // copied from the hand); dst's buffers are reused.
-  void Materialize(int i, ZMJHandInfo& dst) const;
+  // The reading as ExtractHeadKoutu's candidate record with the given yaku
+  // block (its shape and closed flag the reading's); dst's buffers are
+  // reused.
+  void Materialize(int i, const ZMJYakuInfo& yaku, ZMJHandInfo& dst) const;
 
  private:
   // The sets in the result's order, each with its sort key (the order of
