@@ -219,9 +219,10 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
   if (n.quads >= 4) y[kYakuSuukantsu] = rule[22] != 0 ? 2000 : 1000;
   if (rule[29] != 0 && n.ConsecutiveKoutu(4)) y[kYakuSuurenkou] = 1000;
 
-  // Slots are never negative: any yakuman makes the sum positive.
+  // Slots are never negative: any yakuman makes the sum positive. The
+  // slots past four consecutive triplets belong to the other shapes.
   int yakuman = 0;
-  for (int s = kYakuSuuankou; s <= kYakuKokushi13; ++s) yakuman += y[s];
+  for (int s = kYakuSuuankou; s <= kYakuSuurenkou; ++s) yakuman += y[s];
   if (yakuman > 0) {
     std::fill(y, y + kYakuSuuankou, 0);
     return;
