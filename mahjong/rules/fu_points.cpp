@@ -46,9 +46,9 @@ void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInf
   SetItem(word, 0, kFuFormSets);
   int fu = 20;
   const bool closed = info.m_Menzen;
-  const bool pinfu = IsPinfuReading(c, status);
+  // The pinfu shape is looked at only where a rule gives it its own fu.
   if (c.agariType % 4 == 0) {
-    if (MJRule()[18] != 0 && closed && pinfu) {
+    if (MJRule()[18] != 0 && closed && IsPinfuReading(c, status)) {
       SetItem(word, 4, kFuWinPinfuTumo);
     } else {
       SetItem(word, 4, kFuWinTumo);
@@ -57,7 +57,7 @@ void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInf
   } else if (closed) {
     SetItem(word, 4, kFuWinClosedRon);
     fu += 10;
-  } else if (MJRule()[12] != 0 && pinfu) {
+  } else if (MJRule()[12] != 0 && IsPinfuReading(c, status)) {
     SetItem(word, 4, kFuWinOpenPinfuRon);
     fu += 10;
   } else {
