@@ -28,14 +28,17 @@ using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
 constexpr int kMaxReadings = 64;
 
-// IsValidHai by table: every tile of every hand is checked.
+// IsValidHai and HaiKind by table, -1 for an id that is not a tile: every
+// tile of every hand is checked.
 constexpr int kIdLimit = 380;  // ids from here on name kinds past the last
-constexpr auto kValidIds = [] {
-  std::array<bool, kIdLimit> valid{};
-  for (int id = 0; id < kIdLimit; ++id) valid[static_cast<std::size_t>(id)] = IsValidHai(id);
-  return valid;
+constexpr auto kIdKinds = [] {
+  std::array<std::int8_t, kIdLimit> kinds{};
+  for (int id = 0; id < kIdLimit; ++id) {
+    kinds[static_cast<std::size_t>(id)] = static_cast<std::int8_t>(IsValidHai(id) ? HaiKind(id) : -1);
+  }
+  return kinds;
 }();
-bool ValidHai(HaiID h) { return h >= 0 && h < kIdLimit && kValidIds[static_cast<std::size_t>(h)]; }
+int ValidKind(HaiID h) { return h >= 0 && h < kIdLimit ? kIdKinds[static_cast<std::size_t>(h)] : -1; }
 
 // Candidate slots: out's elements are overwritten in place and surplus ones
 // are parked here with their buffers, so repeated searches reuse memory.
@@ -460,15 +463,16 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   int suitCount[kSuitCount] = {};
   bool valid = true;
   auto count = [&](HaiID h) {
-    valid = valid && ValidHai(h);
+    const int k = valid ? ValidKind(h) : -1;
+    valid = k >= 0;
     if (!valid) return;
-    ++(h & 1 ? counts.red : counts.plain)[h / 10];
-    ++suitCount[h / 100];
+    ++(h & 1 ? counts.red : counts.plain)[k];
+    ++suitCount[KindSuit(k)];
   };
   for (HaiID h : hand.m_Tehai) count(h);
   if (hand.m_Tumo != -1) count(hand.m_Tumo);
   for (const ZMJMentu& m : hand.m_Mentu) {
-    for (HaiID h : m.m_Hai) valid = valid && ValidHai(h);
+    for (HaiID h : m.m_Hai) valid = valid && ValidKind(h) >= 0;
   }
   if (!valid) {
     ErrorLogger().Out("%s", "ZMJAIAssist::ExtractHeadKoutu 不正な牌がある."_sj);
