@@ -28,14 +28,17 @@ using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
 constexpr int kMaxReadings = 64;
 
-// IsValidHai by table: every tile of every hand is checked.
+// IsValidHai and HaiKind by table, -1 for an id that is not a tile: every
+// tile of every hand is checked.
 constexpr int kIdLimit = 380;  // ids from here on name kinds past the last
-constexpr auto kValidIds = [] {
-  std::array<bool, kIdLimit> valid{};
-  for (int id = 0; id < kIdLimit; ++id) valid[static_cast<std::size_t>(id)] = IsValidHai(id);
-  return valid;
+constexpr auto kIdKinds = [] {
+  std::array<std::int8_t, kIdLimit> kinds{};
+  for (int id = 0; id < kIdLimit; ++id) {
+    kinds[static_cast<std::size_t>(id)] = static_cast<std::int8_t>(IsValidHai(id) ? HaiKind(id) : -1);
+  }
+  return kinds;
 }();
-bool ValidHai(HaiID h) { return h >= 0 && h < kIdLimit && kValidIds[static_cast<std::size_t>(h)]; }
+int ValidKind(HaiID h) { return h >= 0 && h < kIdLimit ? kIdKinds[static_cast<std::size_t>(h)] : -1; }
 
 // Candidate slots: out's elements are overwritten in place and surplus ones
 // are parked here with their buffers, so repeated searches reuse memory.
@@ -59,12 +62,12 @@ void TrimSlots(std::vector<ZMJHandInfo>& out, size_t used) {
   out.resize(used);
 }
 
-// The hand as a candidate: every field of the input, the given concealed
-// tiles, the input's sets followed by the built ones, or with order the set
-// at each position (a called set's index, or the called count plus a built
-// set's index).
-void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, int nTehai, int shape, bool closed,
-                 ZMJHandInfo& dst, const int* order = nullptr) {
+// The hand as a candidate: every field of the input but the yaku block,
+// which is the given one, the given concealed tiles, the input's sets
+// followed by the built ones, or with order the set at each position (a
+// called set's index, or the called count plus a built set's index).
+void Materialize(const ZMJHandInfo& hand, const ZMJYakuInfo& yaku, const Partial& p, const HaiID* tehai, int nTehai,
+                 int shape, bool closed, ZMJHandInfo& dst, const int* order = nullptr) {
   dst.m_Tehai.assign(tehai, tehai + nTehai);
   dst.m_Tumo = hand.m_Tumo;
   dst.m_AgariType = hand.m_AgariType;
@@ -103,7 +106,7 @@ void Materialize(const ZMJHandInfo& hand, const Partial& p, const HaiID* tehai, 
     m.m_AkaCnt = s.red;
     m.m_SakiMark = 0;
   }
-  dst.m_YakuInfo = hand.m_YakuInfo;
+  dst.m_YakuInfo = yaku;
   dst.m_YakuInfo.m_Shape = shape;
   dst.m_YakuInfo.m_Menzen = closed ? 1 : 0;
 }
@@ -266,7 +269,7 @@ struct SetSearch {
       for (int i = 0; i < n.red[k] && count < kMaxTiles; ++i) tiles[count++] = k * 10 + 1;
     }
     ZMJHandInfo dump;
-    Materialize(hand, cur, tiles, count, 1, true, dump);
+    Materialize(hand, hand.m_YakuInfo, cur, tiles, count, 1, true, dump);
     ZMJAIAssist::DumpHandAnalysis(dump, "", -2);
   }
 };
@@ -460,15 +463,16 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
   int suitCount[kSuitCount] = {};
   bool valid = true;
   auto count = [&](HaiID h) {
-    valid = valid && ValidHai(h);
+    const int k = valid ? ValidKind(h) : -1;
+    valid = k >= 0;
     if (!valid) return;
-    ++(h & 1 ? counts.red : counts.plain)[h / 10];
-    ++suitCount[h / 100];
+    ++(h & 1 ? counts.red : counts.plain)[k];
+    ++suitCount[KindSuit(k)];
   };
   for (HaiID h : hand.m_Tehai) count(h);
   if (hand.m_Tumo != -1) count(hand.m_Tumo);
   for (const ZMJMentu& m : hand.m_Mentu) {
-    for (HaiID h : m.m_Hai) valid = valid && ValidHai(h);
+    for (HaiID h : m.m_Hai) valid = valid && ValidKind(h) >= 0;
   }
   if (!valid) {
     ErrorLogger().Out("%s", "ZMJAIAssist::ExtractHeadKoutu 不正な牌がある."_sj);
@@ -477,12 +481,10 @@ int WinReadings::Find(const ZMJHandInfo& hand, const ZMJPlayerStatus* status, bo
 
   if (list) {
     // Every reading's sets hold every tile of the hand, all of them valid:
-    // by suit and number is by kind. The called sets join at the end.
-    tiles_.red = 0;
-    for (int k = 0; k < kKindCount; ++k) {
-      tiles_.kind[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
-      tiles_.red += counts.red[k];
-    }
+    // by suit and number is by kind. The called sets join at the end. Only
+    // fives come red.
+    for (int k = 0; k < kKindCount; ++k) tiles_.kind[k] = static_cast<std::uint8_t>(counts.plain[k] + counts.red[k]);
+    tiles_.red = counts.red[5] + counts.red[15] + counts.red[25];
   }
 
   closed_ = true;
@@ -579,10 +581,10 @@ Reading WinReadings::Get(int i) const {
   return Reading{c.sets, c.n, hand_->m_AgariType, &tiles_};
 }
 
-void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
+void WinReadings::Materialize(int i, const ZMJYakuInfo& yaku, ZMJHandInfo& dst) const {
   const Cand& c = cands_[static_cast<size_t>(i)];
   if (c.partial < 0) {
-    ::Materialize(*hand_, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
+    ::Materialize(*hand_, yaku, Partial(), sorted_, kMaxTiles, c.shape, closed_, dst);
     return;
   }
   // The sets in the order of their keys, which is the order SortMentu gives.
@@ -592,7 +594,7 @@ void WinReadings::Materialize(int i, ZMJHandInfo& dst) const {
     order[q] = static_cast<int>(c.keys[q] & 0xFF);
     if (order[q] == c.winSource) win = q;
   }
-  ::Materialize(*hand_, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst, order);
+  ::Materialize(*hand_, yaku, partials_[static_cast<size_t>(c.partial)], nullptr, 0, c.shape, closed_, dst, order);
   dst.m_Mentu[static_cast<size_t>(win)].SetAgariIndex(winTile_);
 }
 
@@ -603,7 +605,7 @@ int ZMJAIAssist::ExtractHeadKoutu(const ZMJHandInfo& hand, const ZMJPlayerStatus
   if (out) TrimSlots(*out, 0);
   const int code = readings.Find(hand, status, out != nullptr);
   if (out) {
-    for (int i = 0; i < readings.Count(); ++i) readings.Materialize(i, NextSlot(*out, used));
+    for (int i = 0; i < readings.Count(); ++i) readings.Materialize(i, hand.m_YakuInfo, NextSlot(*out, used));
     TrimSlots(*out, used);
   }
   return code;

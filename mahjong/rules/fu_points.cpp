@@ -46,9 +46,9 @@ void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInf
   SetItem(word, 0, kFuFormSets);
   int fu = 20;
   const bool closed = info.m_Menzen;
-  const bool pinfu = IsPinfuReading(c, status);
+  // The pinfu shape is looked at only where a rule gives it its own fu.
   if (c.agariType % 4 == 0) {
-    if (MJRule()[18] != 0 && closed && pinfu) {
+    if (MJRule()[18] != 0 && closed && IsPinfuReading(c, status)) {
       SetItem(word, 4, kFuWinPinfuTumo);
     } else {
       SetItem(word, 4, kFuWinTumo);
@@ -57,7 +57,7 @@ void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInf
   } else if (closed) {
     SetItem(word, 4, kFuWinClosedRon);
     fu += 10;
-  } else if (MJRule()[12] != 0 && pinfu) {
+  } else if (MJRule()[12] != 0 && IsPinfuReading(c, status)) {
     SetItem(word, 4, kFuWinOpenPinfuRon);
     fu += 10;
   } else {
@@ -183,10 +183,9 @@ void ZMJAIAssist::CalcTensu(int fu, int han, bool dealer, ZMJHandInfo& c) {
   ScorePoints(fu, han, dealer, c.m_YakuInfo);
 }
 
-void zvn::ScoreReading(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
+void zvn::ScoreReading(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info, int han) {
   info.m_FuBits = 0xFFFFFFFFu;
   info.m_Fu = info.m_Han = info.m_Limit = info.m_Tensu = 0;
-  const int han = info.SlotSum();
   int fu = 0;
   if (han < 100 && han >= MinimumHan()) {
     EvaluateFu(c, status, info);
@@ -198,7 +197,7 @@ void zvn::ScoreReading(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
 void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
   thread_local std::vector<ReadingSet> sets;
   thread_local ReadingTiles tiles;
-  for (ZMJHandInfo& c : cands) ScoreReading(ReadingOf(c, sets, tiles), status, c.m_YakuInfo);
+  for (ZMJHandInfo& c : cands) ScoreReading(ReadingOf(c, sets, tiles), status, c.m_YakuInfo, c.m_YakuInfo.SlotSum());
 }
 
 namespace {
@@ -259,8 +258,7 @@ int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& s
     y.m_Shape = readings.Shape(i);
     y.m_Menzen = readings.Closed() ? 1 : 0;
     const Reading r = readings.Get(i);
-    EvaluateYaku(r, status, y);
-    ScoreReading(r, status, y);
+    ScoreReading(r, status, y, EvaluateYaku(r, status, y));
     if (y.m_Status != 0 || (best >= 0 && !Better(y, info[bestBlock]))) continue;
     best = i;
     bestBlock ^= 1;
@@ -269,7 +267,6 @@ int ZMJAIAssist::CalcBestAgari(const ZMJHandInfo& hand, const ZMJPlayerStatus& s
     ClearResult(out);
     return 4;
   }
-  readings.Materialize(best, out);
-  out.m_YakuInfo = info[bestBlock];
+  readings.Materialize(best, info[bestBlock], out);
   return 0;
 }

@@ -43,12 +43,14 @@ struct Reading {
 // The reading of a hand record's sets; buffer holds them.
 Reading ReadingOf(const ZMJHandInfo& hand, std::vector<ReadingSet>& buffer, ReadingTiles& tiles);
 
-// The yaku slots and status of info (whose shape and closed flag are set).
-void EvaluateYaku(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
+// The yaku slots and status of info (whose shape and closed flag are set);
+// returns the slots' sum.
+int EvaluateYaku(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
 // The fu with its item word of a reading.
 void EvaluateFu(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
-// Fu and points from the yaku slots, as the candidate list is scored.
-void ScoreReading(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info);
+// Fu and points from the yaku slots (han their sum), as the candidate list
+// is scored.
+void ScoreReading(const Reading& r, const ZMJPlayerStatus& status, ZMJYakuInfo& info, int han);
 // Han and points from fu and han.
 void ScorePoints(int fu, int han, bool dealer, ZMJYakuInfo& info);
 
@@ -82,9 +84,10 @@ class WinReadings {
   int Shape(int i) const { return cands_[static_cast<size_t>(i)].shape; }
   bool Closed() const { return closed_; }
   Reading Get(int i) const;
-  // The reading as ExtractHeadKoutu's candidate record (its yaku block
-  // copied from the hand); dst's buffers are reused.
-  void Materialize(int i, ZMJHandInfo& dst) const;
+  // The reading as ExtractHeadKoutu's candidate record with the given yaku
+  // block (its shape and closed flag the reading's); dst's buffers are
+  // reused.
+  void Materialize(int i, const ZMJYakuInfo& yaku, ZMJHandInfo& dst) const;
 
  private:
   // The sets in the result's order, each with its sort key (the order of

@@ -1,6 +1,9 @@
 // The 58 yaku slots of every decomposition candidate under the rule block
 // and the winner's situation.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "mahjong/rules/ai_assist.h"
 #include "mahjong/rules/readings.h"
@@ -17,13 +20,6 @@ using S = ReadingSet;
 bool IsKoutuLike(const S& m) { return m.kind == M::kKoutu || m.kind == M::kKantu; }
 bool IsGroupOfOneKind(const S& m) { return m.kind == M::kToitu || IsKoutuLike(m); }
 
-// An honour set, a pair/triplet/quad of a 1 or 9, or a sequence from 1 or 7.
-bool IsYaochuSet(const S& m) {
-  const int k = m.key;
-  if (m.kind == M::kShuntu) return KindNumber(k) == 1 || KindNumber(k) == 7;
-  return IsYaochuKind(k);
-}
-
 int SelfDraw(const Reading& c) { return c.agariType % 4 == 0; }
 
 // A triplet or quad that was not completed by a discard.
@@ -36,6 +32,35 @@ const S* WinningSet(const Reading& c) {
     if (c.sets[i].holdsWin) return &c.sets[i];
   }
   return nullptr;
+}
+
+// What the set-wide tests ask of one set, by its key kind and whether it is
+// a sequence: looked up by kind, as every set of every reading asks it.
+enum SetFlag : std::uint8_t {
+  kSetYaochu = 1,    // an honour set, a group of a 1 or 9, a sequence from 1 or 7
+  kSetJunchan = 2,   // a terminal, no honour
+  kSetTerminal = 4,  // a one or nine, for the groups of one kind
+  kSetGreen = 8,     // only green tiles
+};
+constexpr std::uint8_t SetFlagsOf(int k, bool sequence) {
+  const int num = KindNumber(k);
+  const bool terminal = !IsHonorKind(k) && (num == 1 || num == 9);
+  int f = 0;
+  if (sequence ? num == 1 || num == 7 : IsYaochuKind(k)) f |= kSetYaochu;
+  if (sequence ? num == 1 || num == 7 : terminal) f |= kSetJunchan;
+  if (terminal) f |= kSetTerminal;
+  if (sequence ? k == 22 : k == 22 || k == 23 || k == 24 || k == 26 || k == 28 || k == 36) f |= kSetGreen;
+  return static_cast<std::uint8_t>(f);
+}
+constexpr auto kSetFlags = [] {
+  std::array<std::array<std::uint8_t, 2>, kKindCount> flags{};
+  for (int k = 0; k < kKindCount; ++k) {
+    for (int s = 0; s < 2; ++s) flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] = SetFlagsOf(k, s);
+  }
+  return flags;
+}();
+std::uint8_t SetFlags(int k, bool sequence) {
+  return IsKindIndex(k) ? kSetFlags[static_cast<std::size_t>(k)][sequence] : SetFlagsOf(k, sequence);
 }
 
 // Per-candidate count tables of the normal-shape tests.
@@ -59,18 +84,18 @@ struct SetCounts {
   explicit SetCounts(const Reading& c) {
     for (int i = 0; i < c.nSets; ++i) {
       const S& m = c.sets[i];
-      const int k = m.key, num = KindNumber(k);
-      const bool yaochu = IsYaochuSet(m), sequence = m.kind == M::kShuntu;
+      const int k = m.key;
+      const bool sequence = m.kind == M::kShuntu;
+      const std::uint8_t f = SetFlags(k, sequence);
+      const bool yaochu = f & kSetYaochu;
       anko += IsConcealedKoutu(c, m);
       if (!pair && m.kind == M::kToitu) pair = &m;
       noYaochu = noYaochu && !yaochu;
       allYaochu = allYaochu && yaochu;
       yaochuGroups = yaochuGroups && !sequence && yaochu;
-      if (sequence) junchan = junchan && (num == 1 || num == 7);
-      else junchan = junchan && !IsHonorKind(k) && (num == 1 || num == 9);
-      terminals = terminals && IsGroupOfOneKind(m) && !IsHonorKind(k) && (num == 1 || num == 9);
-      if (sequence) green = green && k == 22;
-      else green = green && (k == 22 || k == 23 || k == 24 || k == 26 || k == 28 || k == 36);
+      junchan = junchan && (f & kSetJunchan);
+      terminals = terminals && IsGroupOfOneKind(m) && (f & kSetTerminal);
+      green = green && (f & kSetGreen);
       greenDragon = greenDragon || k == 36;
       if (!IsKindIndex(k)) continue;
       if (sequence) {
@@ -219,9 +244,10 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
   if (n.quads >= 4) y[kYakuSuukantsu] = rule[22] != 0 ? 2000 : 1000;
   if (rule[29] != 0 && n.ConsecutiveKoutu(4)) y[kYakuSuurenkou] = 1000;
 
-  // Slots are never negative: any yakuman makes the sum positive.
+  // Slots are never negative: any yakuman makes the sum positive. The
+  // slots past four consecutive triplets belong to the other shapes.
   int yakuman = 0;
-  for (int s = kYakuSuuankou; s <= kYakuKokushi13; ++s) yakuman += y[s];
+  for (int s = kYakuSuuankou; s <= kYakuSuurenkou; ++s) yakuman += y[s];
   if (yakuman > 0) {
     std::fill(y, y + kYakuSuuankou, 0);
     return;
@@ -300,7 +326,7 @@ constexpr int kYakumanPriority[] = {
 
 }  // namespace
 
-void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
+int zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& info) {
   int* y = info.m_Yaku;
   const ZMJRule& rule = MJRule();
   ZMJRoundInfo& round = MJRound();
@@ -379,8 +405,10 @@ void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
         else kept = y[s] > 0;
       }
     }
+    sum = 0;
     for (int s = 0; s < kYakuSlots; ++s) {
       if (y[s] < 1000) y[s] = 0;
+      sum += y[s];
     }
   } else {
     const int h = sum % 100;
@@ -389,10 +417,13 @@ void zvn::EvaluateYaku(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
       const int renhou = y[kYakuRenhou];
       std::fill(y, y + kYakuSlots, 0);
       y[kYakuRenhou] = renhou;
+      sum = renhou;
     } else {
+      sum -= y[kYakuRenhou];
       y[kYakuRenhou] = 0;
     }
   }
+  return sum;
 }
 
 int ZMJAIAssist::GetYakuhaiCount(int kind, const ZMJPlayerStatus& status) {
