@@ -90,15 +90,16 @@ TEST_F(ScriptFileTest, EmptyFilesAndMissingFiles) {
 // Every label of files of 0 to 40 labels is found, and no name before,
 // between or after them.
 TEST_F(ScriptFileTest, EveryLabelIsFoundAndNothingBetween) {
+  const auto label = [](int n) { return std::string(":").append(std::to_string(n)); };
   for (int count = 0; count <= 40; ++count) {
     std::vector<std::string> lines;
     // Even numbers from 10, so that odd ones fall between them.
-    for (int i = 0; i < count; ++i) lines.insert(lines.end(), {":" + std::to_string(10 + 2 * i), "@CED"});
+    for (int i = 0; i < count; ++i) lines.insert(lines.end(), {label(10 + 2 * i), "@CED"});
     Write("n.zsn", lines);
     ZScriptFile f;
     ASSERT_TRUE(f.Load("n.zsn", -1));
-    for (int i = 0; i < count; ++i) EXPECT_EQ(f.FindLabel(":" + std::to_string(10 + 2 * i)), 2 * i) << count;
-    for (int i = 0; i <= count; ++i) EXPECT_EQ(f.FindLabel(":" + std::to_string(9 + 2 * i)), -1) << count;
+    for (int i = 0; i < count; ++i) EXPECT_EQ(f.FindLabel(label(10 + 2 * i)), 2 * i) << count;
+    for (int i = 0; i <= count; ++i) EXPECT_EQ(f.FindLabel(label(9 + 2 * i)), -1) << count;
     EXPECT_EQ(f.FindLabel(":0"), -1) << count;
     EXPECT_EQ(f.FindLabel(":~"), -1) << count;
   }
