@@ -56,13 +56,7 @@ int LabelLine(const ZScriptFile* file, int n) { return file ? file->FindNumbered
 }  // namespace
 
 ZAnimInfo& ZCellControl::NewAnimState(int h) {
-  if (m_SpareAnimInfos.empty()) {
-    m_AnimInfos[h] = std::make_unique<ZAnimInfo>();
-  } else {
-    m_AnimInfos[h] = std::move(m_SpareAnimInfos.back());
-    m_SpareAnimInfos.pop_back();
-    m_AnimInfos[h]->Renew();
-  }
+  m_AnimInfos[h] = TakeSpare(m_SpareAnimInfos, &ZAnimInfo::Renew);
   return *m_AnimInfos[h];
 }
 

@@ -105,14 +105,7 @@ int ZCellControl::CellAdd(int n, int key) {
   const int first = GetCellCount();
   if (m_Cells.empty()) m_CellIdBound = 0;
   for (int i = 0; i < n; ++i) {
-    std::unique_ptr<ZCell> cell;
-    if (m_SpareCells.empty()) {
-      cell = std::make_unique<ZCell>();
-    } else {
-      cell = std::move(m_SpareCells.back());
-      m_SpareCells.pop_back();
-      cell->Renew();
-    }
+    std::unique_ptr<ZCell> cell = TakeSpare(m_SpareCells, &ZCell::Renew);
     cell->m_Key = key;
     cell->m_Id = NextFreeId(m_LastCellId, m_CellIdBound, [this](int id) {
       return std::any_of(m_Cells.begin(), m_Cells.end(), [id](const auto& c) { return c->m_Id == id; });
@@ -456,14 +449,7 @@ bool ZCellControl::EnsureHandle(int h) {
 
 void ZCellControl::InsertHandle(int at, int key) {
   if (m_DrawInfos.empty()) m_DrawIdBound = 0;
-  std::unique_ptr<ZDrawInfo> info;
-  if (m_SpareDrawInfos.empty()) {
-    info = std::make_unique<ZDrawInfo>();
-  } else {
-    info = std::move(m_SpareDrawInfos.back());
-    m_SpareDrawInfos.pop_back();
-    info->Init();
-  }
+  std::unique_ptr<ZDrawInfo> info = TakeSpare(m_SpareDrawInfos, &ZDrawInfo::Init);
   info->m_Key = key;
   info->m_Id = NextFreeId(m_LastDrawId, m_DrawIdBound, [this](int id) {
     return std::any_of(m_DrawInfos.begin(), m_DrawInfos.end(), [id](const auto& d) { return d->m_Id == id; });
@@ -500,13 +486,6 @@ int ZCellControl::DrawInsert(int at, int n, int key) {
   for (int i = 0; i < n; ++i) InsertHandle(at, key);
   DrawSortOrder();
   return at + n;
-}
-
-void ZCellControl::DeleteHandle(int h) {
-  m_ShowCells.erase(m_ShowCells.begin() + h);
-  m_DrawInfos.erase(m_DrawInfos.begin() + h);
-  m_AnimInfos.erase(m_AnimInfos.begin() + h);
-  m_Buttons.erase(m_Buttons.begin() + h);
 }
 
 void ZCellControl::DrawDeleteByKey(int key) {

@@ -240,7 +240,15 @@ class ZCellControl {
   void ReleaseAndClear(ZCell& cell);
   void ForgetCell(const ZCell* cell);
   void DeleteCell(int c);
-  void DeleteHandle(int h);
+  // A record kept from a deleted one, renewed, else a new one.
+  template <class T>
+  static std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares, void (T::*renew)()) {
+    if (spares.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> record = std::move(spares.back());
+    spares.pop_back();
+    (record.get()->*renew)();
+    return record;
+  }
   // A new handle at `at`; maxId is the highest id in use and follows it.
   void InsertHandle(int at, int key);
   void ShowCell(int h, ZCell* cell);

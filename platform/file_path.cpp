@@ -31,11 +31,10 @@ std::vector<std::size_t> Separators(const std::string& text) {
   return seps;
 }
 
-std::string SlashesForward(const std::string& text) {
-  std::string out = text;
-  for (std::size_t i = 0; i < out.size(); i += zvn::CharLength(out, i))
-    if (out[i] == '\\') out[i] = '/';
-  return out;
+// Backslashes to "/" from byte from on, never inside a two-byte character.
+void SlashesForward(std::string& text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); i += zvn::CharLength(text, i))
+    if (text[i] == '\\') text[i] = '/';
 }
 
 std::string CurrentFolder() {
@@ -207,7 +206,9 @@ std::string GetBaseFolder() { return BaseFolder(); }
 
 std::string NormalizePath(const std::string& name) {
   Normalized n = NormalizeParts(name);
-  return n.base + SlashesForward(n.rest);
+  std::string out = n.base + n.rest;
+  SlashesForward(out, n.base.size());
+  return out;
 }
 
 bool GetParentFolder(std::string& path) {
@@ -378,8 +379,7 @@ bool LookupKey(const ZPath& name, std::string& key) {
   key.push_back('\0');
   std::size_t start = key.size();
   key.append(text, lead);
-  for (std::size_t i = start; i < key.size(); i += CharLength(key, i))
-    if (key[i] == '\\') key[i] = '/';
+  SlashesForward(key, start);
   return true;
 }
 

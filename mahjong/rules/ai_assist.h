@@ -129,10 +129,6 @@ class ZMJAIAssist {
 
   // ---- yaku ----
   static void MakeYakuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status);
-  static void IsSangenYaku(ZMJHandInfo& cand);
-  static void IsSusiho(ZMJHandInfo& cand);
-  static void IsChurenpoto(ZMJHandInfo& cand);
-  static void IsDaisharin(ZMJHandInfo& cand);
   // 0 to 2: prevailing wind, seat wind and dragon, one each.
   static int GetYakuhaiCount(int kind, const ZMJPlayerStatus& status);
   static bool IsYaochuKind(int kind);

@@ -136,9 +136,7 @@ void zvn::EvaluateFu(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInf
 }
 
 void ZMJAIAssist::MakeHuTbl(ZMJHandInfo& c, const ZMJPlayerStatus& status) {
-  thread_local std::vector<ReadingSet> sets;
-  thread_local ReadingTiles tiles;
-  EvaluateFu(ReadingOf(c, sets, tiles), status, c.m_YakuInfo);
+  EvaluateFu(ReadingOfRecord(c), status, c.m_YakuInfo);
 }
 
 void zvn::ScorePoints(int fu, int han, bool dealer, ZMJYakuInfo& info) {
@@ -195,9 +193,7 @@ void zvn::ScoreReading(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuI
 }
 
 void ZMJAIAssist::MakeTensuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
-  thread_local std::vector<ReadingSet> sets;
-  thread_local ReadingTiles tiles;
-  for (ZMJHandInfo& c : cands) ScoreReading(ReadingOf(c, sets, tiles), status, c.m_YakuInfo, c.m_YakuInfo.SlotSum());
+  for (ZMJHandInfo& c : cands) ScoreReading(ReadingOfRecord(c), status, c.m_YakuInfo, c.m_YakuInfo.SlotSum());
 }
 
 namespace {

@@ -42,6 +42,8 @@ struct Reading {
 
 // The reading of a hand record's sets; buffer holds them.
 Reading ReadingOf(const ZMJHandInfo& hand, std::vector<ReadingSet>& buffer, ReadingTiles& tiles);
+// The same, in buffers of the thread kept from call to call.
+Reading ReadingOfRecord(const ZMJHandInfo& hand);
 
 // The yaku slots and status of info (whose shape and closed flag are set);
 // returns the slots' sum.

@@ -266,11 +266,8 @@ bool TableWaits(const ZMJHandInfo& hand, WaitAnswer (&out)[kKindCount]) {
   // The win check takes only complete sets and valid tiles beside the
   // concealed ones; anything else goes to it directly.
   ConcealedCounts c;
-  if (!TableTakesSets(hand) || hand.m_Tumo != -1 || !CountConcealed(hand, c)) {
-    std::fill(std::begin(out), std::end(out), kNoWin);
-    return false;
-  }
-  if (c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) {
+  if (!TableTakesSets(hand) || hand.m_Tumo != -1 || !CountConcealed(hand, c) ||
+      c.tiles + 3 * static_cast<int>(hand.m_Mentu.size()) != 13) {
     std::fill(std::begin(out), std::end(out), kNoWin);
     return false;
   }

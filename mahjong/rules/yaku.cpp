@@ -137,7 +137,7 @@ void Someru(ZMJYakuInfo& info, const SetCounts& n) {
   else info.m_Yaku[kYakuHonitsu] = closed ? 3 : 2;
 }
 
-void Sangen(const Reading& c, ZMJYakuInfo& info) {
+void IsSangenYaku(const Reading& c, ZMJYakuInfo& info) {
   int pairs = 0, koutu = 0;
   for (int i = 0; i < c.nSets; ++i) {
     const S& m = c.sets[i];
@@ -150,7 +150,7 @@ void Sangen(const Reading& c, ZMJYakuInfo& info) {
   else if (pairs == 1 && koutu == 2) info.m_Yaku[kYakuShousangen] = 2;
 }
 
-void Susiho(const Reading& c, ZMJYakuInfo& info) {
+void IsSusiho(const Reading& c, ZMJYakuInfo& info) {
   int pairs = 0, koutu = 0;
   for (int i = 0; i < c.nSets; ++i) {
     const S& m = c.sets[i];
@@ -168,7 +168,7 @@ void Susiho(const Reading& c, ZMJYakuInfo& info) {
   else info.m_Yaku[kYakuShousuushii] = 1000;
 }
 
-void Churenpoto(const Reading& c, ZMJYakuInfo& info) {
+void IsChurenpoto(const Reading& c, ZMJYakuInfo& info) {
   if (!info.m_Menzen) return;
   int suit = -1;
   for (int i = 0; i < c.nSets; ++i) {
@@ -197,7 +197,7 @@ void Churenpoto(const Reading& c, ZMJYakuInfo& info) {
   else info.m_Yaku[kYakuChuuren] = 1000;
 }
 
-void Daisharin(const Reading& c, ZMJYakuInfo& info) {
+void IsDaisharin(const Reading& c, ZMJYakuInfo& info) {
   if (MJRule()[30] == 0 || !info.m_Menzen) return;
   int pairs[kKindCount] = {};
   for (int i = 0; i < c.nSets; ++i) {
@@ -233,11 +233,11 @@ void NormalShape(const Reading& c, const ZMJPlayerStatus& status, ZMJYakuInfo& i
   // Without honour sets the dragon and wind tests find nothing, and nine
   // gates needs a closed hand of one number suit without quads: the tests
   // are skipped where they could not find anything.
-  if (n.suit[3] > 0) Sangen(c, info);
+  if (n.suit[3] > 0) IsSangenYaku(c, info);
   if (n.NumberSuits() == 0) y[kYakuTsuuiisou] = 1000;
-  if (n.suit[3] > 0) Susiho(c, info);
+  if (n.suit[3] > 0) IsSusiho(c, info);
   if (n.green && (rule[23] != 0 || n.greenDragon)) y[kYakuRyuuiisou] = 1000;
-  if (closed && n.quads == 0 && n.suit[3] == 0 && n.NumberSuits() == 1) Churenpoto(c, info);
+  if (closed && n.quads == 0 && n.suit[3] == 0 && n.NumberSuits() == 1) IsChurenpoto(c, info);
   if (n.terminals) y[kYakuChinroutou] = 1000;
 
   if (n.quads == 3) y[kYakuSankantsu] = 2;
@@ -308,7 +308,7 @@ void SevenPairsShape(const Reading& c, ZMJYakuInfo& info) {
     if (IsKindIndex(c.sets[i].key)) ++pairs[KindSuit(c.sets[i].key)];
   }
   if (pairs[0] + pairs[1] + pairs[2] == 0) y[kYakuTsuuiisou] = 1000;
-  Daisharin(c, info);
+  IsDaisharin(c, info);
   if (y[kYakuDaisharin] > 0 || y[kYakuTsuuiisou] > 0) return;
   const SetCounts n(c);
   Tanyao(n, info);
@@ -446,24 +446,11 @@ bool ZMJAIAssist::IsDoraTile(HaiID tile) {
   return MJRule()[16] > 0 && IsRedHai(tile);
 }
 
-namespace {
-
-// The reading of a hand record, in buffers kept from call to call.
-Reading ReadingOfRecord(const ZMJHandInfo& c) {
+Reading zvn::ReadingOfRecord(const ZMJHandInfo& hand) {
   thread_local std::vector<ReadingSet> sets;
   thread_local ReadingTiles tiles;
-  return ReadingOf(c, sets, tiles);
+  return ReadingOf(hand, sets, tiles);
 }
-
-}  // namespace
-
-void ZMJAIAssist::IsSangenYaku(ZMJHandInfo& c) { Sangen(ReadingOfRecord(c), c.m_YakuInfo); }
-
-void ZMJAIAssist::IsSusiho(ZMJHandInfo& c) { Susiho(ReadingOfRecord(c), c.m_YakuInfo); }
-
-void ZMJAIAssist::IsChurenpoto(ZMJHandInfo& c) { Churenpoto(ReadingOfRecord(c), c.m_YakuInfo); }
-
-void ZMJAIAssist::IsDaisharin(ZMJHandInfo& c) { Daisharin(ReadingOfRecord(c), c.m_YakuInfo); }
 
 void ZMJAIAssist::MakeYakuTbl(std::vector<ZMJHandInfo>& cands, const ZMJPlayerStatus& status) {
   for (ZMJHandInfo& c : cands) EvaluateYaku(ReadingOfRecord(c), status, c.m_YakuInfo);

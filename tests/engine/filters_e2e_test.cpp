@@ -35,7 +35,6 @@ uint32_t PanPicture(int x, int y) {
   return static_cast<uint32_t>((x * 3 & 0xFF) << 16 | (y * 5 & 0xFF) << 8 | ((x + 2 * y) & 0xFF));
 }
 
-// Pixel (x, y) of an 800 x 600 24-bit bottom-up BMP as 0x00RRGGBB.
 using zvn::testing::BmpPixel;
 
 class FiltersEndToEnd : public zvn::testing::GameFolderTest {

@@ -40,7 +40,6 @@ uint32_t Background(int x, int y) {
 // 3 x 2: transparent, opaque red, half green; opaque blue below.
 const std::vector<uint32_t> kSprite = {0x00FFFFFF, 0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
 
-// Pixel (x, y) of a 24-bit bottom-up BMP as 0x00RRGGBB.
 using zvn::testing::BmpPixel;
 
 class LayersEndToEnd : public zvn::testing::GameFolderTest {

@@ -148,10 +148,6 @@ TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
   EXPECT_EQ(settings.find("R980"), std::string::npos) << settings;
   const std::vector<std::uint8_t> bmp = zvn::testing::ReadBytes(shot);
   ASSERT_EQ(bmp.size(), 54u + kW * kH * 3);
-  auto pixel = [&](int x, int y) {
-    const std::size_t at = 54 + (static_cast<std::size_t>(kH - 1 - y) * kW + x) * 3;
-    return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
-  };
   // Where the buttons stand, from the page itself.
   const std::string oldBase = GetBaseFolder();
   SetBaseFolder(program.string() + "/");
@@ -175,7 +171,7 @@ TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
       if (!b) continue;
       ++shown;
       // Inside the button's frame, clear of its label.
-      EXPECT_EQ(pixel(b->m_X + 2, b->m_Y + 2), v == rules[static_cast<std::size_t>(i)] ? 0xE0A020u : 0x304060u)
+      EXPECT_EQ(zvn::testing::BmpPixel(bmp, b->m_X + 2, b->m_Y + 2), v == rules[static_cast<std::size_t>(i)] ? 0xE0A020u : 0x304060u)
           << "slot " << i << " choice " << v;
     }
   EXPECT_EQ(shown, 2 * kRuleSlots + 5);

@@ -95,9 +95,7 @@ class TransitionsEndToEnd : public zvn::testing::GameFolderTest {
     int wrong = 0;
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        const size_t at = 54 + static_cast<size_t>(kH - 1 - y) * kW * 3 + static_cast<size_t>(x) * 3;
-        const uint32_t got = static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
-        if (got != (want.GetPixel(x, y) & 0xFFFFFF)) ++wrong;
+        if (zvn::testing::BmpPixel(bmp, x, y) != (want.GetPixel(x, y) & 0xFFFFFF)) ++wrong;
       }
     }
     return wrong;
