@@ -315,19 +315,24 @@ ZFixed Compare(char op, ZFixed x, ZFixed y) {
   return zvn::FlagToFixed(r);
 }
 
+// An input expression put in a bracket of its own, closed when the input
+// was.
+std::size_t ReadBracketedInput(std::string_view text, std::size_t pos, const ZScriptLine* line,
+                               std::vector<ZValue>& tokens) {
+  PostfixWriter postfix(tokens);
+  postfix.Operator('(');
+  bool closed = false;
+  pos = ReadInput(text, pos, line, postfix, closed);
+  if (closed) postfix.Operator(')');
+  return pos;
+}
+
 }  // namespace
 
 std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool outputMode, const ZScriptLine* line,
                              std::vector<ZValue>& tokens, std::string& outputName) {
   outputName.clear();
-  bool closed = false;
-  if (!outputMode) {
-    PostfixWriter postfix(tokens);
-    postfix.Operator('(');
-    pos = ReadInput(text, pos, line, postfix, closed);
-    if (closed) postfix.Operator(')');
-    return pos;
-  }
+  if (!outputMode) return ReadBracketedInput(text, pos, line, tokens);
   int names = 0;
   bool indexed = false;
   while (pos < text.size()) {
@@ -343,10 +348,7 @@ std::size_t TokenizeArgument(std::string_view text, std::size_t pos, bool output
       break;
     } else if (c == '[') {
       indexed = true;
-      PostfixWriter postfix(tokens);
-      postfix.Operator('(');
-      pos = ReadInput(text, pos + 1, line, postfix, closed);
-      if (closed) postfix.Operator(')');
+      pos = ReadBracketedInput(text, pos + 1, line, tokens);
       break;
     } else {
       Fail("不適切な引数か、不適切な文字があります."_sj, line);

@@ -44,6 +44,24 @@ inline std::uint32_t BmpPixel(const std::vector<std::uint8_t>& bmp, int x, int y
   return static_cast<std::uint32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16);
 }
 
+// What run plays through SDL's disk audio driver, written to raw on the
+// program's clock: the interleaved stereo samples. The dummy driver is set
+// again afterwards.
+inline std::vector<std::int16_t> RecordSound(const std::filesystem::path& raw, const std::function<void()>& run) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  run();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  const std::vector<std::uint8_t> bytes = ReadBytes(raw);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  return samples;
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -67,8 +85,17 @@ inline void RunProgramInProcess(const std::string& programPath, ZWritabilityProb
   app.Shutdown();
 }
 
-// Up to frames frames of a started program, until after(app), called after
-// each, says to stop.
+#ifdef ZVN_MAKE_DEMO
+// The demo game made into out with the tests' computer player template,
+// start (when given) as its start scenario: the generator's exit status.
+inline int MakeDemo(const std::filesystem::path& out, const std::filesystem::path& start = {}) {
+  std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '";
+  command.append(out.string()).append("'");
+  if (!start.empty()) command.append(" '").append(start.string()).append("'");
+  return std::system(command.append(" > /dev/null 2>&1").c_str());
+}
+#endif
+
 // Runs the program's main with these arguments after the program's name.
 inline int RunZvn(std::vector<std::string> args) {
   args.insert(args.begin(), "zvn");
@@ -77,6 +104,8 @@ inline int RunZvn(std::vector<std::string> args) {
   return ZvnMain(static_cast<int>(argv.size()), argv.data());
 }
 
+// Up to frames frames of a started program, until after(app), called after
+// each, says to stop.
 inline void RunFrames(ZGameApp& app, int frames, const std::function<bool(ZGameApp&)>& after) {
   for (int i = 0; i < frames; ++i) {
     RunFrameLoop(app, [] { return true; }, [] {}, 1);

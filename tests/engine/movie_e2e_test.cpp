@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,19 +53,10 @@ class MovieEndToEnd : public zvn::testing::GameFolderTest {
   }
   // The left channel the disk audio driver recorded during Shot(frames).
   std::vector<int> Recorded(int frames) {
-    const std::string raw = (folder.Path() / "out.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    shot = Shot(frames);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<int> left(bytes.size() / 4);
-    for (std::size_t i = 0; i < left.size(); ++i)
-      left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
+    const std::vector<std::int16_t> samples =
+        zvn::testing::RecordSound(folder.Path() / "out.raw", [&] { shot = Shot(frames); });
+    std::vector<int> left(samples.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i];
     return left;
   }
   std::vector<uint8_t> Shot(int frames) {

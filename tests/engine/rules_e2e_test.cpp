@@ -136,9 +136,7 @@ TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
   }
   Write("start.zsn", {css, "@CIP 500", "@CIR #res", "@FWN \"R500\",#res", "@CIP 980", "@CIR #res",
                       "@FWN \"R980\",#res", "@CWT 100000"});
-  const std::string make = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
-                           game.string() + "' '" + (Program() / "start.zsn").string() + "'";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_EQ(zvn::testing::MakeDemo(game, Program() / "start.zsn"), 0);
   const std::filesystem::path program = game / "mahjong";
   const std::string shot = (folder.Path() / "rules.bmp").string();
   ASSERT_EQ(RunZvn({"--headless", "300", "--screenshot", shot, (program / "MAHJONG.EXE").string()}), 0);
@@ -183,9 +181,7 @@ TEST_F(RulesEndToEnd, TheGeneratedGameShowsTheCheckedChoiceOfEverySlot) {
 TEST_F(RulesEndToEnd, AnAutomaticMatchEndsWithNineAfterItsHands) {
   Write("start.zsn", {"@CIP 100", "@CIR #res", "@FWN \"R\",#res", "@CWT 100000"});
   const std::filesystem::path game = folder.Path() / "demo";
-  const std::string make = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
-                           game.string() + "' '" + (Program() / "start.zsn").string() + "'";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_EQ(zvn::testing::MakeDemo(game, Program() / "start.zsn"), 0);
   const std::filesystem::path program = game / "mahjong";
   auto settings = [&] {
     const std::vector<std::uint8_t> ini = zvn::testing::ReadBytes(program / "MAHJONG.INI");

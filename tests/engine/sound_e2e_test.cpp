@@ -36,23 +36,16 @@ class SoundE2e : public GameFolderTest {
     std::vector<int> left, right;
   };
   Record RunRecorded(int frames) {
-    const std::string raw = (folder.Path() / "out.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     const std::string shot = (folder.Path() / "shot.bmp").string();
     std::vector<std::string> args{"--headless", std::to_string(frames), "--screenshot", shot, ProgramPath()};
-    const int status = zvn::testing::RunZvn(args);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
+    int status = -1;
+    const std::vector<std::int16_t> samples =
+        zvn::testing::RecordSound(folder.Path() / "out.raw", [&] { status = zvn::testing::RunZvn(args); });
     EXPECT_EQ(status, 0);
-    std::ifstream in(raw, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Record r{std::vector<int>(bytes.size() / 4), std::vector<int>(bytes.size() / 4)};
+    Record r{std::vector<int>(samples.size() / 2), std::vector<int>(samples.size() / 2)};
     for (std::size_t i = 0; i < r.left.size(); ++i) {
-      r.left[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i]) | bytes[4 * i + 1] << 8);
-      r.right[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[4 * i + 2]) | bytes[4 * i + 3] << 8);
+      r.left[i] = samples[2 * i];
+      r.right[i] = samples[2 * i + 1];
     }
     return r;
   }

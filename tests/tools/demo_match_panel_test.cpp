@@ -22,15 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_services.h"
 #include "engine/game_paths.h"
 #include "engine/engine_test_support.h"
 #include "engine/game_app.h"
-#include "engine/headless_display.h"
 #include "engine/program_main.h"
 #include "graphics/dib_plane.h"
 #include "graphics/dirty_grid.h"
-#include "graphics/screen.h"
 #include "layers/draw_context.h"
 #include "layers/cell_control.h"
 #include "layers/files/zan_file.h"
@@ -103,9 +100,7 @@ class DemoMatchPanel : public ::testing::Test {
     std::ofstream(start, std::ios::binary) << "@CSS #opt,1,0,1,0\r\n@CSS #ipt,3000\r\n@CIP " << mode << "\r\n@CIR #res\r\n"
                                               "@FWN \"result\",#res\r\n@CWT 100000\r\n";
     const fs::path out = folder.Path() / name;
-    const std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
-                                out.string() + "' '" + start.string() + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(zvn::testing::MakeDemo(out, start), 0);
     const fs::path game = out / "mahjong";
     if (!withEffects) {
       for (const char* file : kEffectFiles) EXPECT_TRUE(fs::remove(game / zvn::Cp932ToUtf8(file)));
@@ -115,27 +110,18 @@ class DemoMatchPanel : public ::testing::Test {
   }
 
   // Runs the program in process as the headless program does, calling
-  // each after every frame until it returns false; the frames run.
-  // clockAtStart: the clock once the sound device is open, where the mix
-  // starts.
+  // each after every frame until it returns false; the frames run. The
+  // match plays autoPlayHands hands by itself (-1: as the game says).
   int RunInProcess(const fs::path& game, int frames, const std::function<bool(ZGameApp& app, int frame)>& each,
                    int autoPlayHands = -1) {
     zvn::testing::ResetMatchRecords();
     ZVirtualClock clock;
     SetClock(&clock);
     int frame = 0;
-    {
-      ZEngineServiceFactory factory(false);
-      ZFileSystemProbe probe;
-      ZSystemLauncher launcher;
-      ZGameApp app(factory, probe, launcher);
-      app.LoadConfiguration((game / "MAHJONG.EXE").string());
-      CDIBDraw screen(std::make_unique<ZHeadlessDisplay>());
-      screen.SetDisplay(false, app.ScreenWidth(), app.ScreenHeight(), 0);
-      app.FrameRate().SetFPS(50);
-      app.Start(&screen);
+    ZFileSystemProbe probe;
+    ZSystemLauncher launcher;
+    zvn::testing::RunProgramInProcess((game / "MAHJONG.EXE").string(), probe, launcher, [&](ZGameApp& app) {
       clockAtStart = clock.Now();
-      app.CreateGameHost();
       app.GameHost()->SetRandomSeed(kSeed);
       app.GameHost()->SetAutoPlayHands(autoPlayHands);
       while (frame < frames) {
@@ -149,9 +135,7 @@ class DemoMatchPanel : public ::testing::Test {
         ++frame;
         if (!each(app, frame)) break;
       }
-      app.DestroyGameHost();
-      app.Shutdown();
-    }
+    });
     SetClock(nullptr);
     return frame;
   }
@@ -159,22 +143,13 @@ class DemoMatchPanel : public ::testing::Test {
   // The program headless with SDL's disk driver: its exit status, and in
   // mix the interleaved stereo samples the driver wrote.
   int RunRecorded(const std::vector<std::string>& args, std::vector<std::int16_t>& mix) {
-    const std::string raw = (folder.Path() / "mix.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    const int status = zvn::testing::RunZvn(args);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    const std::vector<std::uint8_t> bytes = zvn::testing::ReadBytes(raw);
-    mix.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < mix.size(); ++i)
-      mix[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    int status = -1;
+    mix = zvn::testing::RecordSound(folder.Path() / "mix.raw", [&] { status = zvn::testing::RunZvn(args); });
     return status;
   }
 
   zvn::testing::TempFolder folder;
+  // The clock once the sound device is open, where the mix starts.
   std::uint32_t clockAtStart = 0;
 };
 

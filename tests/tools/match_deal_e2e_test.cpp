@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,9 +57,7 @@ using zvn::testing::BmpPixel;
 class MatchDealEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string command =
-        std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" + (folder.Path() / "g").string() + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(zvn::testing::MakeDemo(folder.Path() / "g"), 0);
     std::string csv = "定義内容,牌の並び\r\n"_sj;
     for (int i = 0; i < 6; ++i) csv += std::string(kStackLabels[i]) + "," + kStackRows[i] + "\r\n";
     csv += std::string(kStackLabels[6]) + ",\r\n";

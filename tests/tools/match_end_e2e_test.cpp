@@ -111,9 +111,7 @@ class MatchEndEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
         << "@CSS #opt,1,0,1,0\r\n@CIP 120\r\n@CIR #res\r\n@CIF #res!=9,\":END\"\r\n@LLD " << kMarkerLayer
         << ",\"mark.bmp\"\r\n@LUD \r\n:END\r\n@CWT 100000\r\n";
     const fs::path out = folder.Path() / name;
-    const std::string command = std::string(ZVN_MAKE_DEMO) + " " ZVN_TEST_DATA "/mahjong/ai_templete.csv '" +
-                                out.string() + "' '" + start.string() + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(zvn::testing::MakeDemo(out, start), 0);
     const fs::path game = out / "mahjong";
     zvn::testing::WriteBytes(game / "mark.bmp",
                              zvn::EncodeBitmap24(kMarkerSize, kMarkerSize, [](int, int) { return kMarker; }));
