@@ -20,9 +20,6 @@ using namespace zvn;
 
 namespace {
 
-// Every id the search sees is valid, and a valid id's red flag is its low
-// bit: kind * 10 is even.
-
 using Partial = WinReadings::Partial;
 using BuiltSet = WinReadings::BuiltSet;
 constexpr int kMaxTiles = WinReadings::kMaxTiles;
@@ -385,7 +382,7 @@ void WinReadings::Partial::Add(int kind, const HaiID* hai, int n) {
   s.red = 0;
   for (int i = 0; i < n; ++i) {
     s.hai[i] = hai[i];
-    s.red += hai[i] & 1;
+    s.red += hai[i] & 1;  // every id here is valid, and a valid id's red flag is its low bit
   }
 }
 
